@@ -1,0 +1,146 @@
+// The call instruction.  A built-in's handler writes its own runtime call;
+// a user function's call is written here and gives a temporary of the
+// function's result class.
+#include "core/call.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "builtins/builtins.h"
+#include "core/diag.h"
+#include "core/functab.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "objects/objects.h"
+#include "statements/statements.h"
+
+namespace {
+
+// The result of a user function by its result class keyword: the class
+// (0: the function symbol's own) and a new value object.
+struct CallResult {
+  int keyword;
+  int cls;
+  void *(*value)();
+};
+
+const CallResult call_result_table[] = {
+    {ClassKeyword::String, SymClass::String, []() -> void * { return vkStringDef("", -1); }},
+    {ClassKeyword::Integer, SymClass::Integer, []() -> void * { return &int_value_cell; }},
+    {ClassKeyword::Real, SymClass::Real, []() -> void * { return &real_value_cell; }},
+    {ClassKeyword::Complex, SymClass::Complex, []() -> void * { return CompDef("", 0, 0); }},
+    {ClassKeyword::Polynomial, SymClass::Polynomial, []() -> void * { return PolyDef("", -1, nullptr); }},
+    {ClassKeyword::CoPolynomial, SymClass::Polynomial, []() -> void * { return C_PolyDef("", -1, nullptr); }},
+    {ClassKeyword::Rational, SymClass::Rational, []() -> void * { return RatDef("", -1, -1); }},
+    {ClassKeyword::CORational, SymClass::Rational, []() -> void * { return C_RatDef("", -1, -1); }},
+    {ClassKeyword::Matrix, 0, []() -> void * { return MatDef("", 0, 0); }},
+    {ClassKeyword::Array, 0, []() -> void * { return MatDef("", 0, 0); }},
+    {ClassKeyword::Index, 0, []() -> void * { return MatDef("", 0, 0); }},
+    {ClassKeyword::CoMatrix, 0, []() -> void * { return C_MatDef("", 0, 0); }},
+    {ClassKeyword::CoArray, 0, []() -> void * { return C_MatDef("", 0, 0); }},
+    {ClassKeyword::PoMatrix, 0, []() -> void * { return P_MatDef("", 0, 0); }},
+    {ClassKeyword::PoArray, 0, []() -> void * { return P_MatDef("", 0, 0); }},
+    {ClassKeyword::RaMatrix, 0, []() -> void * { return R_MatDef("", 0, 0); }},
+    {ClassKeyword::RaArray, 0, []() -> void * { return R_MatDef("", 0, 0); }},
+    {ClassKeyword::List, SymClass::List, []() -> void * { return ListDef("", 0); }},
+};
+
+const CallResult *call_result(int keyword) {
+  for (const CallResult &row : call_result_table)
+    if (row.keyword == keyword) return &row;
+  return nullptr;
+}
+
+bool is_user_function(const Sym *s) { return s->kind == SymKind::UserFunc || s->kind == SymKind::UserProc; }
+
+// A matrix argument with complex elements; the complex polynomial and
+// rational kinds do not count.
+bool is_complex_matrix(const Sym *s) {
+  return !is_user_function(s) && (s->cls == SymClass::Matrix || s->cls == SymClass::Array) && s->value.p &&
+         sym_mat(s)->elem_class == MAT_COMPLEX;
+}
+
+// A call of a user function by name and arguments; a function with a
+// variable argument count is given the count first.
+std::string call_text(const char *name, bool varargs, int n, const char *args) {
+  if (!varargs) return strfmt("%s(%s)", name, args);
+  if (n > 0) return strfmt("%s(%d, %s)", name, n, args);
+  return strfmt("%s(0)", name);
+}
+
+[[noreturn]] void call_error(const char *message, const Sym *fn) {
+  text_set(msg_buf, strfmt("%s()", fn->c_text));
+  compile_error(message, msg_buf.c_str());
+}
+
+void call_builtin(Sym *fn, std::vector<Sym *> &args, int complex_arg) {
+  auto handler = reinterpret_cast<builtin_handler>(fn->value.p);
+  // The handler builds its texts in the shared buffers; it gets its own
+  // copy of the argument texts.
+  std::string argtext = list_buf;
+  Sym *result = handler ? handler(static_cast<int>(args.size()), args.data(), argtext.c_str(), complex_arg) : nullptr;
+  if (!result) call_error("Not appropriate arguments", fn);
+  if (fn->kind == SymKind::BuiltinProc) {
+    assign_tmp_fold();
+    return;
+  }
+  text_set(disp_buf, strfmt("%s(%s)", fn->disp_text, aux_list_buf.c_str()));
+  SymSetText(result, disp_buf.c_str());
+  stack_push(result);
+}
+
+void call_user(Sym *fn, int n) {
+  call_tmp_made = 1;
+  FuncNode *node = sym_func(fn);
+  bool varargs = node && (node->flags & FUNC_VARARGS);
+  std::string name = node && node->prefix ? strfmt("%s_%s", node->prefix, fn->c_ref) : fn->c_ref;
+  text_set(expr_buf, call_text(name.c_str(), varargs, n, list_buf.c_str()));
+  int keyword = node ? node->ret_class : 0;
+  if (fn->kind == SymKind::UserProc) {
+    if (keyword != ClassKeyword::Void) symbol_error("Not appropriate function", fn);
+    emit_indent(indent_level);
+    fprintf(out_file, "%s;\n\n", expr_buf.c_str());
+    assign_tmp_fold();
+    return;
+  }
+  const CallResult *row = call_result(keyword);
+  if (!row) symbol_error("Not appropriate function", fn);
+  Sym *result = SymDef(expr_buf.c_str(), row->cls ? row->cls : fn->cls, row->value());
+  text_set(disp_buf, call_text(fn->disp_text, varargs, n, aux_list_buf.c_str()));
+  SymSetText(result, disp_buf.c_str());
+  stack_push(result);
+}
+
+}  // namespace
+
+void op_call() {
+  Sym *fn = next_sym();
+  int n = next_int();
+  if (fn->kind == SymKind::NewName) call_error("Undeclared function", fn);
+  list_buf.clear();
+  aux_list_buf.clear();
+  expr_buf.clear();
+  std::vector<Sym *> args(n > 0 ? n : 0);
+  int complex_arg = 0;
+  for (int k = n - 1; k >= 0; --k) {
+    Sym *arg = stack_pop();
+    verify_defined(arg);
+    verify_set(arg);
+    if (is_complex_matrix(arg)) complex_arg = 1;
+    args[k] = arg;
+  }
+  for (int k = 0; k < n; ++k) {
+    text_append(list_buf, k ? ", " : "");
+    text_append(list_buf, args[k]->c_text);
+  }
+  for (int k = 0; k < n; ++k) {
+    text_append(aux_list_buf, k ? ", " : "");
+    text_append(aux_list_buf, args[k]->disp_text);
+  }
+  if (fn->kind == SymKind::BuiltinFunc || fn->kind == SymKind::BuiltinProc) call_builtin(fn, args, complex_arg);
+  else if (is_user_function(fn)) call_user(fn, n);
+  else symbol_error("Not appropriate function", fn);
+}

@@ -1,0 +1,138 @@
+// Parse-time declarations of user functions and procedures: a definition's
+// header, a function-valued parameter, a function declarator.
+#include <string>
+
+#include "core/diag.h"
+#include "core/functab.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "objects/memory.h"
+
+namespace {
+
+struct KeywordClass {
+  int token;
+  int cls;
+};
+
+constexpr KeywordClass keyword_class_table[] = {
+    {ClassKeyword::String, SymClass::String},         {ClassKeyword::Integer, SymClass::Integer},
+    {ClassKeyword::Real, SymClass::Real},             {ClassKeyword::Complex, SymClass::Complex},
+    {ClassKeyword::Polynomial, SymClass::Polynomial}, {ClassKeyword::CoPolynomial, SymClass::Polynomial},
+    {ClassKeyword::Rational, SymClass::Rational},     {ClassKeyword::CORational, SymClass::Rational},
+    {ClassKeyword::Matrix, SymClass::Matrix},         {ClassKeyword::CoMatrix, SymClass::Matrix},
+    {ClassKeyword::PoMatrix, SymClass::Matrix},       {ClassKeyword::RaMatrix, SymClass::Matrix},
+    {ClassKeyword::Array, SymClass::Array},           {ClassKeyword::CoArray, SymClass::Array},
+    {ClassKeyword::PoArray, SymClass::Array},         {ClassKeyword::RaArray, SymClass::Array},
+    {ClassKeyword::Index, SymClass::Index},           {ClassKeyword::List, SymClass::List},
+    {ClassKeyword::Void, SymClass::VoidFunc},
+};
+
+// The value of a new name (8 bytes are copied) and of the nargs variable.
+const double new_name_value = 0.0;
+const int nargs_value = 0;
+
+bool is_function(const Sym *sym) { return sym->kind == SymKind::UserFunc || sym->kind == SymKind::UserProc; }
+
+FuncNode *record_of(const Sym *sym) { return is_function(sym) ? sym_func(sym) : nullptr; }
+
+bool has_varargs(const FuncNode *node) { return (node->flags & FUNC_VARARGS) != 0; }
+
+// A record of no result class yet, for a declared function or parameter.
+FuncNode *new_record(Sym *sym, int varargs) {
+  FuncNode *node = FuncNodeDef(sym->c_text, 0, nullptr, 0, nullptr, nullptr);
+  if (varargs) FuncNodeSetFlags(node, FUNC_VARARGS);
+  sym->value.p = node;
+  return node;
+}
+
+// The header of a definition: checks the earlier record against it, then
+// replaces the record, carrying the prefix and the declarations that the
+// first pass collected over to the new one.
+void define_function(Sym *name, int ret_class, int cls, int count) {
+  class_use_flags_clear();
+  assign_tmp_reset_counts();
+  assign_tmp_reset_max();
+  int nargs = count < 0 ? -count : count;
+  bool varargs = count < 0;
+
+  std::string prefix, decls;
+  bool has_prefix = false, has_decls = false;
+  if (FuncNode *old = record_of(name)) {
+    if (old->body && old->extra_decls && translation_pass == 1) symbol_error("Redefinition of function", name);
+    bool class_differs = ret_class == ClassKeyword::Void
+                             ? name->cls != SymClass::VoidFunc
+                             : name->cls != cls || (old->ret_class && old->ret_class != ret_class);
+    if (class_differs) symbol_error("Redeclaration of function (Class)", name);
+    if (has_varargs(old) != varargs) symbol_error("Redeclaration of function (Argument)", name);
+    if ((has_prefix = old->prefix != nullptr)) prefix = old->prefix;
+    if ((has_decls = old->extra_decls != nullptr)) decls = old->extra_decls;
+    FuncNodeFree(old);
+  }
+
+  FuncNode *node = FuncNodeDef(name->c_text, ret_class, nullptr, nargs, has_prefix ? prefix.c_str() : nullptr,
+                               has_decls ? decls.c_str() : nullptr);
+  if (varargs) FuncNodeSetFlags(node, FUNC_VARARGS);
+  char *marker = static_cast<char *>(emalloc(1));
+  *marker = 1;
+  FuncNodeSetBody(node, marker);
+  name->value.p = node;
+
+  // The fixed-argument count of a call, a local of the definition.
+  if (varargs) SymSetKind(SymDef("nargs", SymClass::Integer, &nargs_value), SymKind::DefinedVar);
+  if (name->kind == SymKind::NewName) SymScopeExempt(name);
+  SymSetClass(name, cls);
+  SymSetKind(name, ret_class == ClassKeyword::Void ? SymKind::UserProc : SymKind::UserFunc);
+  cur_func = name;
+}
+
+}  // namespace
+
+int class_of_keyword(int token) {
+  for (const KeywordClass &row : keyword_class_table)
+    if (row.token == token) return row.cls;
+  return 0;
+}
+
+void declare_function(Sym *class_keyword, Sym *name, int count) {
+  define_function(name, class_keyword->cls, class_of_keyword(class_keyword->cls), count);
+}
+
+void declare_procedure(Sym *name, int count) {
+  define_function(name, ClassKeyword::Void, SymClass::VoidFunc, count);
+}
+
+Sym *declare_function_argument(Sym *name, int varargs) {
+  if (name->kind == SymKind::NewName) {
+    SymSetKind(name, SymKind::UserFunc);
+    new_record(name, varargs);
+    SymSetCRef(name, strfmt("(*%s)", name->c_text).c_str());
+    return name;
+  }
+  if (FuncNode *node = record_of(name))
+    if (has_varargs(node) != (varargs != 0)) symbol_error("Redeclaration of function", name);
+  // A parameter named like a known function hides it.  Its record keeps the
+  // variable-argument form it was declared with.
+  Sym *param = SymDef(name->c_text, SymKind::UserFunc, nullptr);
+  new_record(param, varargs);
+  SymSetCRef(param, strfmt("(*%s)", param->c_text).c_str());
+  return param;
+}
+
+Sym *SymDeclareFunc(Sym *name, int varargs) {
+  if (name->kind == SymKind::NewName) {
+    SymSetKind(name, SymKind::UserFunc);
+    new_record(name, varargs);
+    return SymScopeExempt(name);
+  }
+  if (!is_function(name)) symbol_error("Variable was redefined as function", name);
+  if (FuncNode *node = record_of(name))
+    if (has_varargs(node) != (varargs != 0)) symbol_error("Redeclaration of function", name);
+  return name;
+}
+
+Sym *local_symbol(Sym *sym) {
+  if (!in_func_def) return sym;
+  return SymDef(sym->c_text, SymKind::NewName, &new_name_value);
+}

@@ -1,0 +1,48 @@
+// The function table: one FuncNode per user function or procedure, reached
+// through the function's symbol, chained from the sentinel TOPFUNC.  The
+// record carries what the call and the definition instructions need across
+// the two passes over a source.
+#pragma once
+
+struct Sym;
+
+constexpr int FUNC_VARARGS = 1;  // flags bit 0: variable argument count
+
+struct FuncNode {
+  char *name;
+  int nargs;        // fixed arguments
+  int ret_class;    // ClassKeyword token of the result; 304 for a procedure; 0 unknown
+  char *prefix;     // from require: the C name is prefix_name
+  int flags;
+  Sym **args;       // nargs slots, filled by the function header
+  char *body;       // one-byte marker: a definition was read
+  char *extra_decls;  // declarations collected by pass 1, written by pass 2
+  FuncNode *older;
+  FuncNode *newer;
+};
+
+extern FuncNode *func_top;
+extern FuncNode *func_newest;
+
+void FuncTableInit();
+FuncNode *FuncNodeDef(const char *name, int ret_class, char *body, int nargs, const char *prefix,
+                      const char *extra_decls);
+void FuncNodeFree(FuncNode *node);
+void FuncNodeSetBody(FuncNode *node, char *marker);
+void FuncNodeSetFlags(FuncNode *node, int flags);
+void FuncNodeAppendText(FuncNode *node, const char *text);
+void FuncNodeSetPrefix(FuncNode *node, const char *path);
+void path_directory(char *path);
+
+// The class of the symbol of a function whose result class keyword is
+// token (the co-, po- and ra- keywords give their base class, void gives
+// VoidFunc); 0 for a token that is no class keyword.
+int class_of_keyword(int token);
+
+// Parse-time declarations of functions.  A negative count means a variable
+// argument count with that many fixed arguments.
+void declare_function(Sym *class_keyword, Sym *name, int count);
+void declare_procedure(Sym *name, int count);
+Sym *declare_function_argument(Sym *name, int varargs);
+Sym *SymDeclareFunc(Sym *name, int varargs);
+Sym *local_symbol(Sym *sym);

@@ -1,0 +1,160 @@
+// The grammar's actions.
+#include "core/grammar_actions.h"
+
+#include "core/diag.h"
+#include "core/functab.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "driver/driver.h"
+#include "expressions/expressions.h"
+#include "statements/statements.h"
+
+void emit(Inst inst) { prog_append_inst(inst); }
+
+void emit_push(Sym *sym) { emit_sym(op_push, sym); }
+
+void emit_sym(Inst inst, Sym *sym) {
+  prog_append_inst(inst);
+  prog_append_sym(sym);
+}
+
+void emit_count(Inst inst, int count) {
+  prog_append_inst(inst);
+  prog_append_num(count);
+}
+
+void emit_sym_count(Inst inst, Sym *sym, int count) {
+  emit_sym(inst, sym);
+  prog_append_num(count);
+}
+
+ProgWord *emit_head(Inst inst, int slots) {
+  ProgWord *head = prog_append_inst(inst);
+  for (int i = 0; i < slots; ++i) prog_append_end();
+  return head;
+}
+
+ProgWord *emit_end() { return prog_append_end() + 1; }
+
+// The unit's words are complete.  The value stack is emptied, so that the
+// execution finds nothing that the parse left on it (a definition's
+// parameters are pushed while it is parsed and popped by none).
+void unit_done() {
+  prog_append_end();
+  value_sp = 0;
+}
+
+Sym *declarator_name(Sym *name) {
+  stack_push(name);
+  emit_push(name);
+  return name;
+}
+
+Sym *declarator_function(Sym *name, int varargs) {
+  Sym *sym = in_arg_decls ? declare_function_argument(name, varargs) : SymDeclareFunc(name, varargs);
+  return declarator_name(sym);
+}
+
+// Inside a definition a function's name may be declared as a local, which
+// hides the function until the definition ends.
+Sym *declarator_hiding(Sym *name) {
+  if (!in_func_def) builtin_redefined(name);
+  return declarator_name(local_symbol(name));
+}
+
+void builtin_redefined(Sym *name) { symbol_error("Builtin function is redefined", name); }
+
+void end_declaration(Sym *class_keyword, int count, int storage, Sym *require) {
+  declare_names(class_keyword, count, storage, require);
+  emit_sym_count(op_declare, class_keyword, count);
+  prog_append_num(storage);
+}
+
+void begin_function(Sym *class_keyword, Sym *name, int count) {
+  if (class_keyword->cls == ClassKeyword::Void) declare_procedure(name, count);
+  else declare_function(class_keyword, name, count);
+  in_arg_decls = 1;
+  emit_sym_count(op_func_header, name, count);
+}
+
+void open_function_body() {
+  ++indent_level;
+  in_arg_decls = 0;
+  emit(op_func_body_begin);
+}
+
+void end_function() {
+  --indent_level;
+  in_func_def = 0;
+  emit(op_func_end);
+}
+
+namespace {
+
+// One index form: its subscripts, whether it is a block form, its two
+// instructions, and whether the part count of the first and of the
+// second subscript follows the instruction.
+struct IndexRow {
+  int first;
+  int second;
+  bool block;
+  Inst extract;
+  Inst assign;
+  bool count_first;
+  bool count_second;
+};
+
+const IndexRow matrix_index_table[] = {
+    {SUB_ELEM, SUB_NONE, false, op_extract_vec_elem, op_assign_vec_elem, false, false},
+    {SUB_RANGE, SUB_NONE, false, op_extract_vec_range, op_assign_vec_range, true, false},
+    {SUB_ELEM, SUB_ELEM, false, op_extract_elem_elem, op_assign_elem_elem, false, false},
+    {SUB_RANGE, SUB_ELEM, false, op_extract_range_elem, op_assign_range_elem, true, false},
+    {SUB_ELEM, SUB_RANGE, false, op_extract_elem_range, op_assign_elem_range, false, true},
+    {SUB_RANGE, SUB_RANGE, false, op_extract_range_range, op_assign_range_range, true, true},
+    {SUB_ELEM, SUB_ALL, false, op_extract_elem_all, op_assign_elem_all, false, false},
+    {SUB_RANGE, SUB_ALL, false, op_extract_range_all, op_assign_range_all, true, false},
+    {SUB_ALL, SUB_ELEM, false, op_extract_all_elem, op_assign_all_elem, false, false},
+    {SUB_ALL, SUB_RANGE, false, op_extract_all_range, op_assign_all_range, false, true},
+    {SUB_ELEM, SUB_ALL, true, op_extract_block_elem_all, op_assign_block_elem_all, false, false},
+    {SUB_RANGE, SUB_ALL, true, op_extract_block_range_all, op_assign_block_range_all, true, false},
+    {SUB_ALL, SUB_ELEM, true, op_extract_block_all_elem, op_assign_block_all_elem, false, false},
+    {SUB_ALL, SUB_RANGE, true, op_extract_block_all_range, op_assign_block_all_range, false, true},
+    {SUB_ELEM, SUB_ELEM, true, op_extract_block_elem_elem, op_assign_block_elem_elem, false, false},
+    {SUB_RANGE, SUB_ELEM, true, op_extract_block_range_elem, op_assign_block_range_elem, true, false},
+    {SUB_ELEM, SUB_RANGE, true, op_extract_block_elem_range, op_assign_block_elem_range, false, true},
+    {SUB_RANGE, SUB_RANGE, true, op_extract_block_range_range, op_assign_block_range_range, true, true},
+};
+
+// A string index: an element, a range, or the whole string (count 0).
+const IndexRow string_index_table[] = {
+    {SUB_ELEM, SUB_NONE, false, op_extract_string_elem, op_assign_string_elem, false, false},
+    {SUB_RANGE, SUB_NONE, false, op_extract_string_slice, op_assign_string_slice, true, false},
+    {SUB_ALL, SUB_NONE, false, op_extract_string_slice, op_assign_string_slice, true, false},
+};
+
+// A list index: a list of subscripts (with their count), a range, or the
+// whole list (count 0).
+const IndexRow list_index_table[] = {
+    {SUB_ELEM, SUB_NONE, false, op_extract_list_sub, op_assign_list_elem, true, false},
+    {SUB_RANGE, SUB_NONE, false, op_extract_list_slice, op_assign_list_slice, true, false},
+    {SUB_ALL, SUB_NONE, false, op_extract_list_slice, op_assign_list_slice, true, false},
+};
+
+template <size_t N>
+void emit_index(const IndexRow (&table)[N], const IndexForm &form, bool assign) {
+  for (const IndexRow &row : table) {
+    if (row.first != form.first || row.second != form.second || row.block != (form.block != 0)) continue;
+    if (row.block && opt_checkblock) print_error("Block-matrix is used", nullptr);
+    emit(assign ? row.assign : row.extract);
+    if (row.count_first) prog_append_num(form.p1);
+    if (row.count_second) prog_append_num(form.p2);
+    return;
+  }
+  yyerror("syntax error");
+}
+
+}  // namespace
+
+void emit_matrix_index(const IndexForm &form, bool assign) { emit_index(matrix_index_table, form, assign); }
+void emit_string_index(const IndexForm &form, bool assign) { emit_index(string_index_table, form, assign); }
+void emit_list_index(const IndexForm &form, bool assign) { emit_index(list_index_table, form, assign); }

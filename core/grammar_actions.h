@@ -1,0 +1,41 @@
+// The routines that the grammar's actions call: appending words, the
+// parse-time work of declarators and definitions, and the tables that
+// turn an index form into its extraction or assignment instruction.
+#pragma once
+
+#include "core/grammar.hpp"
+#include "core/machine.h"
+
+struct Sym;
+
+// Kinds of one subscript of an index form (IndexForm::first, ::second).
+enum SubscriptKind { SUB_NONE = 0, SUB_ELEM = 1, SUB_RANGE = 2, SUB_ALL = 3 };
+
+void emit(Inst inst);
+void emit_push(Sym *sym);
+void emit_sym(Inst inst, Sym *sym);
+void emit_count(Inst inst, int count);
+void emit_sym_count(Inst inst, Sym *sym, int count);
+// A head of a control statement: the instruction and its empty slots.
+ProgWord *emit_head(Inst inst, int slots);
+// An empty word that ends a sequence; returns the address behind it.
+ProgWord *emit_end();
+// Ends a top-level unit.
+void unit_done();
+
+// Declarators push their symbols at parse time.
+Sym *declarator_name(Sym *name);
+Sym *declarator_function(Sym *name, int varargs);
+Sym *declarator_hiding(Sym *name);
+[[noreturn]] void builtin_redefined(Sym *name);
+void end_declaration(Sym *class_keyword, int count, int storage, Sym *require);
+
+void begin_function(Sym *class_keyword, Sym *name, int count);
+void open_function_body();
+void end_function();
+
+// Appends the instruction of an index form (and its part counts), or
+// reports a form that the language does not have as a syntax error.
+void emit_matrix_index(const IndexForm &form, bool assign);
+void emit_string_index(const IndexForm &form, bool assign);
+void emit_list_index(const IndexForm &form, bool assign);

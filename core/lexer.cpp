@@ -1,0 +1,624 @@
+// The lexer: the string input layer and the token reader.
+#include "core/lexer.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/diag.h"
+#include "core/grammar.hpp"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "objects/memory.h"
+#include "objects/objects.h"
+
+int at_line_start = 1;
+int prompt_needed = 1;
+int expect_operand = 1;
+int bracket_depth = 0;
+int paren_depth = 0;
+int last_char = '\n';
+int stmt_counter = 1;
+char prompt_buf[12];
+
+namespace {
+
+// The previous text followed by the current one, so that a character can
+// be put back even right after a refill.
+char input_buf[2 * INPUT_TEXT_MAX];
+char input_prev[INPUT_TEXT_MAX];
+char *input_cur = input_buf;
+char *input_end = input_buf;
+bool read_hit_end = false;
+
+// The lexer's copy of the file name that the last line marker gave.
+char *marker_name = nullptr;
+
+// The value of a new name (8 bytes are copied).
+const double new_name_value = 0.0;
+
+// Reads the next line of a file, as a text-mode read does: a line end
+// written as CR LF comes as LF.  Until the console line editor is in
+// place, a terminal is read line by line after the prompt; a standard
+// input that is no terminal is read like a file.
+bool read_line(FILE *file, char *line) {
+  if (file == stdin && isatty(fileno(stdin))) {
+    fputs(prompt_buf, stderr);
+    fflush(stderr);
+  }
+  if (!fgets(line, INPUT_TEXT_MAX, file)) return false;
+  size_t n = strlen(line);
+  if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
+    line[n - 2] = '\n';
+    line[n - 1] = '\0';
+  }
+  return true;
+}
+
+}  // namespace
+
+const char *string_buffer() { return input_buf; }
+
+int set_string(const char *text) {
+  size_t n = strlen(text);
+  if (n >= INPUT_TEXT_MAX) error_message("set_string(...)", "String is too long", 1);
+  size_t prev = strlen(input_prev);
+  memcpy(input_buf, input_prev, prev);
+  memcpy(input_buf + prev, text, n + 1);
+  input_cur = input_buf + prev;
+  input_end = input_cur + n;
+  memcpy(input_prev, text, n + 1);
+  return static_cast<int>(n);
+}
+
+int string_getc() {
+  if (input_cur < input_end) {
+    read_hit_end = false;
+    return static_cast<unsigned char>(*input_cur++);
+  }
+  read_hit_end = true;
+  return -1;
+}
+
+void string_ungetc() {
+  if (read_hit_end) return;
+  if (input_cur > input_buf) --input_cur;
+}
+
+int input_getc(FILE *file) {
+  int c = string_getc();
+  if (c == -1) {
+    char line[INPUT_TEXT_MAX];
+    if (!file || !read_line(file, line)) {
+      last_char = -1;
+      return -1;
+    }
+    set_string(line);
+    c = string_getc();
+  }
+  last_char = c;
+  return c;
+}
+
+int skip_blanks() {
+  int c;
+  do c = input_getc(src_file);
+  while (c == ' ' || c == '\t');
+  return c;
+}
+
+int skip_white() {
+  int c;
+  for (;;) {
+    c = input_getc(src_file);
+    if (c == '\n') {
+      ++line_no;
+      prompt_needed = 1;
+      at_line_start = 1;
+    } else if (c != ' ' && c != '\t' && c != '\r') {
+      return c;
+    }
+  }
+}
+
+namespace {
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_name_start(int c) { return c == '_' || (c >= 0 && isalpha(c)); }
+bool is_name_char(int c) { return c == '_' || (c >= 0 && isalnum(c)); }
+
+int end_of_input() {
+  at_line_start = 1;
+  prompt_needed = 1;
+  return 0;
+}
+
+// A token that ends an operand; inside parentheses within brackets no
+// comma is ever inserted, so the state stays.
+void end_operand() {
+  if (paren_depth <= 0) expect_operand = 0;
+}
+
+// Inside brackets an operand that directly follows another one starts a
+// new element: [1 2] reads as [1, 2].
+bool comma_due() { return bracket_depth > 0 && expect_operand == 0; }
+
+// The operand's first character is put back for the next token.
+int insert_comma() {
+  string_ungetc();
+  expect_operand = 1;
+  return ',';
+}
+
+void skip_block_comment() {
+  int prev = 0;
+  for (;;) {
+    int c = input_getc(src_file);
+    if (c == -1) return;
+    if (c == '\n') {
+      ++line_no;
+      at_line_start = 1;
+    }
+    if (prev == '*' && c == '/') return;
+    prev = c;
+  }
+}
+
+void skip_line_comment() {
+  int c;
+  do c = input_getc(src_file);
+  while (c != '\n' && c != -1);
+  ++line_no;
+  at_line_start = 1;
+}
+
+void set_marker_name(const std::string &name) {
+  char *copy = StringDup(name.c_str());
+  if (marker_name) efree(marker_name);
+  marker_name = copy;
+  src_path = copy;
+}
+
+// After '#' at the start of a line: a marker that the preprocessor wrote,
+// "# N" or "#line N".  A line that begins with '#' and 'l' but does not
+// go on with "ine" loses the characters read so far.
+bool marker_word() {
+  int c = input_getc(src_file);
+  if (c != 'l') {
+    string_ungetc();
+    return true;
+  }
+  for (const char *rest = "ine"; *rest; ++rest) {
+    c = input_getc(src_file);
+    if (c != *rest) {
+      string_ungetc();
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- operators ----
+
+// Two-character operators.  Those that an operand must follow set
+// expect_operand; the others leave it as it is.
+struct PairRule {
+  char first;
+  char second;
+  int token;
+  bool operand_next;
+};
+
+constexpr PairRule pair_rules[] = {
+    {'!', '=', Tok::NE, true},       {'&', '&', Tok::ANDAND, true},  {'=', '=', Tok::EQ, true},
+    {'|', '|', Tok::OROR, true},     {'<', '=', Tok::LE, true},      {'>', '=', Tok::GE, true},
+    {'+', '+', Tok::INC, false},     {'-', '-', Tok::DEC, false},    {'-', '>', Tok::RARROW, false},
+    {'<', '-', Tok::LARROW, false},  {'<', '<', Tok::DBL_LT, false}, {'>', '>', Tok::DBL_GT, false},
+};
+
+// What a single character does to the lexer's state before it is a token.
+enum class CharEffect {
+  Bang,          // comma insertion, then a two-character operator
+  EndsOperand,   // a postfix operator
+  Dollar,        // comma insertion; the polynomial variable
+  Logical,       // an operand must follow; then a two-character operator
+  OpenParen,
+  CloseParen,
+  Operator,      // an operand must follow
+  Follow,        // a two-character operator may begin
+  Plain,
+  OpenBracket,
+  CloseBracket,
+};
+
+struct CharRule {
+  char c;
+  CharEffect effect;
+};
+
+constexpr CharRule char_rules[] = {
+    {'!', CharEffect::Bang},         {'#', CharEffect::EndsOperand},  {'\'', CharEffect::EndsOperand},
+    {'~', CharEffect::EndsOperand},  {'$', CharEffect::Dollar},       {'&', CharEffect::Logical},
+    {'=', CharEffect::Logical},      {'|', CharEffect::Logical},      {'(', CharEffect::OpenParen},
+    {')', CharEffect::CloseParen},   {'*', CharEffect::Operator},     {',', CharEffect::Operator},
+    {'/', CharEffect::Operator},     {':', CharEffect::Operator},     {'\\', CharEffect::Operator},
+    {'^', CharEffect::Operator},     {'+', CharEffect::Follow},       {'-', CharEffect::Follow},
+    {'<', CharEffect::Follow},       {'>', CharEffect::Follow},       {';', CharEffect::Plain},
+    {'{', CharEffect::Plain},        {'}', CharEffect::Plain},        {'[', CharEffect::OpenBracket},
+    {']', CharEffect::CloseBracket},
+};
+
+// What follows a '.': the token, an optional third character with the
+// token it makes (without it the token stands alone, or error is
+// reported), and the effect on expect_operand.
+enum class DotEffect { OperandNext, Unchanged, EndsOperand };
+
+struct DotRule {
+  char second;
+  int token;
+  char third;
+  int token_with_third;
+  const char *error;
+  DotEffect effect;
+};
+
+constexpr DotRule dot_rules[] = {
+    {'!', Tok::DOT_NOT, '=', Tok::DOT_NE, nullptr, DotEffect::OperandNext},
+    {'&', 0, '&', Tok::DOT_AND, "'.&' is not defined", DotEffect::OperandNext},
+    {'*', Tok::DOT_MUL, 0, 0, nullptr, DotEffect::OperandNext},
+    {'+', Tok::DOT_PLUS, 0, 0, nullptr, DotEffect::OperandNext},
+    {'-', Tok::DOT_MINUS, 0, 0, nullptr, DotEffect::OperandNext},
+    {'/', Tok::DOT_DIV, 0, 0, nullptr, DotEffect::OperandNext},
+    {'\\', Tok::DOT_LDIV, 0, 0, nullptr, DotEffect::OperandNext},
+    {'^', Tok::DOT_POW, 0, 0, nullptr, DotEffect::OperandNext},
+    {'.', 0, '.', Tok::ELLIPSIS, "Double dots is not defined", DotEffect::Unchanged},
+    {'<', Tok::DOT_LT, '=', Tok::DOT_LE, nullptr, DotEffect::OperandNext},
+    {'>', Tok::DOT_GT, '=', Tok::DOT_GE, nullptr, DotEffect::OperandNext},
+    {'=', 0, '=', Tok::DOT_EQ, "'.=' is not defined", DotEffect::OperandNext},
+    {'|', 0, '|', Tok::DOT_OR, "'.|' is not defined", DotEffect::OperandNext},
+    {'~', Tok::DOT_INV, 0, 0, nullptr, DotEffect::EndsOperand},
+};
+
+int read_number(int c);
+
+int dot_token(const DotRule &rule, int token) {
+  if (rule.effect == DotEffect::OperandNext) expect_operand = 1;
+  else if (rule.effect == DotEffect::EndsOperand) end_operand();
+  return token;
+}
+
+int read_dot() {
+  int c2 = input_getc(src_file);
+  for (const DotRule &rule : dot_rules) {
+    if (rule.second != c2) continue;
+    if (rule.third) {
+      if (input_getc(src_file) == rule.third) return dot_token(rule, rule.token_with_third);
+      if (rule.error) compile_error(rule.error, nullptr);
+      string_ungetc();
+    }
+    return dot_token(rule, rule.token);
+  }
+  // Anything else: the '.' begins a number.
+  string_ungetc();
+  if (comma_due()) return insert_comma();
+  return read_number('.');
+}
+
+int read_single(int c) {
+  const CharRule *rule = nullptr;
+  for (const CharRule &r : char_rules)
+    if (r.c == c) rule = &r;
+  if (!rule) {
+    char msg[64];
+    snprintf(msg, sizeof msg, "Undefined Character '%c'(%0x)", c, c);
+    yyerror(msg);
+  }
+  switch (rule->effect) {
+    case CharEffect::Bang:
+      if (comma_due()) return insert_comma();
+      return follow_operator(c);
+    case CharEffect::EndsOperand:
+      end_operand();
+      return c;
+    case CharEffect::Dollar:
+      if (comma_due()) return insert_comma();
+      uses_poly = 1;
+      end_operand();
+      return Tok::DOLLAR;
+    case CharEffect::Logical:
+      expect_operand = 1;
+      return follow_operator(c);
+    case CharEffect::OpenParen:
+      if (bracket_depth > 0) {
+        ++paren_depth;
+        expect_operand = 1;
+      }
+      return c;
+    case CharEffect::CloseParen:
+      if (bracket_depth > 0) {
+        if (--paren_depth < 0) yyerror("Too many parentheses ')'");
+        end_operand();
+      }
+      return c;
+    case CharEffect::Operator:
+      expect_operand = 1;
+      return c;
+    case CharEffect::Follow:
+      return follow_operator(c);
+    case CharEffect::Plain:
+      return c;
+    case CharEffect::OpenBracket:
+      ++bracket_depth;
+      expect_operand = 1;
+      return c;
+    case CharEffect::CloseBracket:
+      --bracket_depth;
+      end_operand();
+      return c;
+  }
+  return c;
+}
+
+// ---- names, strings and numbers ----
+
+// The token of a name: functions and new names by kind, a class keyword
+// that a name follows as the start of a declaration, the typed token of a
+// variable or constant of the ten classes, or else the symbol's class (a
+// keyword's own token, a built-in's kind).
+int name_token(Sym *sym) {
+  if (sym->kind == SymKind::UserFunc) return Tok::USERFUNC;
+  if (sym->kind == SymKind::UserProc) return Tok::USERPROC;
+  if (sym->kind == SymKind::NewName) return Tok::NEWNAME;
+  int cls = sym->cls;
+  if (cls >= ClassKeyword::String && cls <= ClassKeyword::RaArray && cls != ClassKeyword::Void) {
+    int c = skip_white();
+    if (c == '/') {
+      if (!skip_comments()) return 0;
+      c = last_char;
+    }
+    string_ungetc();
+    if (is_name_start(c)) return Tok::CLASSDECL;
+  }
+  if (cls >= SymClass::String && cls <= SymClass::List) return Tok::STRVAL - 1 + cls;
+  return cls;
+}
+
+int read_name(int c) {
+  if (comma_due()) return insert_comma();
+  char name[INPUT_TEXT_MAX];
+  int n = 0;
+  while (is_name_char(c)) {
+    if (n == INPUT_TEXT_MAX - 1) {
+      name[n] = '\0';
+      compile_error("Name too long", name);
+    }
+    name[n++] = static_cast<char>(c);
+    c = input_getc(src_file);
+  }
+  name[n] = '\0';
+  string_ungetc();
+  Sym *sym = SymLookup(name);
+  if (!sym) sym = SymDef(name, SymKind::NewName, &new_name_value);
+  yylval.sym = sym;
+  end_operand();
+  return name_token(sym);
+}
+
+// A string literal, after its opening quote.  Backslash sequences stay as
+// written; a quote right after a backslash never closes the string.
+int read_string() {
+  if (comma_due()) return insert_comma();
+  char text[INPUT_TEXT_MAX];
+  int n = 0;
+  int prev = 0;
+  for (;;) {
+    int c = input_getc(src_file);
+    if (c == '\n' || c == -1) compile_error("Missing quote", "");
+    if (c == '"' && prev != '\\') break;
+    if (n == INPUT_TEXT_MAX - 1) {
+      text[n] = '\0';
+      compile_error("String too long", text);
+    }
+    text[n++] = static_cast<char>(c);
+    prev = c;
+  }
+  text[n] = '\0';
+  Sym *sym = SymDef(strfmt("vkStringStringDef(\"%s\")", text).c_str(), SymCode::ConstString, vkStringStringDef(text));
+  SymSetText(sym, strfmt("\"%s\"", text).c_str());
+  uses_string = 1;
+  yylval.sym = sym;
+  end_operand();
+  return Tok::STRVAL;
+}
+
+int number_token(const std::string &c_text, int code, const void *value) {
+  yylval.sym = SymDef(c_text.c_str(), code, value);
+  end_operand();
+  return code == SymCode::ConstReal ? Tok::REALVAL : Tok::INTVAL;
+}
+
+int int_value(const std::string &text, int base) {
+  return static_cast<int>(strtoul(text.c_str(), nullptr, base));
+}
+
+// A decimal number is digits with at most one '.' and at least one digit,
+// then optionally e or E, a sign and at least one digit.  Anything else
+// would give C text that does not compile.
+bool well_formed_decimal(const std::string &text) {
+  size_t exp = text.find_first_of("eE");
+  std::string mantissa = text.substr(0, exp);
+  if (mantissa.find_first_of("0123456789") == std::string::npos) return false;
+  if (mantissa.find('.') != mantissa.rfind('.')) return false;
+  if (exp == std::string::npos) return true;
+  size_t digits = exp + 1;
+  if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+  return digits < text.size();
+}
+
+// Collects the rest of a decimal number whose first characters are in
+// text: digits, '.', e or E, and after the exponent mark an optional sign
+// and digits only.
+int read_decimal(std::string text) {
+  bool exponent = false;
+  for (;;) {
+    int c = input_getc(src_file);
+    if (is_digit(c) || (!exponent && c == '.')) {
+      text += static_cast<char>(c);
+    } else if (!exponent && (c == 'e' || c == 'E')) {
+      text += static_cast<char>(c);
+      exponent = true;
+      c = input_getc(src_file);
+      if (c == '+' || c == '-' || is_digit(c)) text += static_cast<char>(c);
+      else string_ungetc();
+    } else {
+      string_ungetc();
+      break;
+    }
+  }
+  if (!well_formed_decimal(text)) compile_error("Malformed number", text.c_str());
+  if (text.find_first_of(".eE") != std::string::npos) {
+    const double value = strtod(text.c_str(), nullptr);
+    return number_token(text, SymCode::ConstReal, &value);
+  }
+  const int value = int_value(text, 10);
+  return number_token("(signed int)" + text, SymCode::ConstInteger, &value);
+}
+
+// A number that begins with 0: hexadecimal after 0x, a decimal fraction
+// or exponent (0.5, 017.5), or else octal.
+int read_zero_number() {
+  int c = input_getc(src_file);
+  std::string text = "0";
+  if (c == 'x' || c == 'X') {
+    for (c = input_getc(src_file); isxdigit(c); c = input_getc(src_file)) text += static_cast<char>(c);
+    string_ungetc();
+    const int value = int_value(text, 16);
+    return number_token("(signed int)0x" + text, SymCode::ConstInteger, &value);
+  }
+  for (; is_digit(c); c = input_getc(src_file)) text += static_cast<char>(c);
+  string_ungetc();
+  if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
+  if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
+  const int value = int_value(text, 8);
+  return number_token("(signed int)0" + text, SymCode::ConstInteger, &value);
+}
+
+int read_number(int c) {
+  if (c == '0') return read_zero_number();
+  return read_decimal(std::string(1, static_cast<char>(c)));
+}
+
+}  // namespace
+
+int skip_comments() {
+  for (;;) {
+    int c = input_getc(src_file);
+    if (c == '*') {
+      skip_block_comment();
+    } else if (c == '/') {
+      skip_line_comment();
+    } else {
+      // A division: the caller puts the '/' back too.
+      string_ungetc();
+      last_char = '/';
+      return 1;
+    }
+    c = skip_white();
+    if (c == -1) {
+      end_of_input();
+      return 0;
+    }
+    if (c != '/') return 1;
+  }
+}
+
+int follow_operator(int c) {
+  int c2 = input_getc(src_file);
+  for (const PairRule &rule : pair_rules) {
+    if (rule.first == c && rule.second == c2) {
+      if (rule.operand_next) expect_operand = 1;
+      return rule.token;
+    }
+  }
+  string_ungetc();
+  if (strchr("!+-<>", c)) expect_operand = 1;
+  return c;
+}
+
+// A line marker: the number N of the next line and, in double quotes, the
+// file name that messages show.  A marker without both changes nothing.
+void line_directive() {
+  int c = skip_blanks();
+  if (is_digit(c)) {
+    long number = 0;
+    for (; is_digit(c); c = input_getc(src_file))
+      if (number < INT_MAX / 10) number = number * 10 + (c - '0');
+    string_ungetc();
+    c = skip_blanks();
+    if (c == '"') {
+      std::string name;
+      for (c = input_getc(src_file); c != '"' && c != '\n' && c != -1; c = input_getc(src_file)) {
+        // A run of backslashes stands for one.
+        if (c == '\\' && !name.empty() && name.back() == '\\') continue;
+        name += static_cast<char>(c);
+      }
+      if (c == '"') {
+        line_no = static_cast<int>(number) + 1;
+        set_marker_name(name);
+      }
+    }
+  }
+  while (c != '\n' && c != -1) c = input_getc(src_file);
+  prompt_needed = 1;
+  at_line_start = 1;
+  set_string("");
+}
+
+int yylex() {
+  prompt_buf[0] = '\0';
+  for (;;) {
+    int c;
+    for (;;) {
+      if (prompt_needed && !src_path) {
+        snprintf(prompt_buf, sizeof prompt_buf, " VeKT (%d) ", stmt_counter);
+        prompt_needed = 0;
+      }
+      c = skip_blanks();
+      if (c == -1) return end_of_input();
+      if (c != '\n') break;
+      ++line_no;
+      at_line_start = 1;
+      prompt_needed = 1;
+    }
+    if (c == '/' && skip_comments() == 0) return 0;
+    string_ungetc();
+
+    if (at_line_start) {
+      at_line_start = 0;
+      c = skip_white();
+      if (c == '#') {
+        if (marker_word()) line_directive();
+        continue;
+      }
+      if (c == -1) return end_of_input();
+      string_ungetc();
+    }
+
+    c = skip_white();
+    if (c == -1) return end_of_input();
+    if (c == '.') return read_dot();
+    if (is_digit(c)) {
+      if (comma_due()) return insert_comma();
+      return read_number(c);
+    }
+    if (is_name_start(c)) return read_name(c);
+    if (c == '"') return read_string();
+    return read_single(c);
+  }
+}

@@ -1,0 +1,112 @@
+// The program array, the value stack and the parse loop.
+#include "core/machine.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "core/diag.h"
+#include "core/grammar.hpp"
+#include "objects/memory.h"
+
+ProgWord *prog_base = nullptr;
+ProgWord *prog_next = nullptr;
+ProgWord *prog_pc = nullptr;
+int prog_capacity = 0;
+
+Sym *value_stack[VALUE_STACK_SIZE];
+int value_sp = 0;
+
+FILE *out_file = nullptr;
+int indent_level = 0;
+
+// A request of at least PROG_MIN_REQUEST words is taken as the capacity;
+// anything smaller (0 when -Np was not given) gives the default.
+void prog_alloc(int requested) {
+  int capacity = requested >= PROG_MIN_REQUEST ? requested : PROG_DEFAULT_CAPACITY;
+  if (capacity > INT_MAX / static_cast<int>(sizeof(ProgWord))) {
+    char call[64];
+    snprintf(call, sizeof call, "prog_alloc(%d)", requested);
+    error_message(call, "Out of memory !!", 1);
+  }
+  if (prog_base) efree(prog_base);
+  prog_base = static_cast<ProgWord *>(emalloc(capacity * static_cast<int>(sizeof(ProgWord))));
+  prog_capacity = capacity;
+  prog_reset();
+}
+
+void prog_reset() {
+  prog_next = prog_base;
+  prog_pc = prog_base;
+  value_sp = 0;
+}
+
+ProgWord *prog_append(ProgWord word) {
+  if (prog_next >= prog_base + prog_capacity) compile_error("Program is too big.  Use -Np option.", nullptr);
+  *prog_next = word;
+  return prog_next++;
+}
+
+ProgWord *prog_append_inst(Inst inst) {
+  ProgWord w;
+  w.inst = inst;
+  return prog_append(w);
+}
+
+ProgWord *prog_append_sym(Sym *sym) {
+  ProgWord w;
+  w.sym = sym;
+  return prog_append(w);
+}
+
+ProgWord *prog_append_num(intptr_t num) {
+  ProgWord w;
+  w.num = num;
+  return prog_append(w);
+}
+
+ProgWord *prog_append_addr(ProgWord *addr) {
+  ProgWord w;
+  w.addr = addr;
+  return prog_append(w);
+}
+
+ProgWord *prog_append_end() { return prog_append_num(0); }
+
+void prog_execute(ProgWord *start) {
+  prog_pc = start;
+  while (!word_is_end(prog_pc)) {
+    Inst inst = (prog_pc++)->inst;
+    inst();
+  }
+}
+
+void stack_push(Sym *sym) {
+  if (value_sp >= VALUE_STACK_SIZE) symbol_error("Stack too deep", sym);
+  value_stack[value_sp++] = sym;
+}
+
+Sym *stack_pop() {
+  if (value_sp <= 0) compile_error("Stack underflow", nullptr);
+  return value_stack[--value_sp];
+}
+
+void op_push() { stack_push(next_sym()); }
+
+// Parses and executes one top-level unit after another.  A translation
+// error anywhere in a parse or an execution ends the source with -1.
+int parse_loop() {
+  try {
+    prog_reset();
+    while (yyparse() != 0) {
+      prog_execute(prog_base);
+      prog_reset();
+    }
+    return 0;
+  } catch (const TranslationAbort &) {
+    return -1;
+  }
+}
+
+void emit_indent(int n) {
+  for (int i = 0; i < n; ++i) fputc('\t', out_file);
+}

@@ -1,0 +1,65 @@
+// The translation machine: a stack machine whose instructions write C.
+// The parser appends instruction and operand words for one top-level unit
+// to the program array; the parse loop then executes the array once.  Each
+// instruction reads its operand words through prog_pc, pops the symbols of
+// its operands from the value stack (last operand first), writes its C text
+// to out_file at the current indentation and pushes the symbol of its
+// result.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct Sym;
+
+using Inst = void (*)();
+
+// One word of the program array: an instruction, or an operand word read by
+// the instruction before it.  A word whose bits are all zero ends a sequence.
+union ProgWord {
+  Inst inst;
+  Sym *sym;
+  intptr_t num;
+  ProgWord *addr;
+};
+static_assert(sizeof(ProgWord) == sizeof(intptr_t));
+
+constexpr int VALUE_STACK_SIZE = 1024;
+constexpr int PROG_DEFAULT_CAPACITY = 0x40000;
+constexpr int PROG_MIN_REQUEST = 26214;
+
+extern ProgWord *prog_base;
+extern ProgWord *prog_next;
+extern ProgWord *prog_pc;
+extern int prog_capacity;
+
+extern Sym *value_stack[VALUE_STACK_SIZE];
+extern int value_sp;  // next free slot
+
+extern FILE *out_file;
+extern int indent_level;
+
+void prog_alloc(int requested);
+void prog_reset();
+ProgWord *prog_append(ProgWord word);
+ProgWord *prog_append_inst(Inst inst);
+ProgWord *prog_append_sym(Sym *sym);
+ProgWord *prog_append_num(intptr_t num);
+ProgWord *prog_append_addr(ProgWord *addr);
+ProgWord *prog_append_end();
+void prog_execute(ProgWord *start);
+
+// Operand readers for instructions: take the word at prog_pc and advance.
+inline Sym *next_sym() { return (prog_pc++)->sym; }
+inline int next_int() { return static_cast<int>((prog_pc++)->num); }
+inline ProgWord *next_addr() { return (prog_pc++)->addr; }
+inline bool word_is_end(const ProgWord *w) { return w->num == 0; }
+
+void stack_push(Sym *sym);
+Sym *stack_pop();
+
+void op_push();
+
+int parse_loop();
+
+void emit_indent(int n);

@@ -1,0 +1,98 @@
+// The symbol table: one doubly linked list of Sym records from the head
+// TOPSYM (oldest) to sym_head (newest).  Every name, literal, constant,
+// keyword, function and intermediate result is a Sym.  Lookups run newest
+// first, so a later symbol hides an earlier one of the same C text.
+#pragma once
+
+#include <cstdint>
+
+#include "core/codes.h"
+
+struct Matrix;
+struct Polynomial;
+struct Rational;
+struct Complex;
+struct vkString;
+struct List;
+struct FuncNode;
+
+union SymValue {
+  int i;
+  double d;
+  void *p;
+};
+
+struct Sym {
+  char *c_text;     // the C expression that yields the value; the lookup key
+  char *c_ref;      // the C variable that holds it
+  char *disp_text;  // source-like text for messages
+  int16_t static_flag;
+  int16_t kind;     // SymKind, or a keyword's token
+  int16_t cls;      // SymClass, or a class keyword's token
+  SymValue value;
+  Sym *older;
+  Sym *newer;
+};
+
+// Creation codes (beside the class codes 1 to 10 and the kinds above) that
+// SymDef and SymSet take with a pointer to the value.
+namespace SymCode {
+constexpr int ConstReal = 278;
+constexpr int ConstInteger = 279;
+constexpr int ConstString = 280;
+constexpr int ConstPolynomial = 281;
+constexpr int ConstRational = 282;
+constexpr int ConstList = 283;
+constexpr int UnsetMatrix = 287;
+constexpr int UnsetReal = 288;
+constexpr int UnsetComplex = 289;
+constexpr int UnsetInteger = 290;
+constexpr int UnsetString = 291;
+constexpr int UnsetPolynomial = 293;
+constexpr int UnsetRational = 294;
+constexpr int UnsetList = 295;
+constexpr int UnsetArray = 296;
+constexpr int UnsetIndex = 297;
+}
+
+extern Sym *sym_head;        // newest symbol
+extern Sym *sym_top;         // the head TOPSYM
+extern Sym *sym_scope_mark;  // newest symbol at the start of the current definition
+
+Sym *SymDef(const char *name, int code, const void *value);
+Sym *SymSet(Sym *sym, int code, const void *value);
+Sym *SymLookup(const char *name);
+Sym *SymSetClass(Sym *sym, int cls);
+Sym *SymSetKind(Sym *sym, int kind);
+Sym *SymSetStatic(Sym *sym, int flag);
+Sym *SymSetCText(Sym *sym, const char *text);
+Sym *SymSetCRef(Sym *sym, const char *text);
+Sym *SymSetText(Sym *sym, const char *text);
+void SymUndef(Sym *sym);
+void SymUndefFrom(Sym *sym);
+void SymTmpUndef(Sym *sym);
+void SymValueUndef(Sym *sym);
+void *SymValueDef(int code);
+void *SymVarValueDef(int code);
+
+Sym *SymMatTmpDef(const char *name, Matrix *model, int cls);
+Sym *SymMatrixTmpDef(const char *name, Matrix *model);
+Sym *SymArrayTmpDef(const char *name, Matrix *model);
+Sym *SymIndexTmpDef(const char *name, Matrix *model);
+Sym *SymPolyTmpDef(const char *name, Polynomial *model);
+Sym *SymRatTmpDef(const char *name, Rational *model);
+
+void SymTopDef();
+void SymScopeBegin();
+Sym *SymScopeExempt(Sym *sym);
+void SymScopeEnd();
+void SymTableInit();
+
+// Typed views of a symbol's value.
+inline Matrix *sym_mat(const Sym *s) { return static_cast<Matrix *>(s->value.p); }
+inline Polynomial *sym_poly(const Sym *s) { return static_cast<Polynomial *>(s->value.p); }
+inline Rational *sym_rat(const Sym *s) { return static_cast<Rational *>(s->value.p); }
+inline Complex *sym_comp(const Sym *s) { return static_cast<Complex *>(s->value.p); }
+inline vkString *sym_str(const Sym *s) { return static_cast<vkString *>(s->value.p); }
+inline List *sym_list(const Sym *s) { return static_cast<List *>(s->value.p); }
+inline FuncNode *sym_func(const Sym *s) { return static_cast<FuncNode *>(s->value.p); }

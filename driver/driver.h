@@ -1,0 +1,84 @@
+// The build driver: the command line, the environment of the installation
+// and the tool chain, the translation phase with its start-up files, C
+// preprocessing, the build commands, signals, usage and banner.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The translator's version, and the one that language version 4 shows.
+extern const char *const VEKT_VERSION_TEXT;     // "5.3.47"
+extern const char *const VEKT_V4_VERSION_TEXT;  // "4.534"
+const char *translator_version_text();          // by the language version
+
+// ---- options (-v, -checkblock and -checkpoly are in core/state.h) ----
+extern int opt_vp_only;       // -vp
+extern int opt_object_only;   // -c
+extern int opt_debug;         // -g
+extern int opt_no_default_lib;
+extern int opt_no_default_include;
+extern int opt_nocpp;         // no C preprocessing (also once it proved impossible)
+
+// The preprocessor's defines (-D, -U) and include options (-VP).
+extern std::string cpp_flags;
+extern std::string cpp_includes;
+
+// ---- command line and build (command.cpp) ----
+int vekc_main(int argc, char **argv);
+void remove_generated_files(int argc, char **argv);
+// The command line of the run, for the handlers that end it.
+extern int run_argc;
+extern char **run_argv;
+
+// ---- installation and tool-chain environment (environment.cpp) ----
+struct BuildEnvironment {
+  std::string install_dir;  // written with '/'
+  std::string cc_command;
+};
+BuildEnvironment setup_environment();
+// The installation's registry value of that name, or false.  The buffer
+// has `size` bytes; a value that does not fit cannot be read.
+bool read_install_registry(char *buffer, int size, const char *name);
+// The newest Visual C++ version found (0 when none) and its directory.
+int find_visual_cpp(char *buffer, int size, const char *value_name);
+
+// ---- translation phase (translate.cpp) ----
+int translate_files(int argc, char **argv);
+int translate_file();
+std::string system_rc_path();
+std::string user_rc_path();
+std::string find_input_file(const char *name);
+std::string join_input_path(const std::string &dir, const std::string &sub, const std::string &name);
+bool is_japanese_locale();
+
+// ---- argument tables (filenames.cpp) ----
+// How a row of an argument table matches a word: by extension (a
+// has_extension test), exactly, by prefix, any word beginning with '-',
+// or any word at all.  words ends with a null entry.
+enum class ArgMatch { Extension, Exact, Prefix, Dash, Any };
+bool arg_matches(ArgMatch match, const char *const *words, const char *arg);
+
+// A template's "%s" filled in order with the texts; "%%" is one '%'.
+std::string fill_texts(const char *templ, const std::vector<std::string> &texts);
+
+// An environment variable, with an empty value taken as unset.
+const char *env_value(const char *name);
+
+// ---- file names (filenames.cpp) ----
+void to_backslashes(std::string &path);
+void to_slashes(std::string &path);
+bool has_extension(const char *name, const char *ext);
+std::string base_name(const char *path);
+std::string replace_extension(const char *path, const char *ext);
+std::string short_path(const std::string &path);  // short_path_name on a copy
+std::string quote_word(const std::string &word);  // "\"%s\"" when it holds a blank
+
+// ---- C preprocessing (preprocess.cpp) ----
+std::string preprocess_source(const char *path);  // "" when there is none
+
+// ---- signals, usage and banner (signals.cpp) ----
+void install_signal_handlers();
+void fpecatch(int sig);
+void vekt_die(int sig);
+void print_usage();
+void print_banner();

@@ -1,0 +1,82 @@
+// File names and argument matching shared by the driver's steps.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "objects/memory.h"
+
+bool arg_matches(ArgMatch match, const char *const *words, const char *arg) {
+  switch (match) {
+    case ArgMatch::Dash: return arg[0] == '-';
+    case ArgMatch::Any: return true;
+    default: break;
+  }
+  for (const char *const *w = words; *w; ++w) {
+    if (match == ArgMatch::Extension && has_extension(arg, *w)) return true;
+    if (match == ArgMatch::Exact && strcmp(arg, *w) == 0) return true;
+    if (match == ArgMatch::Prefix && strncmp(arg, *w, strlen(*w)) == 0) return true;
+  }
+  return false;
+}
+
+std::string fill_texts(const char *templ, const std::vector<std::string> &texts) {
+  std::string out;
+  size_t next = 0;
+  for (const char *p = templ; *p; ++p) {
+    if (p[0] == '%' && (p[1] == 's' || p[1] == '%')) {
+      out += p[1] == '%' ? "%" : next < texts.size() ? texts[next++] : "";
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+const char *env_value(const char *name) {
+  const char *value = getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+void to_backslashes(std::string &path) {
+  for (char &c : path)
+    if (c == '/') c = '\\';
+}
+
+void to_slashes(std::string &path) {
+  for (char &c : path)
+    if (c == '\\') c = '/';
+}
+
+bool has_extension(const char *name, const char *ext) {
+  const char *dot = strrchr(name, '.');
+  return dot && dot[1] && strcmp(dot + 1, ext) == 0;
+}
+
+// Only '/' separates directories here: dir\prog.vp gives dir\prog.
+std::string base_name(const char *path) {
+  const char *slash = strrchr(path, '/');
+  std::string name = slash ? slash + 1 : path;
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+std::string replace_extension(const char *path, const char *ext) {
+  std::string name = base_name(path);
+  if (*ext) name += std::string(".") + ext;
+  return name;
+}
+
+std::string short_path(const std::string &path) {
+  std::vector<char> buf(path.begin(), path.end());
+  buf.push_back('\0');
+  short_path_name(buf.data());
+  return buf.data();
+}
+
+std::string quote_word(const std::string &word) {
+  return word.find(' ') != std::string::npos ? "\"" + word + "\"" : word;
+}

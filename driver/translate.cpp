@@ -1,0 +1,362 @@
+// The translation phase: the phase options, the initialisation of the
+// value classes and the translator core, the start-up files, and the two
+// passes over each source, each writing the C file with its prologue.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/diag.h"
+#include "core/functab.h"
+#include "core/lexer.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "driver/driver.h"
+#include "objects/memory.h"
+#include "objects/objects.h"
+#include "platform/platform.h"
+
+int opt_nocpp = 0;
+std::string cpp_flags;
+std::string cpp_includes;
+
+namespace {
+
+#ifdef VEKT_REALTIME
+const char *const INITIAL_CPP_FLAGS = "-DMSVC=12 -DVEKT_RT=1";
+#else
+const char *const INITIAL_CPP_FLAGS = "-DMSVC=12";
+#endif
+
+const char *const DEFAULT_INPUTS_DIR = "c:/Program Files/KESTRA/VeKT-VC/inputs";
+
+// The source being translated, as the command line names it.  Line markers
+// may change src_path (the name in messages) during a pass; this one opens
+// the source and names its C file.
+std::string source_path;
+
+// The text that src_path points at while the driver names the source.
+std::string src_path_text;
+
+void set_src_path(const char *path) {
+  if (!path) {
+    src_path = nullptr;
+    return;
+  }
+  src_path_text = path;
+  src_path = src_path_text.data();
+}
+
+// ---- phase options ----
+struct PhaseOptions {
+  std::vector<const char *> sources;
+  int nc_value = 0;
+  int np_value = 0;
+};
+
+struct PhaseRow;
+using PhaseEffect = void (*)(PhaseOptions &, const PhaseRow &, const char *arg);
+
+struct PhaseRow {
+  ArgMatch match;
+  const char *words[3];
+  PhaseEffect effect;
+  int *flag;
+};
+
+// The decimal number after a three-character prefix; 0 when there is none.
+int option_number(const char *arg) {
+  char *end = nullptr;
+  long n = strtol(arg + 3, &end, 10);
+  if (end == arg + 3) return 0;
+  return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+}
+
+void accept(PhaseOptions &, const PhaseRow &row, const char *) {
+  if (row.flag) *row.flag = 1;
+}
+void set_nc(PhaseOptions &o, const PhaseRow &, const char *arg) { o.nc_value = option_number(arg); }
+void set_np(PhaseOptions &o, const PhaseRow &, const char *arg) { o.np_value = option_number(arg); }
+
+void add_include(PhaseOptions &, const PhaseRow &, const char *arg) {
+  std::string option = std::string("-I") + (arg + 3);
+  if (!cpp_includes.empty()) cpp_includes += ' ';
+  cpp_includes += strchr(arg, ' ') ? "\"" + option + "\"" : option;
+}
+
+void add_cpp_define(PhaseOptions &, const PhaseRow &, const char *arg) { cpp_flags += " " + quote_word(arg); }
+
+void add_phase_source(PhaseOptions &o, const PhaseRow &, const char *arg) { o.sources.push_back(arg); }
+
+const PhaseRow phase_table[] = {
+    {ArgMatch::Exact, {"-novp"}, accept, nullptr},
+    {ArgMatch::Exact, {"-nocpp"}, accept, &opt_nocpp},
+    {ArgMatch::Exact, {"-no_default_lib"}, accept, &opt_no_default_lib},
+    {ArgMatch::Exact, {"-no_default_include"}, accept, &opt_no_default_include},
+    {ArgMatch::Prefix, {"-Nc"}, set_nc, nullptr},
+    {ArgMatch::Prefix, {"-Np"}, set_np, nullptr},
+    {ArgMatch::Prefix, {"-VP"}, add_include, nullptr},
+    {ArgMatch::Prefix, {"-D", "-U"}, add_cpp_define, nullptr},
+    {ArgMatch::Any, {}, add_phase_source, nullptr},
+};
+
+// ---- the prologue of a generated C file ----
+const char *const system_prelude[] = {
+    "#include <vektconf.h>\n\n", "#include <stdio.h>\n\n", "#ifndef SUNOS40\n", "#include <stdlib.h>\n", "#endif\n\n",
+    "#ifndef HAVE_NO_UNISTD_H\n", "#include <unistd.h>\n", "#endif\n\n",
+    "#ifndef HAVE_NO_SIGNAL\n", "#include <signal.h>\n", "#ifdef _ANSI_SOURCE\n", "typedef\tvoid (*signal_type)(int);\n",
+    "#else\n", "typedef void (*signal_type)();\n", "#endif\n", "#ifdef NEWS_OS_421\n", "#undef SIG_DFL\n",
+    "#undef SIG_IGN\n", "#endif\n\n", "#ifndef SIG_DFL\n", "#define SIG_DFL (signal_type)0\n", "#endif\n",
+    "#ifndef SIG_IGN\n", "#define SIG_IGN (signal_type)1\n", "#endif\n", "#ifndef SIG_ERR\n",
+    "#define SIG_ERR (signal_type)-1\n", "#endif\n", "#endif\n\n",
+    "#ifdef HAVE_STDARG\n", "#include <stdarg.h>\n", "#else\n", "#include <varargs.h>\n", "#endif\n\n",
+    "#ifdef __DJGPP__\n", "#include <sys/exceptn.h>\n", "#endif\n\n",
+    "#include <matrix.h>\n", "#ifdef VKSTR\n", "#include <vkstring.h>\n", "#endif\n", "#ifdef POLY\n",
+    "#ifdef HAVE_SHORT_FILENAME\n", "#include <poly.h>\n", "#else\n", "#include <polynomial.h>\n", "#endif\n",
+    "#endif\n", "\n", "#ifdef RAT\n", "#include <rational.h>\n", "#endif\n", "\n", "#ifdef LST\n",
+    "#include <list.h>\n", "#endif\n", "\n", "#include <datafile.h>\n", "#include <vkstype.h>\n",
+    "#include <vkSymbol.h>\n\n",
+    "#ifdef VEKT_RT\n", "#include <realtime.h>\n", "#ifdef __DJGPP__\n", "#include <pc.h>\n", "#endif\n",
+    "#ifdef LINUX\n", "#include <sys/io.h>\n", "#endif\n", "#if MSVC || BCC\n", "#include <conio.h>\n", "#endif\n",
+    "#endif\n", "\n",
+    "#ifndef max\n", "#define max(a,b)\t((a) > (b) ? (a) : (b))\n", "#endif\n", "#ifndef min\n",
+    "#define min(a,b)\t((a) < (b) ? (a) : (b))\n", "#endif\n",
+};
+
+void write_prologue(FILE *out, const std::string &source) {
+  fprintf(out, "/*\n *  Generated by vekc (%s); ", translator_version_text());
+  log_time_stamp(out);
+  fputs(" */\n\n", out);
+  if (source == "VeKTRC.vp" || source == "VEKTRC.VP") {
+    for (const char *line : system_prelude) fputs(line, out);
+  } else if (source == "VeKTGVAL.vp" || source == "VEKTGVAL.VP") {
+    fputs("#ifndef VEKTMAIN", out);
+  } else {
+    fputs("#include <VeKTRC.h>\n", out);
+  }
+  fputs("\n", out);
+}
+
+// Reads one start-up file with its C text discarded, so that its
+// declarations hold for every source.  Its outcome is not examined.
+void read_startup_file(const std::string &path, const char *found_message, const char *open_failure) {
+  if (path.empty()) return;
+  set_src_path(path.c_str());
+  if (vekt_verbose) fprintf(stderr, found_message, path.c_str());
+  std::string copy;
+  if (!opt_nocpp) {
+    translation_pass = 2;
+    copy = preprocess_source(path.c_str());
+    translation_pass = 1;
+    if (copy.empty()) opt_nocpp = 1;
+  }
+  const std::string &input = copy.empty() ? path : copy;
+  FILE *in = platform_fopen(input.c_str(), "r");
+  FILE *null_out = nullptr;
+  if (!in) {
+    fprintf(stderr, open_failure, input.c_str());
+  } else {
+    null_out = platform_fopen("NUL", "w");
+    if (!null_out) fputs("Can't open NUL\n", stderr);
+    out_file = null_out ? null_out : stderr;
+    src_file = in;
+    line_no = 2;
+    parse_loop();
+    fclose(in);
+    src_file = nullptr;
+  }
+  if (!copy.empty()) {
+    if (vekt_verbose) fprintf(stderr, "vekc is removing %s.\n", copy.c_str());
+    platform_remove(copy.c_str());
+  }
+  if (null_out) fclose(null_out);
+  out_file = nullptr;
+}
+
+// One pass over the standard input: C text to the standard output, no
+// prologue.
+int translate_standard_input() {
+  set_src_path(nullptr);
+  src_file = stdin;
+  out_file = stdout;
+  int result = parse_loop();
+  fflush(stdout);
+  src_file = nullptr;
+  out_file = nullptr;
+  return result;
+}
+
+}  // namespace
+
+int translate_file() {
+  line_no = 2;
+  stmt_counter = 1;
+  if (source_path == "-") return translate_standard_input();
+  if (source_path.find('.') == std::string::npos) {
+    source_path += ".vp";
+    set_src_path(source_path.c_str());
+  }
+  if (!platform_readable(source_path.c_str())) {
+    fprintf(stderr, "Can't open srcfile for reading: %s\n", source_path.c_str());
+    return -1;
+  }
+
+  std::string copy;
+  FILE *in = nullptr;
+  if (!opt_nocpp) {
+    copy = preprocess_source(source_path.c_str());
+    if (copy.empty()) {
+      opt_nocpp = 1;
+    } else if (!(in = platform_fopen(copy.c_str(), "r"))) {
+      fprintf(stderr, "Can't open vpifile for reading: %s\n", copy.c_str());
+      return -1;
+    }
+  }
+  if (!in && !(in = platform_fopen(source_path.c_str(), "r"))) {
+    fprintf(stderr, "Can't open srcfile for reading: %s\n", source_path.c_str());
+    return -1;
+  }
+
+  bool shown = vekt_verbose && translation_pass == 2;
+  std::string out_path = replace_extension(source_path.c_str(), "c");
+  FILE *out = platform_fopen(out_path.c_str(), "w");
+  int result = -1;
+  if (!out) {
+    fprintf(stderr, "Can't open destfile for writing: %s\n", out_path.c_str());
+  } else {
+    if (shown) fprintf(stderr, "vekc is generating %s.\n", out_path.c_str());
+    write_prologue(out, source_path);
+    src_file = in;
+    out_file = out;
+    result = parse_loop();
+    fclose(out);
+    out_file = nullptr;
+  }
+  fclose(in);
+  src_file = nullptr;
+  if (!copy.empty()) {
+    if (shown) fprintf(stderr, "vekc is removing %s.\n", copy.c_str());
+    platform_remove(copy.c_str());
+  }
+  return result;
+}
+
+int translate_files(int argc, char **argv) {
+  cpp_flags = INITIAL_CPP_FLAGS;
+  cpp_includes.clear();
+  PhaseOptions options;
+  for (int i = 1; i < argc; ++i)
+    for (const PhaseRow &row : phase_table)
+      if (arg_matches(row.match, row.words, argv[i])) {
+        row.effect(options, row, argv[i]);
+        break;
+      }
+  if (options.sources.empty()) options.sources.push_back("-");
+
+  text_buffers_alloc(options.nc_value);
+  install_signal_handlers();
+  if (vekt_verbose) fputs("Interpreter Initialization ...\n", stderr);
+  CompInit();
+  MatInit();
+  vkStringInit();
+  PolyInit();
+  RatInit();
+  ListInit();
+  if (vekt_verbose) fputs("Compiler Initialization ...\n", stderr);
+  prog_alloc(options.np_value);
+  SymTableInit();
+  set_string("");
+  FuncTableInit();
+  if (argc == 1) print_banner();
+
+  read_startup_file(system_rc_path(), "System startup file %s was found.\n", "Can't open file for reading: %s\n");
+  read_startup_file(user_rc_path(), "User startup file %s was found.\n", "Can't open user startup file: %s\n");
+
+  int failures = 0;
+  for (const char *source : options.sources) {
+    source_path = source;
+    set_src_path(source);
+    translation_pass = 1;
+    if (translate_file() != 0) {
+      ++failures;
+    } else {
+      if (!main_defined && !global_init_text.empty())
+        print_error("Global variables are defined in the file without main()", nullptr);
+      // The second pass reads the source that the command line names,
+      // whatever the line markers of the first pass said.
+      if (source_path != "-") {
+        set_src_path(source_path.c_str());
+        translation_pass = 2;
+        main_defined = 0;
+        translate_file();
+      }
+    }
+    main_defined = 0;
+    set_src_path(nullptr);
+  }
+  return -failures;
+}
+
+// ---- the search for the start-up files ----
+
+std::string system_rc_path() { return find_input_file("VeKTRC.vp"); }
+
+std::string user_rc_path() {
+  if (platform_readable("_vektrc")) return "_vektrc";
+  if (const char *home = env_value("HOME")) {
+    std::string path = std::string(home) + "/_vektrc";
+    to_backslashes(path);
+    if (platform_readable(path.c_str())) return path;
+  }
+  return "";
+}
+
+std::string join_input_path(const std::string &dir, const std::string &sub, const std::string &name) {
+  std::string path = dir;
+  if (!sub.empty()) path += "/" + sub;
+  if (!name.empty()) path += "/" + name;
+  to_backslashes(path);
+  return path;
+}
+
+std::string find_input_file(const char *name) {
+  std::string look = strchr(name, '.') ? name : std::string(name) + ".vp";
+  to_backslashes(look);
+  if (platform_readable(look.c_str())) return look;
+  if (name[0] == '/' && !strchr(name, ':')) return "";
+
+  std::vector<std::string> dirs;
+  if (const char *inputs = env_value("VEKTINPUTS")) {
+    std::string list = inputs;
+    for (size_t start = 0;;) {
+      size_t end = list.find(';', start);
+      dirs.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  dirs.push_back(DEFAULT_INPUTS_DIR);
+  const char *sub = is_japanese_locale() ? "ja" : nullptr;
+  for (const std::string &dir : dirs) {
+    if (sub) {
+      std::string path = join_input_path(dir, sub, look);
+      if (platform_readable(path.c_str())) return path;
+    }
+    std::string path = join_input_path(dir, "", look);
+    if (platform_readable(path.c_str())) return path;
+  }
+  return "";
+}
+
+bool is_japanese_locale() {
+  char buffer[256];
+  const char *lang = env_value("LANG");
+  if (!lang) {
+    if (!read_install_registry(buffer, sizeof buffer, "LANG")) return false;
+    lang = buffer;
+  }
+  return strcmp(lang, "ja") == 0 || strcmp(lang, "japanese") == 0 || strncmp(lang, "ja_JP", 5) == 0;
+}

@@ -1,0 +1,372 @@
+// Class conversions: Class(e) gives e as a value of the class, and
+// Class(e, name) a duplicate of a polynomial, rational, matrix or array
+// whose variable is the string name.  The conversions to the base classes
+// are one table read by one frame; the complex, polynomial-matrix and
+// rational-matrix targets convert to their base class first and then
+// convert that result.
+#include "core/diag.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "expressions/expressions.h"
+#include "objects/memory.h"
+#include "objects/objects.h"
+
+namespace {
+
+constexpr int class_bit(int cls) { return cls >= SymClass::String && cls <= SymClass::List ? 1 << cls : 0; }
+
+constexpr int MATRIX_CLASSES = class_bit(SymClass::Matrix) | class_bit(SymClass::Array) | class_bit(SymClass::Index);
+constexpr int CLASSES_BUT_LIST = ((1 << SymClass::List) - 1) & ~1;  // class codes 1 to 9
+
+const int int_zero = 0;
+const double real_zero = 0.0;
+
+// The value object of a conversion's result.
+enum class ConvObject {
+  String,
+  Integer,
+  Real,
+  Complex,
+  RealMatrix,
+  ComplexMatrix,
+  MatrixByCoef,  // real or complex by the polynomial's coefficients
+  Model,         // an empty matrix of e's element kind
+  Poly,
+  ComplexPoly,
+  PolyByKind,    // by the matrix's element kind: real or complex only
+  Rat,
+  ComplexRat,
+  RatByCoef,
+  RatByKind,
+  List,
+};
+
+// One conversion: the target classes and e's classes it serves (bits of
+// class codes), the C text, and the version 4 text where that keeps the
+// coefficient vector unreversed.
+struct ConvRow {
+  int targets;
+  int from;
+  const char *templ;
+  ConvObject object;
+  const char *warning = nullptr;  // printed under -checkpoly
+  const char *templ_v4 = nullptr;
+  bool real_coefs_only = false;
+  bool list_element = false;  // the template takes (list, class code, e)
+};
+
+constexpr int T_STRING = class_bit(SymClass::String), T_INTEGER = class_bit(SymClass::Integer),
+              T_REAL = class_bit(SymClass::Real), T_COMPLEX = class_bit(SymClass::Complex),
+              T_POLY = class_bit(SymClass::Polynomial), T_RAT = class_bit(SymClass::Rational),
+              T_MATRIX = class_bit(SymClass::Matrix), T_ARRAY = class_bit(SymClass::Array),
+              T_INDEX = class_bit(SymClass::Index), T_LIST = class_bit(SymClass::List);
+
+const ConvRow conv_table[] = {
+    {T_STRING, T_INTEGER, "vkStringStringDef(vekt_itoa(%s))", ConvObject::String},
+    {T_STRING, T_REAL, "vkStringStringDef(ftoa(%s))", ConvObject::String},
+    {T_STRING, T_COMPLEX, "vkStringStringDef(CompToString(%s, (char *)0, (char *)0))", ConvObject::String},
+    {T_STRING, T_POLY, "vkStringStringDef(PolyToString(%s, (char **)0, 0, (%s)->var))", ConvObject::String},
+    {T_STRING, MATRIX_CLASSES, "vkStringStringDef(MatMat2String(%s))", ConvObject::String},
+
+    {T_INTEGER, T_STRING, "atoi(vkStringString(%s))", ConvObject::Integer},
+    {T_INTEGER, T_INTEGER, "(%s)", ConvObject::Integer},
+    {T_INTEGER, T_REAL, "(int)rint(%s)", ConvObject::Integer},
+    {T_INTEGER, T_COMPLEX, "(int)CompRealPart(%s)", ConvObject::Integer},
+
+    {T_REAL, T_STRING, "stringToDouble(vkStringString(%s))", ConvObject::Real},
+    {T_REAL, T_INTEGER, "(double)%s", ConvObject::Real},
+    {T_REAL, T_COMPLEX, "CompRealPart(%s)", ConvObject::Real},
+
+    {T_COMPLEX, T_INTEGER, "CompDef(\"\", (double)%s, 0.0)", ConvObject::Complex},
+    {T_COMPLEX, T_REAL, "CompDef(\"\", %s, 0.0)", ConvObject::Complex},
+
+    {T_INDEX | T_MATRIX | T_ARRAY, T_STRING, "MatString2Mat(vkStringString(%s))", ConvObject::RealMatrix},
+    {T_INDEX | T_MATRIX | T_ARRAY, T_INTEGER, "MatConst((double)%s)", ConvObject::RealMatrix},
+    {T_INDEX, T_REAL, "MatConst(rint(%s))", ConvObject::RealMatrix},
+    {T_INDEX, T_POLY, "MatFlipLR(MatApply(PolyCoef(%s), rint))", ConvObject::RealMatrix,
+     "Polynomial is changed to index", "MatApply(PolyCoef(%s), rint)", true},
+    {T_INDEX, T_MATRIX | T_ARRAY, "MatApply(%s, rint)", ConvObject::RealMatrix},
+
+    {T_LIST, CLASSES_BUT_LIST, "ListSetElement(%s, 1, %d, %s)", ConvObject::List, nullptr, nullptr, false, true},
+
+    {T_POLY, T_STRING, "PolyFirst(1.0, vkStringString(%s))", ConvObject::Poly},
+    {T_POLY, T_INTEGER, "PolyConst((double)%s)", ConvObject::Poly},
+    {T_POLY, T_REAL, "PolyConst(%s)", ConvObject::Poly},
+    {T_POLY, T_COMPLEX, "C_PolyConst(%s)", ConvObject::ComplexPoly},
+    {T_POLY, MATRIX_CLASSES, "PolySimplify(PolyCoefDef(MatFlipLR(%s), (char *)0), EPS)", ConvObject::PolyByKind,
+     "Matrix is changed to polynomial", "PolySimplify(PolyCoefDef(%s, (char *)0), EPS)"},
+
+    {T_RAT, T_INTEGER, "RatConst((double)%s)", ConvObject::Rat},
+    {T_RAT, T_REAL, "RatConst(%s)", ConvObject::Rat},
+    {T_RAT, T_COMPLEX, "C_RatConst(%s)", ConvObject::ComplexRat},
+    {T_RAT, T_POLY, "RatNumeDef(%s)", ConvObject::RatByCoef},
+    {T_RAT, MATRIX_CLASSES, "RatNumeDef(PolyCoefDef(MatFlipLR(%s), (char *)0))", ConvObject::RatByKind,
+     "Matrix is changed to rational", "RatNumeDef(PolyCoefDef(%s, (char *)0))"},
+
+    {T_MATRIX | T_ARRAY, T_REAL, "MatConst(%s)", ConvObject::RealMatrix},
+    {T_MATRIX | T_ARRAY, T_COMPLEX, "C_MatSetValue(C_MatDef(\"\", 1, 1), 1, 1, %s)", ConvObject::ComplexMatrix},
+    {T_MATRIX, T_POLY, "MatFlipLR(PolyCoef(%s))", ConvObject::MatrixByCoef, "Polynomial is changed to matrix",
+     "PolyCoef(%s)"},
+    {T_ARRAY, T_POLY, "MatFlipLR(PolyCoef(%s))", ConvObject::MatrixByCoef, "Polynomial is changed to array",
+     "PolyCoef(%s)"},
+    {T_MATRIX, T_ARRAY | T_INDEX, "(%s)", ConvObject::Model},
+    {T_ARRAY, T_MATRIX | T_INDEX, "(%s)", ConvObject::Model},
+};
+
+// A base target: the class word of the display and the refusal.
+struct ConvTarget {
+  int cls;
+  const char *word;
+  const char *refusal;
+};
+
+const ConvTarget target_table[] = {
+    {SymClass::String, "String", "Can't be transformed to a string"},
+    {SymClass::Integer, "Integer", "Can't be transformed to integer"},
+    {SymClass::Real, "Real", "Can't be transformed to real number"},
+    {SymClass::Complex, "Complex", "Can't be transformed to complex number"},
+    {SymClass::Polynomial, "Polynomial", "Can't be transformed to a polynomial"},
+    {SymClass::Rational, "Rational", "Can't be transformed to Rational"},
+    {SymClass::Matrix, "Matrix", "Can't be transformed to a Matrix"},
+    {SymClass::Array, "Array", "Can't be transformed to array"},
+    {SymClass::Index, "Index", "Can't be transformed to index"},
+    {SymClass::List, "List", "Can't be transformed to a list"},
+};
+
+// The new object of a result, or none when e's element kind has no
+// polynomial or rational of that kind.
+void *conv_object(ConvObject object, const Sym *e) {
+  switch (object) {
+    case ConvObject::String: return vkStringDef("", -1);
+    case ConvObject::Integer: return const_cast<int *>(&int_zero);
+    case ConvObject::Real: return const_cast<double *>(&real_zero);
+    case ConvObject::Complex: return CompDef("", 0.0, 0.0);
+    case ConvObject::RealMatrix: return MatDef("", 0, 0);
+    case ConvObject::ComplexMatrix: return C_MatDef("", 0, 0);
+    case ConvObject::MatrixByCoef: return mat_kind_def(has_complex_coefs(e) ? MAT_COMPLEX : MAT_REAL);
+    case ConvObject::Model: return mat_kind_def(matrix_kind_of(e));
+    case ConvObject::Poly: return PolyDef("", -1, nullptr);
+    case ConvObject::ComplexPoly: return C_PolyDef("", -1, nullptr);
+    case ConvObject::PolyByKind:
+      if (matrix_kind_of(e) == MAT_REAL) return PolyDef("", -1, nullptr);
+      return matrix_kind_of(e) == MAT_COMPLEX ? C_PolyDef("", -1, nullptr) : nullptr;
+    case ConvObject::Rat: return RatDef("", -1, -1);
+    case ConvObject::ComplexRat: return C_RatDef("", -1, -1);
+    case ConvObject::RatByCoef: return has_complex_coefs(e) ? C_RatDef("", -1, -1) : RatDef("", -1, -1);
+    case ConvObject::RatByKind:
+      if (matrix_kind_of(e) == MAT_REAL) return RatDef("", -1, -1);
+      return matrix_kind_of(e) == MAT_COMPLEX ? C_RatDef("", -1, -1) : nullptr;
+    case ConvObject::List: return ListDef("", 0);
+  }
+  return nullptr;
+}
+
+Sym *pop_verified() {
+  Sym *e = stack_pop();
+  verify_defined(e);
+  verify_set(e);
+  return e;
+}
+
+// The frame of a conversion to a base class.
+void convert_plain(int cls) {
+  const ConvTarget *target = nullptr;
+  for (const ConvTarget &t : target_table)
+    if (t.cls == cls) target = &t;
+  Sym *e = pop_verified();
+  // A value of the class stays itself; an Integer is still parenthesised.
+  if (e->cls == cls && cls != SymClass::Integer) {
+    stack_push(e);
+    return;
+  }
+  const ConvRow *row = nullptr;
+  for (const ConvRow &r : conv_table)
+    if ((r.targets & class_bit(cls)) && (r.from & class_bit(e->cls)) && !(r.real_coefs_only && has_complex_coefs(e))) {
+      row = &r;
+      break;
+    }
+  if (!row) symbol_error(target->refusal, e);
+  if (row->warning && opt_checkpoly) print_error(row->warning, e->disp_text);
+  void *object = conv_object(row->object, e);
+  if (!object) symbol_error(target->refusal, e);
+  const char *templ = row->templ_v4 && vekt_version(0.0) == 4.0 ? row->templ_v4 : row->templ;
+  // Templates that name e once ignore the second argument.
+  text_set(expr_buf, row->list_element ? strfmt(templ, "ListDef(\"\", 1)", e->cls, e->c_text)
+                                       : strfmt(templ, e->c_text, e->c_text));
+  text_set(disp_buf, strfmt("%s(%s)", target->word, e->disp_text));
+  push_expr_result(cls, object);
+  SymTmpUndef(e);
+}
+
+// The complex targets make the base result complex, whatever its kind.
+struct ComplexTarget {
+  int keyword;
+  int base;
+  const char *templ;
+  ConvObject object;
+  const char *word;
+};
+
+const ComplexTarget complex_table[] = {
+    {ClassKeyword::CoMatrix, SymClass::Matrix, "MatRealToComp(%s)", ConvObject::ComplexMatrix, "CoMatrix"},
+    {ClassKeyword::CoArray, SymClass::Array, "MatRealToComp(%s)", ConvObject::ComplexMatrix, "CoArray"},
+    {ClassKeyword::CoPolynomial, SymClass::Polynomial, "PolyRealToComp(%s)", ConvObject::ComplexPoly,
+     "CoPolynomial"},
+    {ClassKeyword::CORational, SymClass::Rational, "RatRealToComp(%s)", ConvObject::ComplexRat, "CoRational"},
+};
+
+void convert_complex(int keyword) {
+  const ComplexTarget *target = nullptr;
+  for (const ComplexTarget &t : complex_table)
+    if (t.keyword == keyword) target = &t;
+  convert_plain(target->base);
+  Sym *y = pop_verified();
+  text_set(expr_buf, strfmt(target->templ, y->c_text));
+  text_set(disp_buf, strfmt("%s(%s)", target->word, y->disp_text));
+  push_expr_result(target->base, conv_object(target->object, y));
+  SymTmpUndef(y);
+}
+
+// The polynomial and rational matrix targets choose by the element kind
+// of the base result.
+constexpr int SAME_KIND = -1;  // a duplicate of the base result's object
+
+struct KindRow {
+  const char *templ;  // none: refused
+  int kind;
+};
+
+const KindRow to_poly_matrix[6] = {
+    {"MatRealToPoly(%s)", MAT_POLYNOMIAL}, {"MatCompToPoly(%s)", MAT_C_POLYNOMIAL}, {"MatDup(%s)", SAME_KIND}};
+const KindRow to_rat_matrix[6] = {{"MatRealToRat(%s)", MAT_RATIONAL}, {"MatCompToRat(%s)", MAT_C_RATIONAL},
+                                  {"MatPolyToRat(%s)", MAT_RATIONAL}, {nullptr, 0},
+                                  {"MatDup(%s)", SAME_KIND},          {"MatDup(%s)", SAME_KIND}};
+
+struct KindTarget {
+  int keyword;
+  int base;
+  const char *word;
+  const char *refusal;
+  const KindRow *by_kind;
+};
+
+const KindTarget kind_table[] = {
+    {ClassKeyword::PoMatrix, SymClass::Matrix, "PoMatrix", "Can't be transformed to a Polynomial Matrix",
+     to_poly_matrix},
+    {ClassKeyword::PoArray, SymClass::Array, "PoArray", "Can't be transformed to a Polynomial Array",
+     to_poly_matrix},
+    {ClassKeyword::RaMatrix, SymClass::Matrix, "RaMatrix", "Can't be transformed to a Rational Matrix",
+     to_rat_matrix},
+    {ClassKeyword::RaArray, SymClass::Array, "RaArray", "Can't be transformed to a Rational Array", to_rat_matrix},
+};
+
+void convert_by_kind(int keyword) {
+  const KindTarget *target = nullptr;
+  for (const KindTarget &t : kind_table)
+    if (t.keyword == keyword) target = &t;
+  convert_plain(target->base);
+  Sym *y = pop_verified();
+  int kind = matrix_kind_of(y);
+  const KindRow *row = kind >= MAT_REAL && kind <= MAT_C_RATIONAL ? &target->by_kind[kind] : nullptr;
+  if (!row || !row->templ) symbol_error(target->refusal, y);
+  text_set(expr_buf, strfmt(row->templ, y->c_text));
+  text_set(disp_buf, strfmt("%s(%s)", target->word, y->disp_text));
+  push_expr_result(target->base, row->kind == SAME_KIND ? matrix_dup_of(y) : mat_kind_def(row->kind));
+  SymTmpUndef(y);
+}
+
+void convert_to_string() { convert_plain(SymClass::String); }
+void convert_to_integer() { convert_plain(SymClass::Integer); }
+void convert_to_real() { convert_plain(SymClass::Real); }
+void convert_to_complex() { convert_plain(SymClass::Complex); }
+void convert_to_index() { convert_plain(SymClass::Index); }
+void convert_to_list() { convert_plain(SymClass::List); }
+void convert_to_poly() { convert_plain(SymClass::Polynomial); }
+void convert_to_rational() { convert_plain(SymClass::Rational); }
+void convert_to_matrix() { convert_plain(SymClass::Matrix); }
+void convert_to_array() { convert_plain(SymClass::Array); }
+void convert_to_copoly() { convert_complex(ClassKeyword::CoPolynomial); }
+void convert_to_corational() { convert_complex(ClassKeyword::CORational); }
+void convert_to_comatrix() { convert_complex(ClassKeyword::CoMatrix); }
+void convert_to_coarray() { convert_complex(ClassKeyword::CoArray); }
+void convert_to_pomatrix() { convert_by_kind(ClassKeyword::PoMatrix); }
+void convert_to_poarray() { convert_by_kind(ClassKeyword::PoArray); }
+void convert_to_ramatrix() { convert_by_kind(ClassKeyword::RaMatrix); }
+void convert_to_raarray() { convert_by_kind(ClassKeyword::RaArray); }
+
+struct ConvertEntry {
+  int keyword;
+  void (*routine)();
+};
+
+const ConvertEntry convert_table[] = {
+    {ClassKeyword::String, convert_to_string},         {ClassKeyword::Integer, convert_to_integer},
+    {ClassKeyword::Real, convert_to_real},             {ClassKeyword::Complex, convert_to_complex},
+    {ClassKeyword::Index, convert_to_index},           {ClassKeyword::List, convert_to_list},
+    {ClassKeyword::Polynomial, convert_to_poly},       {ClassKeyword::CoPolynomial, convert_to_copoly},
+    {ClassKeyword::Rational, convert_to_rational},     {ClassKeyword::CORational, convert_to_corational},
+    {ClassKeyword::Matrix, convert_to_matrix},         {ClassKeyword::CoMatrix, convert_to_comatrix},
+    {ClassKeyword::PoMatrix, convert_to_pomatrix},     {ClassKeyword::RaMatrix, convert_to_ramatrix},
+    {ClassKeyword::Array, convert_to_array},           {ClassKeyword::CoArray, convert_to_coarray},
+    {ClassKeyword::PoArray, convert_to_poarray},       {ClassKeyword::RaArray, convert_to_raarray},
+};
+
+// Class(e, name): the duplicate named after e's C text, with the variable
+// set to the string.
+struct NamedRow {
+  int keyword;
+  int cls;
+  const char *templ;  // (e, e inside a C string, name)
+  const char *refusal;
+  const char *display;
+};
+
+const NamedRow named_table[] = {
+    {ClassKeyword::Polynomial, SymClass::Polynomial,
+     "PolySetVar(PolySetName(PolyDup(%s), \"%s\"), vkStringString(%s))", "Can't be transformed to a polynomial",
+     "Polynomial(%s,%s)"},
+    {ClassKeyword::Rational, SymClass::Rational, "RatSetVar(RatSetName(RatDup(%s), \"%s\"), vkStringString(%s))",
+     "Can't be transformed to a rational polynomial", "Rational(%s,%s)"},
+    {ClassKeyword::Matrix, SymClass::Matrix, "MatSetVar(MatSetName(MatDup(%s), \"%s\"), vkStringString(%s))",
+     "Can't be transformed to a matrix", "Matrix(%s,%s)"},
+    {ClassKeyword::Array, SymClass::Array, "MatSetVar(MatSetName(MatDup(%s), \"%s\"), vkStringString(%s))",
+     "Can't be transformed to an array", "Array(%s,%s)"},
+};
+
+void *dup_object(const Sym *e) {
+  switch (e->cls) {
+    case SymClass::Polynomial: return PolyDup(sym_poly(e));
+    case SymClass::Rational: return RatDup(sym_rat(e));
+    default: return matrix_dup_of(e);
+  }
+}
+
+}  // namespace
+
+void op_convert_class() {
+  Sym *keyword = next_sym();
+  for (const ConvertEntry &entry : convert_table)
+    if (entry.keyword == keyword->cls) return entry.routine();
+  // void, the one class keyword that names no class of values
+  symbol_error("Incorrect Class Translation", stack_pop());
+}
+
+void op_convert_class_named() {
+  Sym *keyword = next_sym();
+  const NamedRow *row = nullptr;
+  for (const NamedRow &r : named_table)
+    if (r.keyword == keyword->cls) row = &r;
+  Sym *name = stack_pop();
+  Sym *e = stack_pop();
+  if (!row) symbols_error("Incorrect Class Translation", e, name);
+  verify_defined2(e, name);
+  verify_set2(e, name);
+  if (e->cls != row->cls || name->cls != SymClass::String) symbols_error(row->refusal, e, name);
+  text_set(expr_buf, strfmt(row->templ, e->c_text, c_escape(e->c_text).c_str(), name->c_text));
+  text_set(disp_buf, strfmt(row->display, e->disp_text, name->disp_text));
+  push_expr_result(row->cls, dup_object(e));
+  SymTmpUndef(name);
+  SymTmpUndef(e);
+}

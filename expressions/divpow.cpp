@@ -1,0 +1,147 @@
+// The division, left division and power operators.  Division by a matrix
+// multiplies by its inverse, with the tolerance MatFrobNorm times EPS.
+#include "core/sym.h"
+#include "expressions/expressions.h"
+#include "expressions/optable.h"
+
+namespace {
+
+constexpr const char *CONFLICT = "Confliction between classes";
+
+constexpr OpRow div_rows[] = {
+    {INT, INT, {"((int)(%s / %s))"}, "LR", SymClass::Integer},
+    {INT, REAL, {"((double)%s / %s)"}, "LR", SymClass::Real},
+    {REAL, INT, {"(%s / (double)%s)"}, "LR", SymClass::Real},
+    {REAL, REAL, {"(%s / %s)"}, "LR", SymClass::Real},
+    {INT, COMP, {"CompDiv1((double)%s, %s)"}, "LR", SymClass::Complex},
+    {REAL, COMP, {"CompDiv1(%s, %s)"}, "LR", SymClass::Complex},
+    {COMP, INT, {"CompDiv2(%s, (double)%s)"}, "LR", SymClass::Complex},
+    {COMP, REAL, {"CompDiv2(%s, %s)"}, "LR", SymClass::Complex},
+    {COMP, COMP, {"CompDiv(%s, %s)"}, "LR", SymClass::Complex},
+    {INT, POLY, {"RatNumeDenoDef(PolyConst((double)%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+    {REAL, POLY, {"RatNumeDenoDef(PolyConst(%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+    {COMP, POLY, {"RatNumeDenoDef(C_PolyConst(%s), %s)"}, "LR", SymClass::Rational, MAT_COMPLEX},
+    {POLY, POLY, {"RatNumeDenoDef(%s, %s)"}, "LR", SymClass::Rational, E_COMB},
+    {POLY, INT, {"PolyMul(%s, PolyConst(1.0/(double)%s))"}, "LR", SymClass::Polynomial, E_COMB},
+    {POLY, REAL, {"PolyMul(%s, PolyConst(1.0/%s))"}, "LR", SymClass::Polynomial, E_COMB},
+    {POLY, COMP, {"PolyMul(%s, C_PolyConst(CompInv(%s)))"}, "LR", SymClass::Polynomial, MAT_COMPLEX},
+    {INT, RAT, {"RatDiv(RatConst((double)%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+    {REAL, RAT, {"RatDiv(RatConst(%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+    {COMP, RAT, {"RatDiv(C_RatConst(%s), %s)"}, "LR", SymClass::Rational, MAT_COMPLEX},
+    {POLY, RAT, {"RatDiv(RatNumeDef(%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+    {RAT, INT, {"RatDiv(%s, RatConst((double)%s))"}, "LR", SymClass::Rational, E_COMB},
+    {RAT, REAL, {"RatDiv(%s, RatConst(%s))"}, "LR", SymClass::Rational, E_COMB},
+    {RAT, COMP, {"RatDiv(%s, C_RatConst(%s))"}, "LR", SymClass::Rational, MAT_COMPLEX},
+    {RAT, POLY, {"RatDiv(%s, RatNumeDef(%s))"}, "LR", SymClass::Rational, E_COMB},
+    {RAT, RAT, {"RatDiv(%s, %s)"}, "LR", SymClass::Rational, E_COMB},
+    {INT, MAT, {"MatScale(MatInv(%s, MatFrobNorm(%s)*EPS), (double)%s)"}, "RRL", SymClass::Matrix, E_COMB, 'R'},
+    {REAL, MAT, {"MatScale(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "RRL", SymClass::Matrix, E_COMB, 'R'},
+    {COMP, MAT, {"MatScaleC(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "RRL", SymClass::Matrix, E_COMB_INV_R},
+    {POLY, MAT, {"MatScaleP(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "RRL", SymClass::Matrix, E_COMB},
+    {RAT, MAT, {"MatScaleR(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "RRL", SymClass::Matrix, E_COMB},
+    {INT, ARR, {"MatScale(MatInvElem(%s), (double)%s)"}, "RL", SymClass::Array, E_COMB, 'R'},
+    {REAL, ARR, {"MatScale(MatInvElem(%s), %s)"}, "RL", SymClass::Array, E_COMB, 'R'},
+    {COMP, ARR, {"MatScaleC(MatInvElem(%s), %s)"}, "RL", SymClass::Array, E_COMB_INV_R},
+    {POLY, ARR, {"MatScaleP(MatInvElem(%s), %s)"}, "RL", SymClass::Array, E_COMB},
+    {RAT, ARR, {"MatScaleR(MatInvElem(%s), %s)"}, "RL", SymClass::Array, E_COMB},
+    {MAI, INT, {"MatScale(%s, (1.0/(double)%s))"}, "LR", RES_LEFT, E_COMB, 'L'},
+    {MA, REAL, {"MatScale(%s, (1.0/%s))"}, "LR", RES_LEFT, E_COMB, 'L'},
+    {MA, COMP, {"MatScaleC(%s, CompInv(%s))"}, "LR", RES_LEFT, E_COMB},
+    {MA, POLY, {"MatScaleR(%s, RatDenoDef(%s))"}, "LR", RES_LEFT, E_COMB_INV_R},
+    {MA, RAT, {"MatScaleR(%s, RatInv(%s))"}, "LR", RES_LEFT, E_COMB},
+    {MAT, MAT, {"MatLinearEQ2(%s, %s, MatFrobNorm(%s)*EPS)"}, "LRR", SymClass::Matrix, E_COMB, 0, Test::Solvable},
+    {ARR, ARR, {"MatMulElem(%s, MatInvElem(%s))"}, "LR", SymClass::Array, E_COMB},
+};
+
+// L \ R is L's inverse times R.
+constexpr OpRow left_div_rows[] = {
+    {INT, INT, {"(%s / %s)"}, "RL", SymClass::Integer},
+    {INT, REAL, {"((double)%s / %s)"}, "RL", SymClass::Real},
+    {REAL, INT, {"(%s / (double)%s)"}, "RL", SymClass::Real},
+    {REAL, REAL, {"(%s / %s)"}, "RL", SymClass::Real},
+    {INT, COMP, {"CompMul2(%s, (1.0/(double)%s))"}, "RL", SymClass::Complex},
+    {REAL, COMP, {"CompMul2(%s, (1.0/%s))"}, "RL", SymClass::Complex},
+    {COMP, INT, {"CompMul2(CompInv(%s), (double)%s)"}, "LR", SymClass::Complex},
+    {COMP, REAL, {"CompMul2(CompInv(%s), %s)"}, "LR", SymClass::Complex},
+    {COMP, COMP, {"CompMul(CompInv(%s), %s)"}, "LR", SymClass::Complex},
+    {INT, POLY, {"PolyScale(%s, (1.0/(double)%s))"}, "RL", SymClass::Polynomial, E_COMB},
+    {REAL, POLY, {"PolyScale(%s, 1.0/(%s))"}, "RL", SymClass::Polynomial, E_COMB},
+    {COMP, POLY, {"PolyScaleC(%s, CompInv(%s))"}, "RL", SymClass::Polynomial, MAT_COMPLEX},
+    {INT, RAT, {"RatScale(%s, (1.0/(double)%s))"}, "RL", SymClass::Rational, E_COMB},
+    {REAL, RAT, {"RatScale(%s, 1.0/(%s))"}, "RL", SymClass::Rational, E_COMB},
+    {COMP, RAT, {"RatScaleC(%s, CompInv(%s))"}, "RL", SymClass::Rational, MAT_COMPLEX},
+    {POLY, INT, {"RatNumeDenoDef(PolyConst((double)%s), %s)"}, "RL", SymClass::Rational, E_COMB},
+    {POLY, REAL, {"RatNumeDenoDef(PolyConst(%s), %s)"}, "RL", SymClass::Rational, E_COMB},
+    {POLY, COMP, {"RatNumeDenoDef(C_PolyConst(%s), %s)"}, "RL", SymClass::Rational, MAT_COMPLEX},
+    {POLY, POLY, {"RatNumeDenoDef(%s, %s)"}, "RL", SymClass::Rational, E_COMB},
+    {POLY, RAT, {"RatDiv(%s, RatNumeDef(%s))"}, "RL", SymClass::Rational, E_COMB},
+    {RAT, INT, {"RatDiv(RatConst((double)%s), %s)"}, "RL", SymClass::Rational, E_COMB},
+    {RAT, REAL, {"RatDiv(RatConst(%s), %s)"}, "RL", SymClass::Rational, E_COMB},
+    {RAT, COMP, {"RatDiv(C_RatConst(%s), %s)"}, "RL", SymClass::Rational, MAT_COMPLEX},
+    {RAT, POLY, {"RatDiv(RatNumeDef(%s), %s)"}, "RL", SymClass::Rational, E_COMB},
+    {RAT, RAT, {"RatDiv(%s, %s)"}, "RL", SymClass::Rational, E_COMB},
+    {INT, MA, {"MatScale(%s, (1.0/(double)%s))"}, "RL", RES_RIGHT, E_COMB, 'R'},
+    {REAL, MA, {"MatScale(%s, (1.0/%s))"}, "RL", RES_RIGHT, E_COMB, 'R'},
+    {COMP, MA, {"MatScaleC(%s, CompInv(%s))"}, "RL", RES_RIGHT, E_COMB},
+    {POLY, MAT, {"MatScaleR(%s, RatDenoDef(%s))"}, "RL", SymClass::Matrix, E_COMB_INV_L},
+    {RAT, MAT, {"MatScaleR(%s, RatInv(%s))"}, "RL", SymClass::Matrix, E_COMB},
+    {MAT, INT, {"MatScale(MatInv(%s, MatFrobNorm(%s)*EPS), (double)%s)"}, "LLR", SymClass::Matrix, E_COMB, 'L'},
+    {MAT, REAL, {"MatScale(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "LLR", SymClass::Matrix, E_COMB, 'L'},
+    {MAT, COMP, {"MatScaleC(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "LLR", SymClass::Matrix, E_COMB},
+    {MAT, POLY, {"MatScaleP(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "LLR", SymClass::Matrix, E_COMB},
+    {MAT, RAT, {"MatScaleR(MatInv(%s, MatFrobNorm(%s)*EPS), %s)"}, "LLR", SymClass::Matrix, E_COMB},
+    {MAT, MAT, {"MatLinearEQ(%s, %s, MatFrobNorm(%s)*EPS)"}, "LRL", SymClass::Matrix, E_COMB, 0, Test::Solvable},
+    {ARR, INT, {"MatScale(MatInvElem(%s), (double)%s)"}, "LR", SymClass::Array, E_COMB, 'L'},
+    {ARR, REAL, {"MatScale(MatInvElem(%s), %s)"}, "LR", SymClass::Array, E_COMB, 'L'},
+    {ARR, COMP, {"MatScaleC(MatInvElem(%s), %s)"}, "LR", SymClass::Array, E_COMB},
+    {ARR, POLY, {"MatScaleP(MatInvElem(%s), %s)"}, "LR", SymClass::Array, E_COMB},
+    {ARR, RAT, {"MatScaleR(MatInvElem(%s), %s)"}, "LR", SymClass::Array, E_COMB},
+    {ARR, ARR, {"MatMulElem(MatInvElem(%s), %s)"}, "LR", SymClass::Array, E_COMB},
+};
+
+// A polynomial raised to a negative constant is the reciprocal's power.
+// Complex to a Real power keeps the exponent's fraction: z^0.5 is no z^0.
+constexpr OpRow pow_rows[] = {
+    {INT, INT, {"((int)vektPower((double)%s, (double)%s))"}, "LR", SymClass::Integer},
+    {INT, REAL, {"vektPower((double)%s, %s)"}, "LR", SymClass::Real},
+    {REAL, INT, {"vektPower(%s, (double)%s)"}, "LR", SymClass::Real},
+    {REAL, REAL, {"vektPower(%s, %s)"}, "LR", SymClass::Real},
+    {INT, COMP, {"CompPow2(CompDef(\"\", (double)%s,0.0), %s)"}, "LR", SymClass::Complex},
+    {REAL, COMP, {"CompPow2(CompDef(\"\", %s, 0.0), %s)"}, "LR", SymClass::Complex},
+    {COMP, INT, {"CompPow(%s, %s)"}, "LR", SymClass::Complex},
+    {COMP, REAL, {"CompPow2(%s, CompDef(\"\", %s, 0.0))"}, "LR", SymClass::Complex},
+    {COMP, COMP, {"CompPow2(%s, %s)"}, "LR", SymClass::Complex},
+    {.left = POLY, .right = INT, .templ = {"RatPow(RatDenoDef(%s), abs(%s))"}, .args = "LR",
+     .cls = SymClass::Rational, .elem = E_LEFT, .test = Test::ExpNegative},
+    {POLY, INT, {"PolyPow(%s, %s)"}, "LR", SymClass::Polynomial, E_LEFT},
+    {.left = POLY, .right = REAL, .templ = {"RatPow(RatDenoDef(%s), (int)fabs(%s))"}, .args = "LR",
+     .cls = SymClass::Rational, .elem = E_LEFT, .test = Test::ExpNegative},
+    {POLY, REAL, {"PolyPow(%s, (int)%s)"}, "LR", SymClass::Polynomial, E_LEFT},
+    {RAT, INT, {"RatPow(%s, %s)"}, "LR", SymClass::Rational, E_LEFT},
+    {RAT, REAL, {"RatPow(%s, (int)%s)"}, "LR", SymClass::Rational, E_LEFT},
+    {MAT, INT, {"MatPow(%s, %s)"}, "LR", SymClass::Matrix, E_LEFT},
+    {ARR, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Array, E_LEFT},
+    {ARR, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Array, E_LEFT},
+    {ARR, COMP, {"MatPowElemToComp(%s, %s)"}, "LR", SymClass::Array, MAT_COMPLEX},
+    {ARR, ARR, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Array, E_ONE_OR_REAL},
+    {.left = INT, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
+     .elem = MAT_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), (double)%s)"},
+    {.left = REAL, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
+     .elem = E_RIGHT_ONE_OR_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), %s)"},
+    {.left = COMP, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
+     .elem = MAT_COMPLEX, .fill = "C_MatFillDef(Rows(%s), Cols(%s), %s)"},
+    {.left = POLY, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
+     .elem = MAT_POLYNOMIAL, .fill = "P_MatFillDef(Rows(%s), Cols(%s), %s)"},
+    {.left = RAT, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
+     .elem = MAT_RATIONAL, .fill = "R_MatFillDef(Rows(%s), Cols(%s), %s)"},
+};
+
+constexpr OpTable div_table = op_table(div_rows, CONFLICT, "(%s / %s)");
+constexpr OpTable left_div_table = op_table(left_div_rows, CONFLICT, "(%s \\ %s)");
+constexpr OpTable pow_table = op_table(pow_rows, CONFLICT, "(%s^%s)");
+
+}  // namespace
+
+void op_div() { binary_op(div_table, 0); }
+void op_left_div() { binary_op(left_div_table, 0); }
+void op_pow() { binary_op(pow_table, 0); }

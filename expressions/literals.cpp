@@ -1,0 +1,460 @@
+// Literals: complex pairs, the polynomial variable, matrix rows and
+// matrices of rows, series and list literals.  Each instruction pops its
+// parts, writes the C text into expr_buf and the display text into
+// disp_buf, and pushes a temporary whose value is a new empty object of
+// the literal's kind.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/diag.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "expressions/expressions.h"
+#include "objects/objects.h"
+
+const char *const class_tag_names[11] = {
+    "VKS_VOID",       "VKS_STRING",   "VKS_INTEGER", "VKS_REAL",  "VKS_COMPLEX", "VKS_POLYNOMIAL",
+    "VKS_RATIONAL",   "VKS_MATRIX",   "VKS_ARRAY",   "VKS_INDEX", "VKS_LIST",
+};
+
+namespace {
+
+constexpr int MAX_INDENT = 70;
+
+bool is_matrix_class(int cls) {
+  return cls == SymClass::Matrix || cls == SymClass::Array || cls == SymClass::Index;
+}
+
+bool is_function(const Sym *s) { return s->kind == SymKind::UserFunc || s->kind == SymKind::UserProc; }
+
+// A complex number, or a polynomial or rational with complex coefficients.
+bool is_complex_scalar(const Sym *s) { return s->cls == SymClass::Complex || has_complex_coefs(s); }
+
+// The kind that a complex literal makes of real parts of the element
+// kind: the complex form of a real kind; -1 for a kind already complex.
+int complex_kind_of(int kind) {
+  switch (kind) {
+    case MAT_REAL: return MAT_COMPLEX;
+    case MAT_POLYNOMIAL: return MAT_C_POLYNOMIAL;
+    case MAT_RATIONAL: return MAT_C_RATIONAL;
+    default: return -1;
+  }
+}
+
+std::vector<Sym *> pop_parts(int n) {
+  std::vector<Sym *> parts(n > 0 ? n : 0);
+  for (int i = static_cast<int>(parts.size()) - 1; i >= 0; --i) parts[i] = stack_pop();
+  return parts;
+}
+
+void release_parts(const std::vector<Sym *> &parts) {
+  for (Sym *s : parts) SymTmpUndef(s);
+}
+
+// open, the display texts joined by sep, close.
+std::string display_list(const char *open, const std::vector<Sym *> &parts, const char *sep,
+                         const char *close) {
+  std::string text = open;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) text += sep;
+    text += parts[i]->disp_text;
+  }
+  return text + close;
+}
+
+// ---- complex literals ----
+
+// What a complex literal makes of its parts.
+enum class CompObject { Number, Matrix, Poly, Rat };
+
+struct PairRow {
+  int re;
+  int im;
+  const char *templ;  // (re, im)
+  CompObject object;
+};
+
+const PairRow pair_table[] = {
+    {SymClass::Matrix, SymClass::Matrix, "MatRealAndImag(%s, %s)", CompObject::Matrix},
+    {SymClass::Array, SymClass::Array, "MatRealAndImag(%s, %s)", CompObject::Matrix},
+    {SymClass::Polynomial, SymClass::Polynomial, "PolyRealAndImag(%s, %s)", CompObject::Poly},
+    {SymClass::Rational, SymClass::Rational, "RatRealAndImag(%s, %s)", CompObject::Rat},
+    {SymClass::Real, SymClass::Real, "CompDef(\"\", %s, %s)", CompObject::Number},
+    {SymClass::Real, SymClass::Integer, "CompDef(\"\", %s, (double)%s)", CompObject::Number},
+    {SymClass::Integer, SymClass::Real, "CompDef(\"\", (double)%s, %s)", CompObject::Number},
+    {SymClass::Integer, SymClass::Integer, "CompDef(\"\", (double)%s, (double)%s)", CompObject::Number},
+};
+
+// A half pair (:, x) or (x, :).  The imaginary template may name x twice.
+struct HalfRow {
+  int cls;
+  const char *imag;  // (:, x)
+  const char *real;  // (x, :)
+  CompObject object;
+};
+
+const HalfRow half_table[] = {
+    {SymClass::Integer, "CompDef(\"\", 0.0, (double)%s)", "CompDef(\"\", (double)%s, 0.0)", CompObject::Number},
+    {SymClass::Real, "CompDef(\"\", 0.0, %s)", "CompDef(\"\", %s, 0.0)", CompObject::Number},
+    {SymClass::Polynomial, "PolyRealAndImag(PolyConst(0.0), %s)", "PolyRealToComp(%s)", CompObject::Poly},
+    {SymClass::Rational, "RatRealAndImag(RatConst(0.0), %s)", "RatRealToComp(%s)", CompObject::Rat},
+    {SymClass::Matrix, "MatRealAndImag(MatSameZDef(%s), %s)", "MatRealToComp(%s)", CompObject::Matrix},
+    {SymClass::Array, "MatRealAndImag(MatSameZDef(%s), %s)", "MatRealToComp(%s)", CompObject::Matrix},
+};
+
+// The result class and object of a complex literal whose real parts are
+// of class cls; a number result marks the function's use of complex values.
+int comp_result_class(CompObject object, int cls) {
+  switch (object) {
+    case CompObject::Number: return SymClass::Complex;
+    case CompObject::Poly: return SymClass::Polynomial;
+    case CompObject::Rat: return SymClass::Rational;
+    case CompObject::Matrix: break;
+  }
+  return cls;
+}
+
+void *comp_object(CompObject object, int kind) {
+  switch (object) {
+    case CompObject::Number: uses_complex = 1; return CompDef("", 0.0, 0.0);
+    case CompObject::Poly: return C_PolyDef("", -1, nullptr);
+    case CompObject::Rat: return C_RatDef("", -1, -1);
+    case CompObject::Matrix: break;
+  }
+  return mat_kind_def(complex_kind_of(kind));
+}
+
+void make_complex_half(bool imaginary) {
+  Sym *x = stack_pop();
+  verify_defined(x);
+  verify_set(x);
+  const HalfRow *row = nullptr;
+  for (const HalfRow &r : half_table)
+    if (r.cls == x->cls) row = &r;
+  if (!row) symbol_error("Not appropriate elements of complex value", x);
+  if (row->object == CompObject::Poly && has_complex_coefs(x)) symbol_error("Element must be real polynomial", x);
+  if (row->object == CompObject::Rat && has_complex_coefs(x)) symbol_error("Element must be real rational", x);
+  int kind = row->object == CompObject::Matrix ? matrix_kind_of(x) : MAT_REAL;
+  if (row->object == CompObject::Matrix && complex_kind_of(kind) < 0)
+    symbol_error("Not appropriate element", x);
+  // Templates that name x once ignore the second argument.
+  text_set(expr_buf, strfmt(imaginary ? row->imag : row->real, x->c_text, x->c_text));
+  text_set(disp_buf, strfmt(imaginary ? "(:, %s)" : "(%s, :)", x->disp_text));
+  push_expr_result(comp_result_class(row->object, x->cls), comp_object(row->object, kind));
+  SymTmpUndef(x);
+}
+
+}  // namespace
+
+Matrix *mat_kind_def(int kind) {
+  switch (kind) {
+    case MAT_COMPLEX: return C_MatDef("", 0, 0);
+    case MAT_POLYNOMIAL: return P_MatDef("", 0, 0);
+    case MAT_C_POLYNOMIAL: return MatSetClass(P_MatDef("", 0, 0), MAT_C_POLYNOMIAL);
+    case MAT_RATIONAL: return R_MatDef("", 0, 0);
+    case MAT_C_RATIONAL: return MatSetClass(R_MatDef("", 0, 0), MAT_C_RATIONAL);
+    default: return MatDef("", 0, 0);
+  }
+}
+
+int matrix_kind_of(const Sym *s) { return s->value.p ? sym_mat(s)->elem_class : MAT_REAL; }
+
+bool has_complex_coefs(const Sym *s) {
+  if (!s->value.p) return false;
+  if (s->cls == SymClass::Polynomial) return sym_poly(s)->coef_class != 0;
+  if (s->cls == SymClass::Rational) return sym_rat(s)->coef_class != 0;
+  return false;
+}
+
+Matrix *matrix_dup_of(const Sym *s) { return s->value.p ? MatDup(sym_mat(s)) : MatDef("", 0, 0); }
+
+void push_expr_result(int cls, void *object) {
+  Sym *result = SymDef(expr_buf.c_str(), cls, object);
+  SymSetText(result, disp_buf.c_str());
+  stack_push(result);
+}
+
+const char *indent_text(int n) {
+  static char indent_buf[80];
+  if (n > MAX_INDENT) compile_error("Indent is too deep", "");
+  n = std::max(n, 0);
+  memset(indent_buf, '\t', n);
+  indent_buf[n] = '\0';
+  return indent_buf;
+}
+
+void op_make_complex_pair() {
+  Sym *im = stack_pop();
+  Sym *re = stack_pop();
+  verify_defined2(re, im);
+  verify_set2(re, im);
+  const PairRow *row = nullptr;
+  for (const PairRow &r : pair_table)
+    if (r.re == re->cls && r.im == im->cls) row = &r;
+  if (!row) symbols_error("Not appropriate elements of complex value", re, im);
+  if (row->object == CompObject::Poly && (has_complex_coefs(re) || has_complex_coefs(im)))
+    symbols_error("Elements must be real polynomials", re, im);
+  if (row->object == CompObject::Rat && (has_complex_coefs(re) || has_complex_coefs(im)))
+    symbols_error("Elements must be real rationals", re, im);
+  int kind = row->object == CompObject::Matrix ? matrix_kind_of(re) : MAT_REAL;
+  if (row->object == CompObject::Matrix && (kind != matrix_kind_of(im) || complex_kind_of(kind) < 0))
+    symbols_error("Not appropriate elements", re, im);
+  text_set(expr_buf, strfmt(row->templ, re->c_text, im->c_text));
+  text_set(disp_buf, strfmt("(%s, %s)", re->disp_text, im->disp_text));
+  push_expr_result(comp_result_class(row->object, re->cls), comp_object(row->object, kind));
+  SymTmpUndef(im);
+  SymTmpUndef(re);
+}
+
+void op_make_complex_imag() { make_complex_half(true); }
+
+void op_make_complex_real() { make_complex_half(false); }
+
+void op_push_poly_variable() {
+  text_set(expr_buf, "PolyFirst(1.0, \"s\")");
+  text_set(disp_buf, "$");
+  push_expr_result(SymClass::Polynomial, PolyDef("", -1, nullptr));
+}
+
+// ---- matrix rows ----
+
+namespace {
+
+// Element codes of a row: what its elements are made of.
+enum RowElemCode { ROW_NONE = 0, ROW_NUMBER = 1, ROW_COMPLEX = 2, ROW_POLY = 3, ROW_RAT = 4, ROW_MATRIX = 5, ROW_STRING = 6 };
+
+// The element code that an element of each class (by class code 0 to 10)
+// raises its row to; 0 for a class that cannot stand in a matrix.
+constexpr int class_row_code[11] = {0, ROW_STRING, ROW_NUMBER, ROW_NUMBER, ROW_COMPLEX, ROW_POLY,
+                                    ROW_RAT, ROW_MATRIX, ROW_MATRIX, ROW_MATRIX, 0};
+
+int row_code_of(const Sym *s) {
+  if (is_function(s) || s->cls < 0 || s->cls > SymClass::List) return 0;
+  return class_row_code[s->cls];
+}
+
+// The template of one element, after the text so far: with tabs it takes
+// (prev, tabs, e), without (prev, e).
+struct ElemTemplate {
+  const char *text;
+  bool tabs;
+};
+
+// One element code: its wrapper, the kinds of its object (real elements
+// only, or some complex element) and the templates by the element's class:
+// Integer, Real, Complex, Polynomial, Rational, the matrix classes.
+struct RowCodeRow {
+  const char *wrapper;
+  int real_kind;
+  int complex_kind;
+  ElemTemplate elem[6];
+};
+
+const RowCodeRow row_code_table[] = {
+    {"MatRowVec(%s)", MAT_REAL, MAT_REAL,
+     {{"%s,\n\t%s(double)%s", true}, {"%s,\n\t%s%s", true}}},
+    {"C_MatRowVec(%s)", MAT_COMPLEX, MAT_COMPLEX,
+     {{"%s,\n\tCompDef(\"\", (double)%s, 0.0)", false}, {"%s,\n\tCompDef(\"\", %s, 0.0)", false},
+      {"%s,\n\t%s%s", true}}},
+    {"P_MatRowVec(%s)", MAT_POLYNOMIAL, MAT_C_POLYNOMIAL,
+     {{"%s,\n\tPolyConst((double)%s)", false}, {"%s,\n\tPolyConst(%s)", false},
+      {"%s,\n\t%sC_PolyConst(%s)", true}, {"%s,\n\t%s%s", true}}},
+    {"R_MatRowVec(%s)", MAT_RATIONAL, MAT_C_RATIONAL,
+     {{"%s,\n\tRatConst((double)%s)", false}, {"%s,\n\tRatConst(%s)", false},
+      {"%s,\n\t%sC_RatConst(%s)", true}, {"%s,\n\t%sRatNumeDef(%s)", true}, {"%s,\n\t%s%s", true}}},
+    {"MatCatRows(%s)", MAT_REAL, MAT_REAL,
+     {{"%s, MatConst((double)%s)", false}, {"%s, MatConst(%s)", false}, {"%s, C_MatConst(%s)", false},
+      {"%s, P_MatConst(%s)", false}, {"%s, R_MatConst(%s)", false}, {"%s, %s", false}}},
+};
+
+// Column of the element templates by class code 0 to 10.
+constexpr int elem_column[11] = {-1, -1, 0, 1, 2, 3, 4, 5, 5, 5, -1};
+
+const char *elem_template_text(const RowCodeRow &row, const Sym *e, bool *tabs) {
+  int column = e->cls >= 0 && e->cls <= SymClass::List ? elem_column[e->cls] : -1;
+  const ElemTemplate *t = column >= 0 && !is_function(e) ? &row.elem[column] : nullptr;
+  if (!t || !t->text) compile_error("Not suitable elements in matrix", "");
+  *tabs = t->tabs;
+  return t->text;
+}
+
+// The element kind of a row of matrices: complex numbers make it at least
+// complex, the first polynomial or rational sets its kind only while the
+// kind is still lower, and a matrix raises it to its own kind.
+int matrix_row_kind(Sym **elements, int n) {
+  int l = MAT_REAL;
+  for (int i = 0; i < n; ++i) {
+    const Sym *e = elements[i];
+    bool complex = has_complex_coefs(e);
+    switch (e->cls) {
+      case SymClass::Complex: l = std::max(l, int(MAT_COMPLEX)); break;
+      case SymClass::Polynomial:
+        if (l < MAT_POLYNOMIAL) l = complex ? MAT_C_POLYNOMIAL : MAT_POLYNOMIAL;
+        break;
+      case SymClass::Rational:
+        if (l < MAT_RATIONAL) l = complex ? MAT_C_RATIONAL : MAT_RATIONAL;
+        break;
+      default:
+        if (is_matrix_class(e->cls)) l = std::max(l, matrix_kind_of(e));
+        break;
+    }
+  }
+  return l;
+}
+
+// A row of one matrix is that matrix itself, still a named variable's
+// object when it was one.
+Matrix *single_matrix_row(const Sym *e) {
+  text_set(expr_buf, e->c_text);
+  Matrix *copy = matrix_dup_of(e);
+  if (e->value.p && sym_mat(e)->type == OBJ_VAR) MatSetType(copy, OBJ_VAR);
+  return copy;
+}
+
+}  // namespace
+
+Matrix *row_code(Sym **elements, int n, int code) {
+  text_set(expr_buf, strfmt("%d", n));
+  if (code < ROW_NUMBER || code > ROW_MATRIX) return nullptr;
+  if (code == ROW_NUMBER && n == 0) {
+    text_set(expr_buf, "MatDef(\"\",0,0)");
+    return MatDef("", 0, 0);
+  }
+  const RowCodeRow &row = row_code_table[code - 1];
+  // Continuation lines of codes 1 to 4 are indented to the current level.
+  const char *tabs = code != ROW_MATRIX && n > 0 ? indent_text(indent_level) : "";
+  bool complex = false;
+  for (int i = 0; i < n; ++i) {
+    const Sym *e = elements[i];
+    bool with_tabs = false;
+    const char *templ = elem_template_text(row, e, &with_tabs);
+    complex = complex || is_complex_scalar(e);
+    text_set(expr_buf, with_tabs ? strfmt(templ, expr_buf.c_str(), tabs, e->c_text)
+                                 : strfmt(templ, expr_buf.c_str(), e->c_text));
+  }
+  if (code == ROW_MATRIX && n == 1 && is_matrix_class(elements[0]->cls)) return single_matrix_row(elements[0]);
+  text_set(expr_buf, strfmt(row.wrapper, expr_buf.c_str()));
+  if (code == ROW_MATRIX) return mat_kind_def(matrix_row_kind(elements, n));
+  return mat_kind_def(complex ? row.complex_kind : row.real_kind);
+}
+
+vkString *string_row_code(Sym **elements, int n) {
+  text_set(expr_buf, "vkStringNull()");
+  for (int i = 0; i < n; ++i) text_set(expr_buf, strfmt("vkStringAdd(%s, %s)", expr_buf.c_str(), elements[i]->c_text));
+  return vkStringDef("", -1);
+}
+
+void op_make_matrix_row() {
+  int n = next_int();
+  std::vector<Sym *> parts = pop_parts(n);
+  // A matrix may stand in a row before it is set; its size is not needed.
+  for (Sym *p : parts) {
+    verify_defined(p);
+    if (!is_matrix_class(p->cls)) verify_set(p);
+  }
+  int code = ROW_NONE;
+  for (const Sym *p : parts) {
+    int own = row_code_of(p);
+    if (own == ROW_NONE) compile_error("Not suitable elements in matrix", "");
+    bool mixed = own == ROW_STRING ? code != ROW_NONE && code != ROW_STRING : code == ROW_STRING;
+    if (mixed) compile_error("String and values are used in matrix", "");
+    code = std::max(code, own);
+  }
+  int cls = SymClass::Matrix;
+  void *object;
+  if (n == 0) {
+    text_set(expr_buf, "MatDef(\"\",0,0)");
+    object = MatDef("", 0, 0);
+  } else if (code == ROW_STRING) {
+    object = string_row_code(parts.data(), n);
+    cls = SymClass::String;
+  } else {
+    object = row_code(parts.data(), n, code);
+  }
+  text_set(disp_buf, display_list("[", parts, ", ", "]"));
+  push_expr_result(cls, object);
+  release_parts(parts);
+}
+
+void op_make_matrix_literal() {
+  int n = next_int();
+  std::vector<Sym *> parts = pop_parts(n);
+  int kind = MAT_REAL;
+  for (Sym *p : parts) {
+    verify_defined(p);
+    verify_set(p);
+    if (p->cls == SymClass::String) compile_error("String and values are used in matrix", "");
+    if (!is_matrix_class(p->cls)) compile_error("Not suitable elements in matrix", "");
+    kind = std::max(kind, matrix_kind_of(p));
+  }
+  Matrix *object;
+  if (n == 1) {
+    object = row_code(parts.data(), 1, ROW_MATRIX);
+  } else {
+    text_set(expr_buf, strfmt("%d", n));
+    for (const Sym *p : parts) text_set(expr_buf, strfmt("%s,\n\t%s", expr_buf.c_str(), p->c_text));
+    text_set(expr_buf, strfmt("MatCatColumns(%s)", expr_buf.c_str()));
+    object = mat_kind_def(kind);
+  }
+  text_set(disp_buf, display_list("[", parts, "", "]"));
+  push_expr_result(SymClass::Matrix, object);
+  release_parts(parts);
+}
+
+// ---- series ----
+
+void op_make_series_literal() {
+  int k = next_int();
+  std::vector<Sym *> parts = pop_parts(k);
+  for (Sym *p : parts) {
+    verify_defined(p);
+    verify_set(p);
+    if (p->cls != SymClass::Integer && p->cls != SymClass::Real) compile_error("Incorrect series", "");
+  }
+  if (k != 2 && k != 3) compile_error("Incorrect series", "");
+  const Sym *a = parts[0];
+  const Sym *b = parts[k - 1];
+  bool b_int = b->cls == SymClass::Integer;
+  std::string start = a->cls == SymClass::Integer ? strfmt("(double)%s", a->c_text) : a->c_text;
+  if (k == 2) {
+    // The step is the sign of end minus start, so a falling series counts down.
+    std::string args = strfmt(b_int ? "%s, (double)%s, real_sgn(%s-(double)%s)" : "%s, %s, real_sgn(%s-%s)",
+                              start.c_str(), b->c_text, b->c_text, start.c_str());
+    text_set(expr_buf, strfmt("MatSeries(%s)", args.c_str()));
+    text_set(disp_buf, strfmt("[%s:%s]", a->disp_text, b->disp_text));
+  } else {
+    const Sym *s = parts[1];
+    std::string args = strfmt(b_int ? "%s, (double)%s" : "%s, %s", start.c_str(), b->c_text);
+    text_set(expr_buf, strfmt(s->cls == SymClass::Integer ? "MatSeries(%s, (double)%s)" : "MatSeries(%s, %s)",
+                              args.c_str(), s->c_text));
+    text_set(disp_buf, strfmt("[%s:%s:%s]", a->disp_text, s->disp_text, b->disp_text));
+  }
+  push_expr_result(SymClass::Array, MatDef("", 0, 0));
+  release_parts(parts);
+}
+
+// ---- lists ----
+
+void op_make_list_literal() {
+  int n = next_int();
+  std::vector<Sym *> parts = pop_parts(n);
+  for (Sym *p : parts) {
+    verify_defined(p);
+    verify_set(p);
+  }
+  text_set(expr_buf, strfmt("%d", n));
+  for (Sym *p : parts) {
+    if (is_function(p)) symbol_error("Function can not be an element of list", p);
+    if (p->cls < SymClass::String || p->cls > SymClass::List) symbol_error("Not suitable class", p);
+    text_set(expr_buf, strfmt("%s,\n\t%s%s, %s", expr_buf.c_str(), indent_text(indent_level),
+                              class_tag_names[p->cls], p->c_text));
+  }
+  text_set(expr_buf, strfmt("ListElementsDef(%s)", expr_buf.c_str()));
+  text_set(disp_buf, display_list("{", parts, ", ", "}"));
+  push_expr_result(SymClass::List, ListDef("", 0));
+  release_parts(parts);
+}

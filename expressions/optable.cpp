@@ -1,0 +1,260 @@
+// The engine of the operator tables.
+#include "expressions/optable.h"
+
+#include <string>
+#include <vector>
+
+#include "core/diag.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "expressions/expressions.h"
+#include "objects/objects.h"
+
+int elem_kind(const Sym *sym) {
+  switch (sym->cls) {
+    case SymClass::Complex: return MAT_COMPLEX;
+    case SymClass::Polynomial: return MAT_POLYNOMIAL + (sym_poly(sym) && sym_poly(sym)->coef_class ? 1 : 0);
+    case SymClass::Rational: return MAT_RATIONAL + (sym_rat(sym) && sym_rat(sym)->coef_class ? 1 : 0);
+    case SymClass::Matrix:
+    case SymClass::Array:
+    case SymClass::Index: return sym_mat(sym) ? sym_mat(sym)->elem_class : MAT_REAL;
+    default: return MAT_REAL;
+  }
+}
+
+// The greater kind after clearing the complex bit, complex when either is.
+int comb(int a, int b) {
+  int base = (a & ~1) > (b & ~1) ? (a & ~1) : (b & ~1);
+  return base | ((a | b) & 1);
+}
+
+// The reciprocal of a polynomial kind is the rational kind.
+int inv_kind(int a) { return a == MAT_POLYNOMIAL || a == MAT_C_POLYNOMIAL ? a + 2 : a; }
+
+Matrix *matrix_value(int kind) {
+  switch (kind) {
+    case MAT_COMPLEX: return C_MatDef("", 0, 0);
+    case MAT_POLYNOMIAL: return P_MatDef("", 0, 0);
+    case MAT_C_POLYNOMIAL: return MatSetClass(P_MatDef("", 0, 0), MAT_C_POLYNOMIAL);
+    case MAT_RATIONAL: return R_MatDef("", 0, 0);
+    case MAT_C_RATIONAL: return MatSetClass(R_MatDef("", 0, 0), MAT_C_RATIONAL);
+    default: return MatDef("", 0, 0);
+  }
+}
+
+void pop_operands(Sym **l, Sym **r) {
+  *r = stack_pop();
+  *l = stack_pop();
+  verify_defined2(*l, *r);
+  verify_set2(*l, *r);
+}
+
+Sym *pop_operand() {
+  Sym *x = stack_pop();
+  verify_defined(x);
+  verify_set(x);
+  return x;
+}
+
+namespace {
+
+unsigned operand_bit(const Sym *sym) {
+  if (sym->kind == SymKind::ClassName) return CNAME;
+  if (sym->cls >= SymClass::String && sym->cls <= SymClass::List) return class_bit(sym->cls);
+  return 0;
+}
+
+// A constant 0 or 0.0 (-0.0 too); a variable that happens to hold 0 is not.
+bool is_constant_zero(const Sym *sym) {
+  if (sym->kind != SymKind::Constant) return false;
+  if (sym->cls == SymClass::Integer) return sym->value.i == 0;
+  if (sym->cls == SymClass::Real) return sym->value.d == 0.0;
+  return false;
+}
+
+// Only a constant's value is known when the C runs: a variable's
+// compile-time value is whatever the last translated assignment left.
+bool is_negative_constant(const Sym *sym) {
+  if (sym->kind != SymKind::Constant) return false;
+  if (sym->cls == SymClass::Integer) return sym->value.i < 0;
+  if (sym->cls == SymClass::Real) return sym->value.d < 0.0;
+  return false;
+}
+
+bool test_holds(Test test, const Sym *l, const Sym *r) {
+  switch (test) {
+    case Test::None: return true;
+    case Test::SameClass: return l->cls == r->cls;
+    case Test::LeftZero: return is_constant_zero(l);
+    case Test::RightZero: return is_constant_zero(r);
+    case Test::ExpNegative: return is_negative_constant(r);
+    case Test::Solvable: return elem_kind(l) <= MAT_COMPLEX && elem_kind(r) <= MAT_COMPLEX;
+  }
+  return false;
+}
+
+int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
+
+// Fills each %s and %d of the template with the next argument.
+std::string expand(const char *templ, const std::vector<std::string> &args) {
+  std::string out;
+  size_t next = 0;
+  for (const char *p = templ; *p; ++p) {
+    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
+      if (next < args.size()) out += args[next++];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> row_args(const char *codes, const char *end, Sym *l, Sym *r,
+                                  const std::string &fill) {
+  std::vector<std::string> args;
+  for (const char *c = codes; c < end; ++c) {
+    switch (*c) {
+      case 'L':
+      case 'X': args.emplace_back(l->c_text); break;
+      case 'R': args.emplace_back(r->c_text); break;
+      case 'F': args.push_back(fill); break;
+      case 'l': args.push_back(std::to_string(class_code(l))); break;
+      case 'r': args.push_back(std::to_string(class_code(r))); break;
+      default: break;
+    }
+  }
+  return args;
+}
+
+int result_kind(int rule, Sym *l, Sym *r) {
+  int kl = elem_kind(l);
+  int kr = r ? elem_kind(r) : MAT_REAL;
+  switch (rule) {
+    case E_COMB: return comb(kl, kr);
+    case E_COMB_INV_R: return comb(kl, inv_kind(kr));
+    case E_COMB_INV_L: return comb(inv_kind(kl), kr);
+    case E_LEFT: return kl;
+    case E_INV_LEFT: return inv_kind(kl);
+    case E_ONE_OR_LEFT: return kl == MAT_COMPLEX || kr == MAT_COMPLEX ? MAT_COMPLEX : kl;
+    case E_ONE_OR_REAL: return kl == MAT_COMPLEX || kr == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
+    case E_RIGHT_ONE_OR_REAL: return kr == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
+    case E_REAL_OR_COMPLEX: return kl == MAT_REAL ? MAT_REAL : MAT_COMPLEX;
+    default: return rule;
+  }
+}
+
+}  // namespace
+
+const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
+  unsigned lb = operand_bit(l);
+  unsigned rb = r ? operand_bit(r) : 0;
+  for (size_t i = 0; i < table.count; ++i) {
+    const OpRow &row = table.rows[i];
+    if (!(row.left & lb)) continue;
+    if (r ? !(row.right & rb) : row.right != 0) continue;
+    if (!row.error && !row.templ[col]) continue;
+    if (r && !test_holds(row.test, l, r)) continue;
+    return &row;
+  }
+  return nullptr;
+}
+
+void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
+  const char *args = row.args;
+  const char *end = args + std::char_traits<char>::length(args);
+  std::string fill;
+  if (row.fill) {
+    const char *split = args;
+    while (split < end && *split != ';') ++split;
+    text_set(disp_buf, expand(row.fill, row_args(args, split, l, r, "")));
+    fill = disp_buf;
+    args = split < end ? split + 1 : end;
+  }
+  text_set(expr_buf, expand(row.templ[col], row_args(args, end, l, r, fill)));
+}
+
+Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
+  int cls = row.cls == RES_LEFT ? l->cls : row.cls == RES_RIGHT ? r->cls : row.cls;
+  int kind = result_kind(row.elem, l, r);
+  void *value = nullptr;
+  switch (cls) {
+    case SymClass::Integer:
+    case SymClass::Real: break;  // the number 0
+    case SymClass::Polynomial: value = kind & 1 ? C_PolyDef("", -1, nullptr) : PolyDef("", -1, nullptr); break;
+    case SymClass::Rational: value = kind & 1 ? C_RatDef("", -1, -1) : RatDef("", -1, -1); break;
+    case SymClass::Matrix:
+    case SymClass::Array:
+    case SymClass::Index: {
+      Sym *model = row.dup == 'L' ? l : row.dup == 'R' ? r : nullptr;
+      value = model && sym_mat(model) && elem_kind(model) == kind ? MatDup(sym_mat(model)) : matrix_value(kind);
+      break;
+    }
+    default: value = SymValueDef(cls); break;  // a new empty string, complex or list
+  }
+  return SymDef(expr_buf.c_str(), cls, value);
+}
+
+void finish_result(Sym *result, const char *display, Sym *l, Sym *r) {
+  std::vector<std::string> texts{l->disp_text};
+  if (r) texts.emplace_back(r->disp_text);
+  text_set(disp_buf, expand(display, texts));
+  SymSetText(result, disp_buf.c_str());
+  stack_push(result);
+  SymTmpUndef(l);
+  SymTmpUndef(r);
+}
+
+void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
+  const OpRow *row = find_row(table, col, l, r);
+  if (!row) symbols_error(table.conflict, l, r);
+  if (row->error) symbols_error(row->error, l, r);
+  write_row_text(*row, col, l, r);
+  finish_result(row_result(*row, l, r), table.display[col], l, r);
+}
+
+void binary_op(const OpTable &table, int col) {
+  Sym *l, *r;
+  pop_operands(&l, &r);
+  apply_binary(table, col, l, r);
+}
+
+namespace {
+
+// An int negated without overflow: the most negative stays itself.
+int negated(int v) { return static_cast<int>(0u - static_cast<unsigned>(v)); }
+
+void set_number(Sym *result, const Sym *x, UnaryValue value) {
+  if (value == UnaryValue::Zero) return;
+  if (result->cls == SymClass::Integer) {
+    result->value.i = value == UnaryValue::Same ? x->value.i : value == UnaryValue::Negated ? negated(x->value.i) : 0;
+  } else if (result->cls == SymClass::Real) {
+    double v = x->value.d;
+    result->value.d = value == UnaryValue::Same ? v : value == UnaryValue::Negated ? -v : 1.0 / v;
+  }
+}
+
+}  // namespace
+
+void apply_unary(const OpTable &table, int col, Sym *x, UnaryValue value) {
+  const OpRow *row = find_row(table, col, x, nullptr);
+  if (!row) symbol_error(table.conflict, x);
+  write_row_text(*row, col, x, nullptr);
+  bool folds = value == UnaryValue::Negated && x->kind == SymKind::Constant &&
+               (x->cls == SymClass::Integer || x->cls == SymClass::Real);
+  Sym *result;
+  if (folds) {
+    result = SymDef(expr_buf.c_str(), x->cls == SymClass::Integer ? SymCode::ConstInteger : SymCode::ConstReal,
+                    nullptr);
+  } else {
+    result = row_result(*row, x, nullptr);
+  }
+  set_number(result, x, value);
+  finish_result(result, table.display[col], x, nullptr);
+}
+
+void unary_op(const OpTable &table, int col, UnaryValue value) { apply_unary(table, col, pop_operand(), value); }
+
+void class_conflict(Sym *l, Sym *r) { symbols_error("Confliction between classes", l, r); }

@@ -1,0 +1,136 @@
+// The operator tables.  Every operator family is a table of rows, one row
+// per pair of operand classes, holding the C template of each operator of
+// the family; one engine finds the operands' row, writes its C text and
+// makes the result symbol.
+#pragma once
+
+#include <cstddef>
+
+#include "core/codes.h"
+
+struct Sym;
+struct Matrix;
+
+// Operand classes as bit sets: bit c for class code c, and one bit for a
+// class-name symbol (a class keyword used as a value).
+constexpr unsigned class_bit(int cls) { return 1u << cls; }
+constexpr unsigned STR = class_bit(SymClass::String);
+constexpr unsigned INT = class_bit(SymClass::Integer);
+constexpr unsigned REAL = class_bit(SymClass::Real);
+constexpr unsigned COMP = class_bit(SymClass::Complex);
+constexpr unsigned POLY = class_bit(SymClass::Polynomial);
+constexpr unsigned RAT = class_bit(SymClass::Rational);
+constexpr unsigned MAT = class_bit(SymClass::Matrix);
+constexpr unsigned ARR = class_bit(SymClass::Array);
+constexpr unsigned IDX = class_bit(SymClass::Index);
+constexpr unsigned LIST = class_bit(SymClass::List);
+constexpr unsigned CNAME = 1u << 11;
+constexpr unsigned NUM = INT | REAL;
+constexpr unsigned SCALAR = NUM | COMP | POLY | RAT;
+constexpr unsigned MA = MAT | ARR;
+constexpr unsigned MAI = MA | IDX;
+
+// A row's condition beyond the classes.
+enum class Test : unsigned char {
+  None,
+  SameClass,    // both operands of one class
+  LeftZero,     // L is the constant zero
+  RightZero,    // R is the constant zero
+  ExpNegative,  // R is a negative constant
+  Solvable,     // both element kinds real or complex
+};
+
+// Result class of a row: a class code, or the class of an operand.
+constexpr int RES_LEFT = -1;
+constexpr int RES_RIGHT = -2;
+
+// Element kind of a matrix result (for a polynomial or rational result,
+// only whether it is odd, i.e. complex): 0 to 5 as given, or a rule.
+enum ElemRule : int {
+  E_COMB = 10,          // comb(L, R)
+  E_COMB_INV_R,         // comb(L, inv R)
+  E_COMB_INV_L,         // comb(inv L, R)
+  E_LEFT,               // k(L)
+  E_INV_LEFT,           // inv k(L)
+  E_ONE_OR_LEFT,        // 1 when k(L) or k(R) is 1, else k(L)
+  E_ONE_OR_REAL,        // 1 when k(L) or k(R) is 1, else 0
+  E_RIGHT_ONE_OR_REAL,  // 1 when k(R) is 1, else 0
+  E_REAL_OR_COMPLEX,    // 0 when k(L) is 0, else 1
+};
+
+constexpr int OP_COLUMNS = 4;
+
+// One row of an operator table.  For a unary operator the operand X is L
+// and right is 0.
+struct OpRow {
+  unsigned left = 0;   // classes of L that match
+  unsigned right = 0;  // classes of R that match
+  // The C template of each operator of the family; a null template means
+  // that operator has no such row.
+  const char *templ[OP_COLUMNS] = {};
+  // What fills the placeholders, in order: L or X, R (their C texts), F
+  // the fill text, l or r the class code of L or R.  With a fill template
+  // the fill's arguments come first, then ';'.
+  const char *args = "";
+  int cls = 0;         // result class, or RES_LEFT / RES_RIGHT
+  int elem = 0;        // element kind, or an ElemRule
+  char dup = 0;        // 'L' or 'R': the result duplicates that operand's
+                       // matrix object when their element kinds agree
+  Test test = Test::None;
+  const char *fill = nullptr;   // written first; its text stands for F
+  const char *error = nullptr;  // reported with the operands instead
+};
+
+struct OpTable {
+  const OpRow *rows;
+  size_t count;
+  const char *display[OP_COLUMNS];  // display template of each operator
+  const char *conflict;             // message for operands without a row
+};
+
+template <size_t N>
+constexpr OpTable op_table(const OpRow (&rows)[N], const char *conflict,
+                           const char *d0, const char *d1 = nullptr, const char *d2 = nullptr,
+                           const char *d3 = nullptr) {
+  return OpTable{rows, N, {d0, d1, d2, d3}, conflict};
+}
+
+// ---- element kinds ----
+int elem_kind(const Sym *sym);
+int comb(int a, int b);
+int inv_kind(int a);
+// A new empty matrix object of the element kind.
+Matrix *matrix_value(int kind);
+
+// ---- the engine ----
+// Pops R, then L, and checks both.
+void pop_operands(Sym **l, Sym **r);
+// Pops X and checks it.
+Sym *pop_operand();
+// The row of the table for the operands (r null for a unary operator) and
+// the operator's column, or null.
+const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r);
+// Writes the row's C text into expr_buf.
+void write_row_text(const OpRow &row, int col, Sym *l, Sym *r);
+// A new temporary for the row's result with the C text of expr_buf.
+Sym *row_result(const OpRow &row, Sym *l, Sym *r);
+// Gives the result its display text, pushes it and releases the operands.
+void finish_result(Sym *result, const char *display, Sym *l, Sym *r);
+// The whole frame of a binary operator over checked operands; a pair
+// without a row is reported with the table's message.
+void apply_binary(const OpTable &table, int col, Sym *l, Sym *r);
+void binary_op(const OpTable &table, int col);
+
+// The number that an Integer or Real result of a unary operator carries.
+enum class UnaryValue { Zero, Same, Negated, Reciprocal };
+// The frame of a unary operator; a class without a row is reported with
+// the table's message.  A negated numeric constant folds into a constant.
+void apply_unary(const OpTable &table, int col, Sym *x, UnaryValue value);
+void unary_op(const OpTable &table, int col, UnaryValue value);
+
+// "Confliction between classes" with both operands.
+[[noreturn]] void class_conflict(Sym *l, Sym *r);
+
+// Sums and differences of a matrix-kind operand with a scalar, and the
+// whole of .+ and .-; sign +1 or -1.
+void dot_add_sub(Sym *l, Sym *r, int sign);

@@ -1,0 +1,98 @@
+// The unary operators: negation, reciprocal or inverse, the transposes and
+// the increments; and the class codes of the class names.
+#include <cstring>
+
+#include "core/diag.h"
+#include "core/sym.h"
+#include "expressions/expressions.h"
+#include "expressions/optable.h"
+
+namespace {
+
+struct ClassNameCode {
+  int keyword;
+  int cls;
+};
+
+constexpr ClassNameCode class_name_codes[] = {
+    {ClassKeyword::String, SymClass::String},         {ClassKeyword::Integer, SymClass::Integer},
+    {ClassKeyword::Real, SymClass::Real},             {ClassKeyword::Complex, SymClass::Complex},
+    {ClassKeyword::Polynomial, SymClass::Polynomial}, {ClassKeyword::CoPolynomial, SymClass::Polynomial},
+    {ClassKeyword::Rational, SymClass::Rational},     {ClassKeyword::CORational, SymClass::Rational},
+    {ClassKeyword::Matrix, SymClass::Matrix},         {ClassKeyword::CoMatrix, SymClass::Matrix},
+    {ClassKeyword::PoMatrix, SymClass::Matrix},       {ClassKeyword::RaMatrix, SymClass::Matrix},
+    {ClassKeyword::Array, SymClass::Array},           {ClassKeyword::CoArray, SymClass::Array},
+    {ClassKeyword::PoArray, SymClass::Array},         {ClassKeyword::RaArray, SymClass::Array},
+    {ClassKeyword::Index, SymClass::Index},           {ClassKeyword::List, SymClass::List},
+    {ClassKeyword::Void, SymClass::VoidFunc},
+};
+
+constexpr const char *NOT_AN_APPROPRIATE = "Not an appropriate class";
+
+constexpr OpRow negate_rows[] = {
+    {STR, 0, {"vkStringReverse(%s)"}, "X", SymClass::String},
+    {INT, 0, {"(- %s)"}, "X", SymClass::Integer},
+    {REAL, 0, {"(- %s)"}, "X", SymClass::Real},
+    {COMP, 0, {"CompNegate(%s)"}, "X", SymClass::Complex},
+    {POLY, 0, {"PolyNegate(%s)"}, "X", SymClass::Polynomial, E_LEFT},
+    {RAT, 0, {"RatNegate(%s)"}, "X", SymClass::Rational, E_LEFT},
+    {MA, 0, {"MatNegate(%s)"}, "X", RES_LEFT, E_LEFT},
+    {IDX, 0, {"MatNegate(%s)"}, "X", SymClass::Index, MAT_REAL},
+};
+
+constexpr OpRow inv_rows[] = {
+    {INT, 0, {"(0)"}, "", SymClass::Integer},
+    {REAL, 0, {"(1.0 / %s)"}, "X", SymClass::Real},
+    {COMP, 0, {"CompInv(%s)"}, "X", SymClass::Complex},
+    {POLY, 0, {"RatDenoDef(%s)"}, "X", SymClass::Rational, E_LEFT},
+    {RAT, 0, {"RatInv(%s)"}, "X", SymClass::Rational, E_LEFT},
+    {MAT, 0, {"MatInv(%s, MatFrobNorm(%s)*EPS)"}, "XX", SymClass::Matrix, E_REAL_OR_COMPLEX},
+    {ARR, 0, {"MatInvElem(%s)"}, "X", SymClass::Array, E_REAL_OR_COMPLEX},
+};
+
+// # and ' (the columns); a scalar keeps its text in a new temporary.
+constexpr OpRow trans_rows[] = {
+    {INT, 0, {"%s", "%s"}, "X", SymClass::Integer},
+    {REAL, 0, {"%s", "%s"}, "X", SymClass::Real},
+    {COMP, 0, {"CompConj(%s)", "%s"}, "X", SymClass::Complex},
+    {POLY, 0, {"PolyConj(%s)", "%s"}, "X", SymClass::Polynomial, E_LEFT},
+    {RAT, 0, {"RatConj(%s)", "%s"}, "X", SymClass::Rational, E_LEFT},
+    {MA, 0, {"MatConjTrans(%s)", "MatTrans(%s)"}, "X", RES_LEFT, E_LEFT},
+    {IDX, 0, {"MatConjTrans(%s)", "MatTrans(%s)"}, "X", SymClass::Index, MAT_REAL},
+};
+
+// ++x, x++, --x and x-- (the columns).
+constexpr OpRow increment_rows[] = {
+    {NUM, 0, {"++%s", "%s++", "--%s", "%s--"}, "X", RES_LEFT},
+};
+
+constexpr OpTable negate_table = op_table(negate_rows, NOT_AN_APPROPRIATE, "(- %s)");
+constexpr OpTable inv_table = op_table(inv_rows, NOT_AN_APPROPRIATE, "(%s~)");
+constexpr OpTable trans_table = op_table(trans_rows, "Not appropriate class", "(%s#)", "(%s')");
+constexpr OpTable increment_table =
+    op_table(increment_rows, "Not a number", "(++%s)", "(%s++)", "(--%s)", "(%s--)");
+
+// Only a variable named by itself can be incremented: a C expression such
+// as the "(*%s)" of a function-valued parameter cannot.
+void increment(int col) {
+  Sym *x = pop_operand();
+  if (x->kind != SymKind::DefinedVar || strchr(x->c_text, '(')) symbol_error("Not a variable", x);
+  apply_unary(increment_table, col, x, UnaryValue::Zero);
+}
+
+}  // namespace
+
+int class_of_classname(Sym *sym) {
+  for (const ClassNameCode &row : class_name_codes)
+    if (row.keyword == sym->cls) return row.cls;
+  symbol_error("Not suitable class name", sym);
+}
+
+void op_negate() { unary_op(negate_table, 0, UnaryValue::Negated); }
+void op_inv() { unary_op(inv_table, 0, UnaryValue::Reciprocal); }
+void op_conj_trans() { unary_op(trans_table, 0, UnaryValue::Same); }
+void op_trans() { unary_op(trans_table, 1, UnaryValue::Same); }
+void op_pre_inc() { increment(0); }
+void op_post_inc() { increment(1); }
+void op_pre_dec() { increment(2); }
+void op_post_dec() { increment(3); }

@@ -1,0 +1,26 @@
+// Memory routines and small system helpers shared by the whole translator.
+// A memory failure is fatal for the current source: it is reported as
+// "\n%s : %s\n" and ends in execerror_recovery().
+#pragma once
+
+#include <cstdio>
+
+void *emalloc(int size);                 // null only for a size of 0
+void *erealloc(void *block, int size);
+void efree(void *block);
+char *StringDup(const char *text);       // null for null
+
+// Writes "\n%s : %s\n"; when fatal is not 0, continues in execerror_recovery.
+void error_message(const char *call, const char *cause, int fatal);
+
+void vekt_bell();
+double vekt_version(double v);           // 4.0 or 5.0 set it; returns the current one
+void log_time_stamp(FILE *out);          // ctime() form, with its newline
+void short_path_name(char *path);        // in place
+const char *string_buffer();             // the lexer's string-input buffer
+
+char *RealToText(double x, char *buffer, const char *templ);
+double inf_value();                      // log(0.0): negative infinity
+double nan_value();                      // sqrt(-1.0)
+int isInf(double x);
+int isNaN(double x);

@@ -1,0 +1,57 @@
+// The registry stand-in: read-only keys and string values from a text file
+// that the build writes (or that a test names through VEKT_REGISTRY_FILE).
+#include <strings.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct RegistryKey {
+  std::vector<std::pair<std::string, std::string>> values;
+};
+
+namespace {
+
+std::string registry_file() {
+  const char *named = getenv("VEKT_REGISTRY_FILE");
+  if (named && *named) return named;
+  return platform_exe_dir() + "/vekt-registry.txt";
+}
+
+}  // namespace
+
+// The file is read anew for each key, so that it never goes stale.
+RegistryKey *platform_reg_open(const char *key) {
+  std::ifstream in(registry_file());
+  std::string line;
+  bool inside = false;
+  RegistryKey *found = nullptr;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[' && line.back() == ']') {
+      if (found) break;
+      inside = strcasecmp(line.substr(1, line.size() - 2).c_str(), key) == 0;
+      if (inside) found = new RegistryKey;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (inside && eq != std::string::npos) found->values.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+  }
+  return found;
+}
+
+bool platform_reg_query(const RegistryKey *key, const char *name, std::string &value) {
+  for (const auto &[value_name, text] : key->values)
+    if (strcasecmp(value_name.c_str(), name) == 0) {
+      value = text;
+      return true;
+    }
+  return false;
+}
+
+void platform_reg_close(RegistryKey *key) { delete key; }

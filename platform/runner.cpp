@@ -1,0 +1,163 @@
+// Running a command without a shell.  The translator writes its commands
+// for the command processor of its home system; here they are split into
+// words and started directly, so that no file name or option can change
+// what runs.  The wait does not ignore SIGINT, so an interrupt reaches the
+// translator while a child runs.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+extern char **environ;
+
+namespace {
+
+// Extensions tried after the name as given, as the command processor does.
+const char *const program_suffixes[] = {"", ".exe", ".bat"};
+
+bool is_program(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// PATH in the host form: its ';'-separated entries mapped and joined by
+// ':'.  A value already in host form passes unchanged.
+std::string host_search_path(const char *value) {
+  std::string result;
+  std::string text = value ? value : "";
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string entry = text.substr(start, end - start);
+    if (!entry.empty()) {
+      if (!result.empty()) result += ':';
+      result += platform_native_path(entry);
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+std::string find_program(const std::string &name, const std::string &search_path) {
+  std::vector<std::string> dirs;
+  if (name.find('/') != std::string::npos) {
+    dirs.push_back("");
+  } else {
+    size_t start = 0;
+    while (start <= search_path.size()) {
+      size_t end = search_path.find(':', start);
+      if (end == std::string::npos) end = search_path.size();
+      // An empty entry would mean the working directory: never searched.
+      if (end > start) dirs.push_back(search_path.substr(start, end - start) + "/");
+      start = end + 1;
+    }
+  }
+  for (const std::string &dir : dirs)
+    for (const char *suffix : program_suffixes)
+      if (is_program(dir + name + suffix)) return dir + name + suffix;
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> platform_split_command(const std::string &text, std::string *stdout_target) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false, want_target = false;
+  auto finish = [&] {
+    if (!in_word) return;
+    if (want_target) {
+      *stdout_target = word;
+      want_target = false;
+    } else {
+      words.push_back(word);
+    }
+    word.clear();
+    in_word = false;
+  };
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
+      finish();
+    } else if (!quoted && c == '>' && stdout_target) {
+      finish();
+      want_target = true;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  finish();
+  return words;
+}
+
+int platform_system(const char *command) {
+  std::string target;
+  std::vector<std::string> words = platform_split_command(command, &target);
+  return platform_run(words, target);
+}
+
+int platform_run(std::vector<std::string> words, const std::string &stdout_target) {
+  if (!words.empty() && strcasecmp(words[0].c_str(), "call") == 0) words.erase(words.begin());
+  if (words.empty()) return 0;
+  if (words.size() == 1 && strcasecmp(words[0].c_str(), "cls") == 0) {
+    if (isatty(STDOUT_FILENO)) fputs("\033[H\033[2J", stdout);
+    fflush(stdout);
+    return 0;
+  }
+  for (std::string &w : words) w = platform_native_path(w);
+
+  std::string search_path = host_search_path(getenv("PATH"));
+  std::string program = find_program(words[0], search_path);
+  if (program.empty()) {
+    fprintf(stderr, "Can't run %s: no such program\n", words[0].c_str());
+    return 127;
+  }
+
+  std::vector<char *> argv;
+  for (std::string &w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::string path_entry = "PATH=" + search_path;
+  std::vector<char *> envp;
+  for (char **e = environ; *e; ++e)
+    if (strncmp(*e, "PATH=", 5) != 0) envp.push_back(*e);
+  envp.push_back(path_entry.data());
+  envp.push_back(nullptr);
+  std::string target = stdout_target.empty() ? "" : platform_native_path(stdout_target);
+
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (!target.empty()) {
+      int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+      if (fd < 0) {
+        fprintf(stderr, "Can't write %s: %s\n", target.c_str(), strerror(errno));
+        _exit(1);
+      }
+      dup2(fd, STDOUT_FILENO);
+      close(fd);
+    }
+    execve(program.c_str(), argv.data(), envp.data());
+    fprintf(stderr, "Can't run %s: %s\n", program.c_str(), strerror(errno));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}

@@ -1,0 +1,2 @@
+/* poly.h - the short file name of polynomial.h. */
+#include <polynomial.h>

@@ -1,0 +1,3 @@
+/* Stand-ins of libvkmat. */
+#include "stub_frame.h"
+#include "vk_matrix.def"

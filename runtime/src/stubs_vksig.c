@@ -1,0 +1,3 @@
+/* Stand-ins of libvksig. */
+#include "stub_frame.h"
+#include "vk_signal.def"

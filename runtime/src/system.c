@@ -1,0 +1,93 @@
+/* system.c - language version, floating-point unit and scalar helpers. */
+#define _GNU_SOURCE 1	/* feenableexcept, fedisableexcept */
+#include "vkrt.h"
+
+#include <fenv.h>
+
+double EPS = 2.220446049250313e-16;
+int vekt_withlog_flag;
+
+static int language_version = 4;
+
+double vekt_version(double version)
+{
+	if (version == 4.0)
+		language_version = 4;
+	else if (version == 5.0)
+		language_version = 5;
+	return language_version;
+}
+
+/* The control and status bits of the generated main()'s floating-point calls
+ * beside the host's exception flags. */
+static const struct {
+	unsigned int bit;
+	int except;
+} fp_bits[] = {
+	{ _EM_INEXACT, FE_INEXACT },
+	{ _EM_UNDERFLOW, FE_UNDERFLOW },
+	{ _EM_OVERFLOW, FE_OVERFLOW },
+	{ _EM_ZERODIVIDE, FE_DIVBYZERO },
+	{ _EM_INVALID, FE_INVALID },
+};
+
+#define FP_BIT_COUNT (sizeof fp_bits / sizeof fp_bits[0])
+
+/* The host starts with every exception masked. */
+static unsigned int control_word = MCW_EM;
+
+void _fpreset(void)
+{
+	fesetenv(FE_DFL_ENV);
+	control_word = MCW_EM;
+}
+
+unsigned int _clearfp(void)
+{
+	unsigned int status = 0;
+	size_t i;
+
+	for (i = 0; i < FP_BIT_COUNT; i++)
+		if (fetestexcept(fp_bits[i].except))
+			status |= fp_bits[i].bit;
+	feclearexcept(FE_ALL_EXCEPT);
+	return status;
+}
+
+unsigned int _controlfp(unsigned int value, unsigned int mask)
+{
+	size_t i;
+
+	control_word = (control_word & ~mask) | (value & mask);
+	for (i = 0; i < FP_BIT_COUNT; i++) {
+		if (!(mask & fp_bits[i].bit))
+			continue;
+		if (control_word & fp_bits[i].bit)
+			fedisableexcept(fp_bits[i].except);
+		else
+			feenableexcept(fp_bits[i].except);
+	}
+	return control_word;
+}
+
+int int_sgn(double x)
+{
+	return (x > 0) - (x < 0);
+}
+
+double real_sgn(double x)
+{
+	return (x > 0) - (x < 0);
+}
+
+double vektPower(double x, double y)
+{
+	return pow(x, y);
+}
+
+void RealPrint(double x, const char *name)
+{
+	char text[32];
+
+	printf("%s = %s\n", name ? name : "ans", vkrt_real_text(x, text, sizeof text));
+}

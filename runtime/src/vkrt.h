@@ -1,0 +1,96 @@
+/*
+ * vkrt.h - the inside of the runtime: the records of the value classes, the
+ * class descriptors, the live lists and pools, and the error exit.
+ *
+ * Every object stands in the live list of its class from its making to its
+ * release.  A function that uses object classes makes six marker objects
+ * when it starts (X_DEF); what follows a marker in its list was made while
+ * the function ran.  Loops release the temporaries made since the markers
+ * (MatObjectTmpUndef); the end of a function hands everything made since its
+ * markers, its locals and its result among them, to its caller as
+ * temporaries (the Frees), because the return expression is evaluated after
+ * them.  Static objects are pinned.  Elements held by a list are parts: they
+ * stand in no live list and belong to the list.
+ */
+#ifndef VKRT_H
+#define VKRT_H
+
+#include <VeKTRC.h>
+
+struct vkrt_class {
+	vkrt_object live;		/* sentinel of the live list */
+	void (*release)(vkrt_object *o);	/* frees the class's own data */
+	vkrt_object *(*copy)(const vkrt_object *o);	/* a new temporary */
+	void (*print_value)(const vkrt_object *o, FILE *fp, int indent);
+};
+
+/* A class descriptor with an empty live list. */
+#define VKRT_CLASS(var, release, copy, print) \
+	struct vkrt_class var = { { &var.live, &var.live, &var, 0, VKRT_TEMP, 1 }, \
+				  release, copy, print }
+
+struct vkrt_complex {
+	vkrt_object head;
+	double re, im;
+};
+
+struct vkrt_string {
+	vkrt_object head;
+	int length;			/* -1 when undefined */
+	char *text;			/* length + 1 bytes; 0 when undefined */
+};
+
+/* Rationals hold nothing yet: everything that computes with them is a
+ * stand-in. */
+struct vkrt_rational {
+	vkrt_object head;
+};
+
+struct vkrt_matrix {
+	vkrt_object head;
+	int elem_class;			/* MAT_REAL or MAT_COMPLEX here */
+	int rows, cols;
+	double *data;			/* row-major; two doubles an element when complex */
+};
+
+#define VKRT_EMPTY_ELEMENT 261
+
+union vkrt_slot {
+	int i;
+	double d;
+	vkrt_object *obj;
+};
+
+struct vkrt_list {
+	vkrt_object head;
+	int length;
+	int *classes;			/* class code of each element */
+	union vkrt_slot *values;
+};
+
+/* Objects and their lists. */
+void *vkrt_alloc(size_t size);
+void *vkrt_realloc(void *block, size_t size);
+char *vkrt_strdup(const char *text);
+vkrt_object *vkrt_new(struct vkrt_class *k, size_t size, const char *name);
+void vkrt_release(vkrt_object *o);
+void vkrt_set_name(vkrt_object *o, const char *name);
+const char *vkrt_shown_name(const vkrt_object *o);
+vkrt_object *vkrt_make_part(const vkrt_object *o);
+vkrt_object *vkrt_pin(vkrt_object *o, int pinned);
+void vkrt_frees(vkrt_object *mark);
+/* The number of live objects of a class; the pool test reads it. */
+long vkrt_live_count(const struct vkrt_class *k);
+
+/* Reports: each prints one line naming the routine and ends the program
+ * through the generated execerror_recovery(). */
+_Noreturn void vkrt_error(const char *routine, const char *format, ...);
+_Noreturn void vkrt_unavailable(const char *routine);
+void vkrt_check(const void *object, const char *routine);
+
+/* Texts of numbers as the print routines write them. */
+char *vkrt_real_text(double x, char *buf, size_t size);
+char *vkrt_complex_text(double re, double im, char *buf, size_t size);
+void vkrt_indent(FILE *fp, int indent);
+
+#endif

@@ -1,0 +1,27 @@
+# Runs PROGRAM with ARGS and checks its exit status (STATUS), its standard
+# output against the file STDOUT_FILE (when given) and its error output
+# against the regular expression STDERR_REGEX (when given).
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE rc
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(ok TRUE)
+if(NOT rc STREQUAL STATUS)
+  message("exit status ${rc}, expected ${STATUS}")
+  set(ok FALSE)
+endif()
+if(STDOUT_FILE)
+  file(READ ${STDOUT_FILE} expected)
+  if(NOT out STREQUAL expected)
+    message("standard output differs from ${STDOUT_FILE}:\n--- got ---\n${out}--- end ---")
+    set(ok FALSE)
+  endif()
+endif()
+if(STDERR_REGEX AND NOT err MATCHES "${STDERR_REGEX}")
+  message("error output does not match '${STDERR_REGEX}':\n${err}")
+  set(ok FALSE)
+elseif(NOT STDERR_REGEX AND NOT err STREQUAL "")
+  message("unexpected error output:\n${err}")
+  set(ok FALSE)
+endif()
+if(NOT ok)
+  message(FATAL_ERROR "${PROGRAM} ${ARGS}: check failed")
+endif()

@@ -1,0 +1,38 @@
+/* Ends the program through each kind of runtime failure, chosen by the
+ * first argument: a stand-in routine, operands of unfit sizes, a subscript
+ * out of range, a list element read as the wrong class. */
+#include <VeKTRC.h>
+
+void execerror_recovery(void)
+{
+	fprintf(stderr, "execerror_recovery\n");
+	exit(-1);
+}
+
+int main(int argc, char *argv[])
+{
+	Matrix A, B;
+	List L;
+
+	MatInit();
+	ListInit();
+	A = MatCatColumns(2, MatRowVec(2, 1.0, 2.0), MatRowVec(2, 3.0, 4.0));
+	B = MatRowVec(2, 5.0, 6.0);
+	L = ListElementsDef(1, VKS_INTEGER, 7);
+	printf("before\n");
+	if (argc < 2)
+		return 0;
+	if (!strcmp(argv[1], "stub"))
+		MatInv(A, 1e-10);
+	else if (!strcmp(argv[1], "size"))
+		MatAdd(A, B);
+	else if (!strcmp(argv[1], "mul"))
+		MatMul(A, B);
+	else if (!strcmp(argv[1], "range"))
+		MatGetValue(A, 3, 1);
+	else if (!strcmp(argv[1], "list"))
+		ListGetElementP(L, 1, VKS_REAL);
+	else if (!strcmp(argv[1], "element"))
+		ListSetElement(L, 2, VKS_REAL, 1.0);
+	return 0;
+}

@@ -1,0 +1,322 @@
+// Blocks, if and else, while, do-while, for, switch and its case labels,
+// break, continue and return.  These instructions run the sub-sequences of
+// the program array that hold their conditions and bodies.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/diag.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "expressions/expressions.h"
+#include "statements/statements.h"
+
+namespace {
+
+bool is_number(const Sym *s) { return s->cls == SymClass::Integer || s->cls == SymClass::Real; }
+
+// Runs the code of a condition and pops its value, defined and set.
+Sym *run_condition(ProgWord *code) {
+  prog_execute(code);
+  Sym *cond = stack_pop();
+  verify_defined(cond);
+  verify_set(cond);
+  return cond;
+}
+
+// A constant condition is written as its value, any other by its C text.
+std::string condition_text(const Sym *s) {
+  if (s->kind != SymKind::Constant) return s->c_text;
+  return s->cls == SymClass::Integer ? strfmt("%d", s->value.i) : strfmt("%G", s->value.d);
+}
+
+// Holds back what the code of an if-condition writes (the lines of an
+// indexed assignment inside it), so that those lines can stand inside the
+// condition's parentheses instead of between "if" and "(".
+struct HeldOutput {
+  FILE *saved = out_file;
+  char *data = nullptr;
+  size_t size = 0;
+  FILE *held = open_memstream(&data, &size);
+  HeldOutput() {
+    if (held) out_file = held;
+  }
+  ~HeldOutput() {
+    out_file = saved;
+    if (held) fclose(held);
+    free(data);
+  }
+  HeldOutput(const HeldOutput &) = delete;
+  HeldOutput &operator=(const HeldOutput &) = delete;
+  std::string text() {
+    if (!held) return "";
+    fflush(held);
+    return std::string(data, size);
+  }
+};
+
+// At the end of a loop body, and before a break or continue that leaves
+// one, the runtime's temporaries are released.
+bool loop_cleanup_needed() { return any_class_flag() || call_tmp_made; }
+
+void write_loop_cleanup(int level) {
+  if (!loop_cleanup_needed()) return;
+  emit_indent(level);
+  fputs("MatObjectTmpUndef();\n", out_file);
+}
+
+// A return gives back the pools of every class the function uses.
+const char *const pool_free_lines[] = {
+    "CompFrees(comp_last);\n", "vkStringFrees(str_last);\n", "MatFrees(mat_last);\n",
+    "PolyFrees(poly_last);\n", "RatFrees(rat_last);\n",      "ListFrees(list_last);\n",
+};
+
+void write_return(const char *statement) {
+  int level = indent_level;
+  emit_indent(level);
+  fputs("{\n", out_file);
+  if (any_class_flag())
+    for (const char *line : pool_free_lines) {
+      emit_indent(level + 1);
+      fputs(line, out_file);
+    }
+  emit_indent(level + 1);
+  fputs(statement, out_file);
+  emit_indent(level);
+  fputs("}\n", out_file);
+  assign_tmp_fold();
+}
+
+// A part of a for head: its value, or null when the part is empty.  Moves
+// *part behind the part's end word.
+Sym *run_for_part(ProgWord **part) {
+  ProgWord *code = *part;
+  if (word_is_end(code)) {
+    *part = code + 1;
+    return nullptr;
+  }
+  prog_execute(code);
+  *part = prog_pc + 1;
+  return stack_pop();
+}
+
+// The C text of a for part up to its first ';'.
+std::string for_part_text(const Sym *s) { return std::string(s->c_text, unquoted_semicolon(s->c_text)); }
+
+bool is_for_operand(const Sym *s) { return !s || s->kind == SymKind::DefinedVar || s->kind == SymKind::TempVar; }
+
+}  // namespace
+
+void op_block_open() {
+  fputs("{\n", out_file);
+  if (else_pending) else_pending = 0;
+  else ++indent_level;
+}
+
+void op_block_close() {
+  --indent_level;
+  emit_indent(indent_level);
+  fputs("}\n", out_file);
+}
+
+void op_if() {
+  int level = indent_level;
+  ProgWord *then_part = next_addr();
+  ProgWord *else_part = next_addr();
+  ProgWord *next = next_addr();
+  ProgWord *cond_code = prog_pc;
+  if (!else_pending) emit_indent(level);
+  fputs("if ", out_file);
+  std::string lines;
+  Sym *cond;
+  {
+    HeldOutput held;
+    cond = run_condition(cond_code);
+    lines = held.text();
+  }
+  if (!is_number(cond)) symbol_error("if-condition must be integer or real number", cond);
+  std::string text = condition_text(cond);
+  if (lines.empty()) fprintf(out_file, "( %s ) ", text.c_str());
+  else fprintf(out_file, "(%s( %s )) ", lines.c_str(), text.c_str());
+  assign_line_open = 0;
+  fputs("{\n", out_file);
+  if (else_pending) else_pending = 0;
+  else ++indent_level;
+  prog_execute(then_part);
+  emit_indent(indent_level - 1);
+  if (else_part) {
+    // The else part closes the level opened above.
+    fputs("} ", out_file);
+    else_pending = 1;
+    fputs("else ", out_file);
+    prog_execute(else_part);
+  } else {
+    fputs("}\n", out_file);
+    --indent_level;
+  }
+  prog_pc = next;
+}
+
+void op_while() {
+  int level = indent_level;
+  ProgWord *body = next_addr();
+  ProgWord *next = next_addr();
+  emit_indent(level);
+  fputs("while ( ", out_file);
+  Sym *cond = run_condition(prog_pc);
+  if (!is_number(cond)) symbol_error("while-condition must be integer or real number", cond);
+  fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
+  assign_line_open = 0;
+  call_tmp_made = 0;
+  ++indent_level;
+  prog_execute(body);
+  write_loop_cleanup(level + 1);
+  emit_indent(level);
+  fputs("}\n", out_file);
+  --indent_level;
+  prog_pc = next;
+}
+
+void op_do_while() {
+  int level = indent_level;
+  ProgWord *body = next_addr();
+  ProgWord *next = next_addr();
+  ProgWord *head = next_addr();
+  emit_indent(level);
+  fputs("do {\n", out_file);
+  call_tmp_made = 0;
+  ++indent_level;
+  prog_execute(body);
+  write_loop_cleanup(level + 1);
+  emit_indent(level);
+  fputs("} ", out_file);
+  --indent_level;
+  fputs("while ( ", out_file);
+  // The condition follows the dead head of its while keyword and its two
+  // operand words.
+  Sym *cond = run_condition(head + 3);
+  if (!is_number(cond)) symbol_error("do-condition must be integer or real number", cond);
+  fprintf(out_file, "%s ) ;\n", condition_text(cond).c_str());
+  assign_line_open = 0;
+  prog_pc = next;
+}
+
+void op_for() {
+  int level = indent_level;
+  ProgWord *body = next_addr();
+  ProgWord *next = next_addr();
+  ProgWord *part = prog_pc;
+  emit_indent(level);
+  fputs("for ( ", out_file);
+
+  Sym *init = run_for_part(&part);
+  if (init) {
+    verify_defined(init);
+    verify_set(init);
+    fputs(for_part_text(init).c_str(), out_file);
+  }
+  fputs(";", out_file);
+
+  Sym *cond = run_for_part(&part);
+  if (cond) {
+    if (!is_number(cond)) symbol_error("for-condition must be integer or real number", cond);
+    verify_defined(cond);
+    verify_set(cond);
+    fprintf(out_file, " %s;", cond->c_text);
+  } else {
+    fputs(" ;", out_file);
+  }
+
+  Sym *step = run_for_part(&part);
+  if (step) {
+    verify_defined(step);
+    verify_set(step);
+    fputs(for_part_text(step).c_str(), out_file);
+  }
+  if (!is_for_operand(init) || !is_for_operand(cond) || !is_for_operand(step))
+    symbols_error("Incorrect argument of for statement", init, cond);
+
+  fputs(") {\n", out_file);
+  assign_line_open = 0;
+  call_tmp_made = 0;
+  ++indent_level;
+  prog_execute(body);
+  write_loop_cleanup(level + 1);
+  emit_indent(level);
+  fputs("}\n", out_file);
+  --indent_level;
+  prog_pc = next;
+}
+
+void op_switch() {
+  int level = indent_level;
+  ProgWord *body = next_addr();
+  ProgWord *next = next_addr();
+  ++switch_depth;
+  emit_indent(level);
+  fputs("switch ( ", out_file);
+  Sym *cond = run_condition(prog_pc);
+  if (cond->cls != SymClass::Integer) compile_error("switch condition must be an integer", cond->c_text);
+  fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
+  assign_line_open = 0;
+  ++indent_level;
+  prog_execute(body);
+  emit_indent(level);
+  fputs("}\n", out_file);
+  --indent_level;
+  --switch_depth;
+  prog_pc = next;
+}
+
+void op_case_label() {
+  Sym *label = next_sym();
+  int negative = next_int();
+  emit_indent(indent_level);
+  if (!label) {
+    fputs("default:\n", out_file);
+  } else if (label->kind == SymKind::ClassName) {
+    fprintf(out_file, "case %d:\n", class_of_classname(label));
+  } else {
+    if (label->kind != SymKind::Constant) compile_error("label must be constant", label->c_text);
+    if (label->cls != SymClass::Integer) compile_error("label must be an integer", label->c_text);
+    fprintf(out_file, negative ? "case -%d:\n" : "case %d:\n", label->value.i);
+  }
+}
+
+void op_break() {
+  emit_indent(indent_level);
+  if (switch_depth > 0) {
+    fputs("break;\n", out_file);
+  } else {
+    if (loop_cleanup_needed()) fputs("MatObjectTmpUndef(); ", out_file);
+    fputs("break;\n\n", out_file);
+  }
+  assign_tmp_fold();
+}
+
+void op_continue() {
+  emit_indent(indent_level);
+  if (loop_cleanup_needed()) fputs("MatObjectTmpUndef(); ", out_file);
+  fputs("continue;\n\n", out_file);
+  assign_tmp_fold();
+}
+
+void op_return_value() {
+  Sym *value = stack_pop();
+  verify_defined(value);
+  verify_set(value);
+  if (cur_func->kind == SymKind::UserProc) symbol_error("Void function returns value", cur_func);
+  if (value->cls != cur_func->cls) symbol_error("Incompatible types in return", value);
+  if (value->kind != SymKind::DefinedVar && value->kind != SymKind::TempVar && value->kind != SymKind::Constant)
+    symbol_error("Function returns incorrect object", cur_func);
+  // A bound value's comma expression, or any indexed assignment's line
+  // still open, must end before the return block.
+  if (is_assign_tmp_text(value->c_text)) assign_line_open = 1;
+  close_assign_line();
+  write_return(strfmt("return (%s);\n", value->c_text).c_str());
+  return_written = 1;
+}
+
+void op_return() { write_return("return;\n"); }

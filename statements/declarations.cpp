@@ -1,0 +1,295 @@
+// Declarations.  At parse time declare_names gives every declared name its
+// kind and class at once, so that the statements parsed after the
+// declaration see it, and records which object classes the current
+// function uses.  When the unit is executed, op_declare writes the C
+// declaration line and adds the initialisations of static and global
+// object variables to the texts that the function and main() write out.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/diag.h"
+#include "core/functab.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "statements/statements.h"
+
+namespace {
+
+// What a declaration makes of a name of each class: the creation code of
+// an unset local and the class-use flag it sets.
+struct DeclClass {
+  int cls;
+  int local_code;
+  int *uses;
+};
+
+const DeclClass decl_class_table[] = {
+    {SymClass::String, SymCode::UnsetString, &uses_string},
+    {SymClass::Integer, SymCode::UnsetInteger, nullptr},
+    {SymClass::Real, SymCode::UnsetReal, nullptr},
+    {SymClass::Complex, SymCode::UnsetComplex, &uses_complex},
+    {SymClass::Polynomial, SymCode::UnsetPolynomial, &uses_poly},
+    {SymClass::Rational, SymCode::UnsetRational, &uses_rat},
+    {SymClass::Matrix, SymCode::UnsetMatrix, &uses_matrix},
+    {SymClass::Array, SymCode::UnsetArray, &uses_matrix},
+    {SymClass::Index, SymCode::UnsetIndex, &uses_matrix},
+    {SymClass::List, SymCode::UnsetList, &uses_list},
+};
+
+const DeclClass *decl_class(int cls) {
+  for (const DeclClass &row : decl_class_table)
+    if (row.cls == cls) return &row;
+  return nullptr;
+}
+
+// The path a require clause names: a string literal's text without its
+// quotes, or the name of a String variable.
+std::string require_path(const Sym *require) {
+  if (require->kind == SymKind::Constant && require->cls == SymClass::String) {
+    std::string text = require->disp_text;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+  }
+  return require->c_text;
+}
+
+// Records the result class keyword of a declared function, making its
+// record when it has none, and the prefix of a require clause.
+void set_function_result(Sym *name, int keyword, Sym *require) {
+  FuncNode *node = sym_func(name);
+  if (!node) {
+    node = FuncNodeDef(name->c_text, keyword, nullptr, 0, nullptr, nullptr);
+    name->value.p = node;
+  }
+  node->ret_class = keyword;
+  if (require) FuncNodeSetPrefix(node, require_path(require).c_str());
+}
+
+// The class must still be undecided or the declared one, and a result
+// class already recorded must be the declared keyword.
+void check_function_redeclaration(Sym *name, int cls, int keyword) {
+  const FuncNode *node = sym_func(name);
+  bool class_fits = name->cls == SymKind::NewName || name->cls == cls;
+  if (!class_fits || (node && node->ret_class && node->ret_class != keyword))
+    symbol_error("Redeclaration of function", name);
+}
+
+void declare_procedure_name(Sym *name, Sym *require) {
+  if (name->kind != SymKind::UserFunc && name->kind != SymKind::UserProc)
+    symbol_error("Void is the class only for functions", name);
+  check_function_redeclaration(name, SymClass::VoidFunc, ClassKeyword::Void);
+  SymSetKind(name, SymKind::UserProc);
+  SymSetClass(name, SymClass::VoidFunc);
+  set_function_result(name, ClassKeyword::Void, require);
+}
+
+// A global variable, or an extern one anywhere: it outlives the function
+// being defined.
+void declare_global_var(Sym *name, int cls, int keyword) {
+  if (name->kind == SymKind::NewName) {
+    SymScopeExempt(name);
+    SymSet(name, cls, SymVarValueDef(keyword));
+    SymSetKind(name, SymKind::DefinedVar);
+  } else if (name->cls != cls) {
+    symbol_error("Redeclaration of variable", name);
+  }
+}
+
+}  // namespace
+
+void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
+  std::vector<Sym *> names(n > 0 ? n : 0);
+  for (int i = n - 1; i >= 0; --i) names[i] = stack_pop();
+
+  if (in_arg_decls) {
+    if (storage == 1) symbol_error("'extern' is used in argument definition", class_keyword);
+    if (storage == 2) symbol_error("'static' is used in argument definition", class_keyword);
+  }
+  int keyword = class_keyword->cls;
+  int cls = class_of_keyword(keyword);
+  if (!cls) symbol_error("Not suitable class", class_keyword);
+
+  if (cls == SymClass::VoidFunc) {
+    for (Sym *name : names) declare_procedure_name(name, require);
+    return;
+  }
+  check_duplicate_names(names.data(), n);
+  const DeclClass *row = decl_class(cls);
+  for (Sym *name : names) {
+    if (row->uses) *row->uses = 1;
+    if (name->kind == SymKind::UserFunc) {
+      check_function_redeclaration(name, cls, keyword);
+      SymSetClass(name, cls);
+      set_function_result(name, keyword, require);
+    } else if (in_func_def && storage != 1) {
+      declare_local_var(name, cls, row->local_code, keyword, storage);
+    } else {
+      declare_global_var(name, cls, keyword);
+    }
+  }
+}
+
+Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {
+  Sym *local = local_symbol(sym);
+  if (in_arg_decls || storage == 2) {
+    // Arguments and static variables count as set.
+    SymSet(local, cls, SymVarValueDef(keyword));
+    SymSetKind(local, SymKind::DefinedVar);
+    if (storage == 2) SymSetStatic(local, 1);
+  } else {
+    SymSet(local, code, SymValueDef(keyword));
+    SymSetKind(local, SymKind::UnsetVar);
+  }
+  return local;
+}
+
+void check_duplicate_names(Sym **names, int n) {
+  for (int later = 1; later < n; ++later)
+    for (int earlier = 0; earlier < later; ++earlier)
+      if (strcmp(names[earlier]->c_text, names[later]->c_text) == 0)
+        symbol_error("Redeclaration variables", names[later]);
+}
+
+// ---- the declaration line ----
+
+namespace {
+
+// The C declaration of one class: its extern, static and plain lines; the
+// initialiser of a plain local and of a static local; the item that a
+// global or static object variable adds to the initialisation texts; and
+// the messages for a static function and a constant.  Integer and Real
+// have no object to make: a static local is set to 0 in the line itself.
+struct DeclWriter {
+  const char *extern_line;
+  const char *static_line;
+  const char *plain_line;
+  const char *local_init;
+  const char *static_local_init;
+  const char *init_item;
+  const char *static_function;
+  const char *constant;
+  bool functions_only;
+};
+
+const char *const CONSTANT_NAME = "Name of constant is used for variable or function";
+
+const DeclWriter decl_string = {"extern vkString %s;\n", "static vkString %s;\n", "vkString %s;\n",
+                                "=STRING_DEF", nullptr, "%s=STRING_STC", "Static function can't be declared",
+                                CONSTANT_NAME, false};
+const DeclWriter decl_integer = {"extern int %s;\n", "static int %s;\n", "int %s;\n", nullptr, "=0", nullptr,
+                                 "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_real = {"extern double %s;\n", "static double %s;\n", "double %s;\n", nullptr, "=0", nullptr,
+                              "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_complex = {"extern Complex %s;\n", "static Complex %s;\n", "Complex %s;\n", "=COMP_DEF",
+                                 nullptr, "%s=COMP_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_polynomial = {"extern Polynomial %s;\n", "static Polynomial %s;\n", "Polynomial %s;\n",
+                                    "=POLY_DEF", nullptr, "%s=POLY_STC", "static function can't be declared",
+                                    CONSTANT_NAME, false};
+const DeclWriter decl_rational = {"extern Rational %s;\n", "static Rational %s;\n", "Rational %s;\n", "=RAT_DEF",
+                                  nullptr, "%s=RAT_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_matrix = {"extern Matrix %s;\n", "static Matrix %s;\n", "Matrix %s;\n", "=MAT_DEF", nullptr,
+                                "%s=MAT_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_list = {"extern List %s;\n", "static List %s;\n", "List %s;\n", "=LIST_DEF", nullptr,
+                              "%s=LIST_STC", "static function can't be declared", CONSTANT_NAME, false};
+// void has no static form: the grammar gives it none.
+const DeclWriter decl_void_func = {"extern void %s;\n", "void %s;\n", "void %s;\n", nullptr, nullptr, nullptr,
+                                   "static function can't be declared", "Name of constant is used for function",
+                                   true};
+
+struct ClassWriter {
+  int cls;
+  const DeclWriter *writer;
+};
+
+const ClassWriter class_writer_table[] = {
+    {SymClass::String, &decl_string},         {SymClass::Integer, &decl_integer},
+    {SymClass::Real, &decl_real},             {SymClass::Complex, &decl_complex},
+    {SymClass::Polynomial, &decl_polynomial}, {SymClass::Rational, &decl_rational},
+    {SymClass::Matrix, &decl_matrix},         {SymClass::Array, &decl_matrix},
+    {SymClass::Index, &decl_matrix},          {SymClass::List, &decl_list},
+    {SymClass::VoidFunc, &decl_void_func},
+};
+
+const DeclWriter *decl_writer(const Sym *class_keyword) {
+  if (class_keyword->kind != SymKind::ClassName) return nullptr;
+  int cls = class_of_keyword(class_keyword->cls);
+  for (const ClassWriter &row : class_writer_table)
+    if (row.cls == cls) return row.writer;
+  return nullptr;
+}
+
+// The prototype item of a declared function: its C name, with the prefix
+// of a require clause, and its argument form.
+std::string function_item(const Sym *name) {
+  const FuncNode *node = sym_func(name);
+  std::string item = node && node->prefix ? std::string(node->prefix) + "_" + name->c_ref : name->c_ref;
+  return item + (node && (node->flags & FUNC_VARARGS) ? "(int, ...)" : "()");
+}
+
+bool is_variable_kind(int kind) {
+  return kind == SymKind::DefinedVar || kind == SymKind::NewName || kind == SymKind::UnsetVar;
+}
+
+// Pops the n names (the last first) and writes one declaration line; the
+// static and global object variables add their initialisations to the
+// text of the function or of the file.
+void write_declaration(const DeclWriter &w, int n, int storage) {
+  bool local = gen_in_func && !gen_arg_decls;
+  bool static_local = gen_in_func && storage == 2;
+  bool initialised = static_local || (!gen_in_func && storage != 1);
+  list_buf.clear();
+  aux_list_buf.clear();
+  expr_buf.clear();
+  disp_buf.clear();
+
+  // The initialisation items in source order; a function among the names
+  // has none, so the separators are set when the list is joined.
+  std::vector<std::string> inits(n > 0 ? n : 0);
+  for (int k = n - 1; k >= 0; --k) {
+    Sym *name = stack_pop();
+    const char *separator = k > 0 ? ", " : "";
+    if (is_variable_kind(name->kind) && !w.functions_only) {
+      const char *init = !local ? nullptr : storage == 0 ? w.local_init : storage == 2 ? w.static_local_init : nullptr;
+      text_set(expr_buf, std::string(name->c_text) + (init ? init : ""));
+      if (initialised && w.init_item) inits[k] = strfmt(w.init_item, name->c_text);
+    } else if (name->kind == SymKind::UserFunc || (name->kind == SymKind::UserProc && w.functions_only)) {
+      if (storage == 2) symbol_error(w.static_function, name);
+      text_set(expr_buf, function_item(name));
+    } else if (name->kind == SymKind::UserProc) {
+      symbol_error("Redeclaration of function", name);
+    } else if (name->kind == SymKind::Constant) {
+      symbol_error(w.constant, name);
+    } else {
+      symbol_error("Not suitable declaration", name);
+    }
+    text_set(list_buf, separator + expr_buf + list_buf);
+  }
+  for (const std::string &item : inits) {
+    if (item.empty()) continue;
+    text_set(disp_buf, (!aux_list_buf.empty() ? ", " : static_local ? "\t\t" : "\t") + item);
+    text_append(aux_list_buf, disp_buf);
+  }
+
+  if (initialised && !aux_list_buf.empty())
+    text_append(static_local ? static_init_text : global_init_text, aux_list_buf + ";\n");
+  emit_indent(gen_arg_decls ? 1 : indent_level);
+  const char *line = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
+  fprintf(out_file, line, list_buf.c_str());
+}
+
+}  // namespace
+
+void op_declare() {
+  Sym *class_keyword = next_sym();
+  int n = next_int();
+  int storage = next_int();
+  const DeclWriter *writer = decl_writer(class_keyword);
+  if (!writer) {
+    for (int k = 0; k < n; ++k) stack_pop();
+    compile_error("Incorrect variable declaration", "");
+  }
+  write_declaration(*writer, n, storage);
+}

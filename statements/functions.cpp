@@ -1,0 +1,283 @@
+// Function definitions: the C definition of a user function or procedure
+// in the old parameter-declaration style, with its pool markers, the
+// declarations that the first pass collected, the unpacking of variable
+// arguments, the one-time initialisation of static variables, the release
+// of the pools and the closing brace.
+#include <cstring>
+#include <string>
+
+#include "core/diag.h"
+#include "core/functab.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "statements/statements.h"
+
+namespace {
+
+// The C side of one result or argument class: the header of a definition
+// (with the head, the old-style varargs header with prefix and name or
+// with the name alone), and the unpacking of a variable argument of the
+// class, as a function pointer and as a value, each with its else line or
+// none.
+struct FuncClassRow {
+  int cls;
+  const char *header;
+  const char *va_header_prefixed;
+  const char *va_header;
+  const char *func_arg;
+  const char *func_arg_else;
+  const char *value_arg;
+  const char *value_arg_else;
+};
+
+const FuncClassRow func_class_table[] = {
+    {SymClass::String, "\nvkString %s\n", "\nvkString %s_%s(va_alist) va_dcl\n{\n", "\nvkString %s(va_alist) va_dcl\n{\n",
+     "%s = (vkString (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
+     "%s = (vkString)va_arg(vekt_ap, vkString);\n", "\telse\t\t\t%s = STRING_DEF;\n"},
+    {SymClass::Integer, "\nint %s\n", "\nint %s_%s(va_alist) va_dcl\n{\n", "\nint %s(va_alist) va_dcl\n{\n",
+     "%s = (int (*)())va_arg(vekt_ap, void *);\n", nullptr, "%s = (int)va_arg(vekt_ap, int);\n", nullptr},
+    {SymClass::Real, "\ndouble %s\n", "\ndouble %s_%s(va_alist) va_dcl\n{\n", "\ndouble %s(va_alist) va_dcl\n{\n",
+     "%s = (double (*)())va_arg(vekt_ap, void *);\n", nullptr, "%s = (double)va_arg(vekt_ap, double);\n", nullptr},
+    {SymClass::Complex, "\nComplex %s\n", "\nComplex %s_%s(va_alist) va_dcl\n{\n", "\nComplex %s(va_alist) va_dcl\n{\n",
+     "%s = (Complex (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
+     "%s = (Complex)va_arg(vekt_ap, Complex);\n", "\telse\t\t\t%s = COMP_DEF;\n"},
+    {SymClass::Polynomial, "\nPolynomial %s\n", "\nPolynomial %s_%s(va_alist) va_dcl\n{\n",
+     "\nPolynomial %s(va_alist) va_dcl\n{\n", "%s = (Polynomial (*)())va_arg(vekt_ap, void *);\n",
+     "\telse\t\t\t%s = 0;\n", "%s = (Polynomial)va_arg(vekt_ap, Polynomial);\n", "\telse\t\t\t%s = POLY_DEF;\n"},
+    {SymClass::Rational, "\nRational %s\n", "\nRational %s_%s(va_alist) va_dcl\n{\n",
+     "\nRational %s(va_alist) va_dcl\n{\n", "%s = (Rational (*)())va_arg(vekt_ap, void *);\n",
+     "\telse\t\t\t%s = 0;\n", "%s = (Rational)va_arg(vekt_ap, Rational);\n", "\telse\t\t\t%s = RAT_DEF;\n"},
+    {SymClass::Matrix, "\nMatrix %s\n", "\nMatrix %s_%s(va_alist) va_dcl\n{\n", "\nMatrix %s(va_alist) va_dcl\n{\n",
+     "%s = (Matrix (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
+     "%s = (Matrix)va_arg(vekt_ap, Matrix);\n", "\telse\t\t\t%s = MAT_DEF;\n"},
+    {SymClass::Array, "\nMatrix %s\n", "\nMatrix %s_%s(va_alist) va_dcl\n{\n", "\nMatrix %s(va_alist) va_dcl\n{\n",
+     "%s = (Matrix (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
+     "%s = (Matrix)va_arg(vekt_ap, Matrix);\n", "\telse\t\t\t%s = MAT_DEF;\n"},
+    {SymClass::Index, "\nMatrix %s\n", "\nMatrix %s_%s(va_alist) va_dcl\n{\n", "\nMatrix %s(va_alist) va_dcl\n{\n",
+     "%s = (Matrix (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
+     "%s = (Matrix)va_arg(vekt_ap, Matrix);\n", "\telse\t\t\t%s = MAT_DEF;\n"},
+    {SymClass::List, "\nList %s\n", "\nList %s_%s(va_alist) va_dcl\n{\n", "\nList %s(va_alist) va_dcl\n{\n",
+     "%s = (List (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n", "%s = (List)va_arg(vekt_ap, List);\n",
+     "\telse\t\t\t%s = LIST_DEF;\n"},
+    {SymClass::VoidFunc, "\nvoid %s\n", "\nvoid %s_%s(va_alist) va_dcl\n{\n", "\nvoid %s(va_alist) va_dcl\n{\n",
+     "%s = (void (*)())va_arg(vekt_ap, void *);\n", nullptr, nullptr, nullptr},
+};
+
+const FuncClassRow *func_class_row(int cls) {
+  for (const FuncClassRow &row : func_class_table)
+    if (row.cls == cls) return &row;
+  return nullptr;
+}
+
+// The named assignment temporaries that a function declares, by class:
+// the class slot of the counts, the first item and the further items.
+struct AssignTmpDecl {
+  int cls;
+  const char *first;
+  const char *further;
+};
+
+const AssignTmpDecl assign_tmp_decl_table[] = {
+    {SymClass::String, "\tvkString vkString_assign_tmp1", ", vkString_assign_tmp%d"},
+    {SymClass::Integer, "\tint Integer_assign_tmp1", ", Integer_assign_tmp%d"},
+    {SymClass::Real, "\tdouble Real_assign_tmp1", ", Real_assign_tmp%d"},
+    {SymClass::Complex, "\tComplex Complex_assign_tmp1", ", Complex_assign_tmp%d"},
+    {SymClass::Polynomial, "\tPolynomial Polynomial_assign_tmp1", ", Polynomial_assign_tmp%d"},
+    {SymClass::Rational, "\tRational Rational_assign_tmp1", ", Rational_assign_tmp%d"},
+    {SymClass::Matrix, "\tMatrix Matrix_assign_tmp1", ", Matrix_assign_tmp%d"},
+    {SymClass::List, "\tList List_assign_tmp1", ", List_assign_tmp%d"},
+};
+
+const char *const pool_markers[] = {
+    "\tComplex comp_last = COMP_DEF;\n", "\tvkString str_last = STRING_DEF;\n", "\tMatrix mat_last = MAT_DEF;\n",
+    "\tPolynomial poly_last = POLY_DEF;\n", "\tRational rat_last = RAT_DEF;\n", "\tList list_last = LIST_DEF;\n",
+};
+
+// The pools are released in the reverse order of the return blocks.
+const char *const pool_frees[] = {
+    "\tListFrees(list_last);\n", "\tRatFrees(rat_last);\n",   "\tPolyFrees(poly_last);\n",
+    "\tMatFrees(mat_last);\n",   "\tvkStringFrees(str_last);\n", "\tCompFrees(comp_last);\n",
+};
+
+const char *const varargs_start[] = {
+    "\n\t/* Initialization of arguments of the function */\n",
+    "\tva_list vekt_ap;\n",
+    "#ifdef HAVE_STDARG\n",
+    "\tva_start(vekt_ap, nargs);\n",
+    "#else\n",
+    "\tva_start(vekt_ap);\n",
+    "\tnargs = va_arg(vekt_ap, int);\n",
+    "#endif\n",
+};
+
+void put(const char *text) { fputs(text, out_file); }
+
+template <size_t N>
+void put_lines(const char *const (&lines)[N]) {
+  for (const char *line : lines) put(line);
+}
+
+FuncNode *func_node(const Sym *fsym) {
+  return fsym->kind == SymKind::UserFunc || fsym->kind == SymKind::UserProc ? sym_func(fsym) : nullptr;
+}
+
+bool has_varargs(const Sym *fsym) {
+  const FuncNode *node = func_node(fsym);
+  return node && (node->flags & FUNC_VARARGS);
+}
+
+// The pseudo-procedure whose body is the initialisation half of the
+// global-variable file.
+bool is_global_var_file(const Sym *fsym) {
+  return fsym->kind == SymKind::UserProc && strcmp(fsym->c_text, "VeKTGVAL") == 0;
+}
+
+bool is_main(const Sym *fsym) { return strcmp(fsym->c_text, "main") == 0; }
+
+bool is_argument_kind(int kind) {
+  return kind == SymKind::DefinedVar || kind == SymKind::TempVar || kind == SymKind::NewName ||
+         kind == SymKind::UserFunc || kind == SymKind::UserProc;
+}
+
+// Pops the n arguments (the last first), stores the symbol that each name
+// stands for in its slot and builds the parameter list in list_buf.
+void pop_arguments(Sym *fsym, int n) {
+  FuncNode *node = func_node(fsym);
+  for (int k = n - 1; k >= 0; --k) {
+    Sym *arg = stack_pop();
+    Sym *found = SymLookup(arg->c_text);
+    if (!found) {
+      for (int rest = k; rest > 0; --rest) stack_pop();
+      symbol_error("Incorrect declaration of arguments", arg);
+    }
+    if (node && k < node->nargs) node->args[k] = found;
+    if (!is_argument_kind(arg->kind)) {
+      text_set(msg_buf, strfmt("Unsuitable argument of %s()", fsym->c_text));
+      symbol_error(msg_buf.c_str(), arg);
+    }
+    text_set(list_buf, list_buf.empty() ? std::string(found->c_text) : found->c_text + (", " + list_buf));
+  }
+}
+
+// The unpacking of one variable argument, by its kind and class.
+void write_argument_unpacking(const Sym *arg) {
+  const FuncClassRow *row = func_class_row(arg->kind == SymKind::UserProc ? SymClass::VoidFunc : arg->cls);
+  bool is_function = arg->kind == SymKind::UserFunc || arg->kind == SymKind::UserProc;
+  if (!row || (!is_function && !row->value_arg)) symbol_error("Not suitable argument", const_cast<Sym *>(arg));
+  const char *unpack = is_function ? row->func_arg : row->value_arg;
+  const char *otherwise = is_function ? row->func_arg_else : row->value_arg_else;
+  fprintf(out_file, unpack, arg->c_text);
+  if (otherwise) fprintf(out_file, otherwise, arg->c_text);
+}
+
+}  // namespace
+
+void op_func_header() {
+  Sym *fsym = next_sym();
+  int count = next_int();
+  int n = count < 0 ? -count : count;
+  bool varargs = count < 0;
+  cur_func = fsym;
+  gen_in_func = 1;
+  gen_arg_decls = 1;
+  list_buf.clear();
+  expr_buf.clear();
+  static_init_text.clear();
+
+  pop_arguments(fsym, n);
+
+  const FuncNode *node = func_node(fsym);
+  const char *prefix = node ? node->prefix : nullptr;
+  if (varargs)
+    text_set(expr_buf, prefix ? strfmt("%s_%s(int nargs, ...)", prefix, fsym->c_text)
+                              : strfmt("%s(int nargs, ...)", fsym->c_text));
+  else
+    text_set(expr_buf, prefix ? strfmt("%s_%s(%s)", prefix, fsym->c_text, list_buf.c_str())
+                              : strfmt("%s(%s)", fsym->c_text, list_buf.c_str()));
+
+  if (varargs) put("\n#ifdef HAVE_STDARG");
+  if (is_main(fsym) && (fsym->cls == SymClass::Integer || fsym->cls == SymClass::VoidFunc)) {
+    emit_main(fsym->cls == SymClass::Integer ? MainForm::Int : MainForm::Void, count, fsym);
+  } else if (is_global_var_file(fsym)) {
+    put("#else\n");
+  } else {
+    const FuncClassRow *row = func_class_row(fsym->cls);
+    if (!row) compile_error("Not approprivate class", expr_buf.c_str());
+    fprintf(out_file, row->header, expr_buf.c_str());
+    if (varargs) {
+      put("{\n#else\n/*VARARGS*/");
+      if (prefix) fprintf(out_file, row->va_header_prefixed, prefix, fsym->c_text);
+      else fprintf(out_file, row->va_header, fsym->c_text);
+    }
+  }
+  if (varargs) put("\tint nargs;\n#endif\n\t/* Arguments of the function */\n");
+}
+
+void op_func_body_begin() {
+  if (!is_global_var_file(cur_func)) {
+    if (!has_varargs(cur_func)) put("{\n");
+    put("\n");
+    if (any_class_flag()) {
+      put_lines(pool_markers);
+      put("\n");
+    }
+    if (uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
+    const FuncNode *node = func_node(cur_func);
+    if (node && node->extra_decls) put(node->extra_decls);
+  }
+  ++indent_level;
+  gen_arg_decls = 0;
+  return_written = 0;
+}
+
+void op_func_args_init() {
+  if (!static_init_text.empty()) put("\tstatic int static_var_init = 0;\n");
+  if (has_varargs(cur_func)) {
+    put_lines(varargs_start);
+    const FuncNode *node = func_node(cur_func);
+    for (int k = 1; k <= node->nargs; ++k) {
+      const Sym *arg = node->args[k - 1];
+      if (!arg) compile_error("In correct number of arguments", cur_func->c_text);
+      fprintf(out_file, "\tif (nargs >= %d) ", k);
+      write_argument_unpacking(arg);
+    }
+    put("\tva_end(vekt_ap);\n");
+  }
+  if (!static_init_text.empty()) {
+    put("\n\t/* Initialization of static varialbes */\n\tif (static_var_init == 0) {\n\t\tstatic_var_init = 1;\n");
+    put(static_init_text.c_str());
+    put("\t}\n");
+  }
+  put("\n");
+}
+
+void op_func_end() {
+  if (indent_level == 0) compile_error("Number confliction of {", "");
+  bool global_var_file = is_global_var_file(cur_func);
+  if (!return_written && !global_var_file && any_class_flag()) put_lines(pool_frees);
+  --indent_level;
+  emit_indent(indent_level);
+  put(global_var_file ? "#endif\n" : "}\n");
+  gen_in_func = 0;
+
+  // What the body needs declared at its top, for the next pass.  The text
+  // is appended even when empty, so that the record shows that a
+  // definition was completed and a second one in the same pass is caught.
+  std::string decls;
+  if (uses_datafile) decls += "\t/* print -> \"file\"  and  read <- \"file\" */\n\tFILE *vekt_fp;\n\n";
+  for (const AssignTmpDecl &row : assign_tmp_decl_table) {
+    int max = assign_tmp_max[row.cls];
+    if (max <= 0) continue;
+    decls += row.first;
+    for (int k = 2; k <= max; ++k) decls += strfmt(row.further, k);
+    decls += ";\n";
+  }
+  if (FuncNode *node = func_node(cur_func)) {
+    FuncNodeAppendText(node, decls.c_str());
+    // The argument slots name symbols that the scope's end releases.
+    for (int k = 0; k < node->nargs; ++k) node->args[k] = nullptr;
+  }
+  SymScopeEnd();
+}

@@ -1,0 +1,104 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/diag.h"
+#include "core/functab.h"
+#include "core/lexer.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "objects/objects.h"
+
+namespace {
+
+// Initialises the translator the way the translation phase does, once.
+struct TranslatorEnvironment : ::testing::Environment {
+  void SetUp() override {
+    text_buffers_alloc(0);
+    CompInit();
+    MatInit();
+    vkStringInit();
+    PolyInit();
+    RatInit();
+    ListInit();
+    prog_alloc(0);
+    SymTableInit();
+    set_string("");
+    FuncTableInit();
+  }
+};
+
+[[maybe_unused]] ::testing::Environment *const translator_environment =
+    ::testing::AddGlobalTestEnvironment(new TranslatorEnvironment);
+
+}  // namespace
+
+std::string capture_stderr(const std::function<void()> &fn, bool *aborted) {
+  bool threw = false;
+  fflush(stderr);
+  ::testing::internal::CaptureStderr();
+  try {
+    fn();
+  } catch (const TranslationAbort &) {
+    threw = true;
+  }
+  fflush(stderr);
+  std::string text = ::testing::internal::GetCapturedStderr();
+  if (aborted) *aborted = threw;
+  return text;
+}
+
+TempDir::TempDir() {
+  char tmpl[] = "/tmp/vekt-test-XXXXXX";
+  path = mkdtemp(tmpl);
+  char cwd[4096];
+  previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  if (chdir(path.c_str()) != 0) ADD_FAILURE() << "chdir " << path;
+}
+
+TempDir::~TempDir() {
+  if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+SourceInput::SourceInput(const std::string &text) {
+  char tmpl[] = "/tmp/vekt-src-XXXXXX";
+  int fd = mkstemp(tmpl);
+  path = tmpl;
+  if (fd >= 0) {
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ADD_FAILURE() << "write";
+    close(fd);
+  }
+  src_file = fopen(path.c_str(), "r");
+  set_string("");
+  last_char = '\n';
+  at_line_start = 1;
+  line_no = 2;
+}
+
+SourceInput::~SourceInput() {
+  if (src_file) fclose(src_file);
+  src_file = nullptr;
+  unlink(path.c_str());
+}

@@ -1,0 +1,37 @@
+// Shared helpers of the unit tests.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The translator's tables and value classes are initialised once for the
+// whole test binary (a global test environment in test_support.cpp).
+
+// Runs fn with the standard error stream captured.  Returns what it wrote;
+// *aborted tells whether fn ended in a translation error.
+std::string capture_stderr(const std::function<void()> &fn, bool *aborted = nullptr);
+
+// Makes a fresh temporary directory and makes it the working directory for
+// the life of the object.
+struct TempDir {
+  std::string path;
+  std::string previous;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  std::string file(const std::string &name) const { return path + "/" + name; }
+};
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &text);
+
+// Loads text as the lexer's input (through a temporary file) for a test
+// that drives the parse loop or the lexer directly.
+struct SourceInput {
+  std::string path;
+  explicit SourceInput(const std::string &text);
+  ~SourceInput();
+  SourceInput(const SourceInput &) = delete;
+  SourceInput &operator=(const SourceInput &) = delete;
+};

@@ -1,0 +1,208 @@
+// Diagnostics: operand checks, reports, the log file and recovery.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "core/diag.h"
+#include "core/lexer.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "objects/objects.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Saves and restores the state the reports read.
+struct DiagTest : ::testing::Test {
+  char *saved_path = src_path;
+  int saved_indent = indent_level;
+  int saved_in_func = in_func_def;
+  Sym *saved_func = cur_func;
+  int saved_line = line_no;
+  int saved_log = vekt_withlog_flag;
+  void TearDown() override {
+    src_path = saved_path;
+    indent_level = saved_indent;
+    in_func_def = saved_in_func;
+    cur_func = saved_func;
+    line_no = saved_line;
+    vekt_withlog_flag = saved_log;
+  }
+};
+
+char prog_vp[] = "prog.vp";
+
+}  // namespace
+
+TEST_F(DiagTest, SymbolReportsNameTheLocationAndEachOperand) {
+  int three = 3;
+  double half = 0.5;
+  Sym *func = SymDef("fun", SymKind::UserFunc, nullptr);
+  Sym *m = SymSetKind(SymDef("A", SymClass::Matrix, nullptr), SymKind::DefinedVar);
+  Sym *i3 = SymSetText(SymDef("(signed int)3", SymCode::ConstInteger, &three), "");
+  Sym *r05 = SymSetText(SymDef("0.5", SymCode::ConstReal, &half), "");
+  Sym *str = SymSetText(SymDef("s", SymCode::ConstString, vkStringStringDef("abc")), "");
+  Sym *blank = SymSetText(SymDef("t", SymClass::Matrix, nullptr), "");
+  Sym *builtin = SymDef("sin", SymKind::BuiltinFunc, nullptr);
+
+  struct Case {
+    char *path;
+    int indent;
+    Sym *a;
+    Sym *b;
+    const char *expected;
+  } cases[] = {
+      {prog_vp, 0, m, nullptr, "\"prog.vp\", line 6: \"A(DefinedVar,Matrix)\", msg\n"},
+      {nullptr, 1, m, i3, "in fun(), \"A(DefinedVar,Matrix)\", \"3(Constant,Integer)\", msg\n"},
+      {nullptr, 0, r05, str, "line 6: \"0.5(Constant,Real)\", \"abc(Constant,String)\", msg\n"},
+      {prog_vp, 2, blank, nullptr, "\"prog.vp\", in fun(), \"(TempVar,Matrix)\", msg\n"},
+      {nullptr, 0, builtin, nullptr, "line 6: \"sin(BuiltinFunc,BuitinFunc)\", msg\n"},
+      {nullptr, 0, nullptr, nullptr, "line 6: msg\n"},
+  };
+  cur_func = func;
+  line_no = 7;
+  for (const Case &c : cases) {
+    src_path = c.path;
+    indent_level = c.indent;
+    EXPECT_EQ(capture_stderr([&c] { print_symbol_error("msg", c.a, c.b); }), c.expected);
+  }
+  for (Sym *s : {builtin, blank, str, r05, i3, m, func}) SymUndef(s);
+}
+
+TEST_F(DiagTest, TextReportsNameLineInsideADefinitionAndFunctionInsideABody) {
+  Sym *func = SymDef("fun", SymKind::UserFunc, nullptr);
+  struct Case {
+    char *path;
+    int in_func;
+    int indent;
+    const char *text;
+    const char *expected;
+  } cases[] = {
+      {prog_vp, 0, 0, "x = ;", "\"prog.vp\",  \"x = ;\", syntax error\n"},
+      {prog_vp, 1, 1, "", "\"prog.vp\", line 4, in fun(),  \"\", syntax error\n"},
+      {nullptr, 0, 1, nullptr, "in fun(), , syntax error\n"},
+      {nullptr, 1, 0, nullptr, "line 4, , syntax error\n"},
+      {nullptr, 0, 0, nullptr, ", syntax error\n"},
+  };
+  cur_func = func;
+  line_no = 5;
+  for (const Case &c : cases) {
+    src_path = c.path;
+    in_func_def = c.in_func;
+    indent_level = c.indent;
+    EXPECT_EQ(capture_stderr([&c] { print_error("syntax error", c.text); }), c.expected);
+  }
+  SymUndef(func);
+}
+
+TEST_F(DiagTest, OperandChecks) {
+  double zero = 0;
+  Sym *fresh = SymDef("nobody", SymKind::NewName, nullptr);
+  Sym *unset = SymDef("u", SymCode::UnsetReal, &zero);
+  Sym *set = SymSetKind(SymDef("v", SymClass::Real, &zero), SymKind::DefinedVar);
+  line_no = 3;
+  src_path = nullptr;
+  indent_level = 0;
+  bool aborted = false;
+  EXPECT_EQ(capture_stderr([fresh] { verify_defined(fresh); }, &aborted),
+            "line 2: \"nobody(UndefType,UndefClass)\", Undefined variable\n");
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(capture_stderr([set, unset] { verify_set2(set, unset); }, &aborted),
+            "line 2: \"u(UnsetVar,Real)\", Variable may be used before set\n");
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(capture_stderr([set, unset] { verify_defined3(set, unset, set); }, &aborted), "");
+  EXPECT_FALSE(aborted);
+  EXPECT_EQ(verify_set(set), set);
+  for (Sym *s : {set, unset, fresh}) SymUndef(s);
+}
+
+TEST_F(DiagTest, LogFileGetsTheTimeLineAndTheReport) {
+  TempDir dir;
+  vekt_withlog_flag = 1;
+  src_path = prog_vp;
+  in_func_def = 0;
+  indent_level = 0;
+  std::string err = capture_stderr([] { print_error("Global variables are defined in the file without main()", nullptr); });
+  EXPECT_EQ(err, "\"prog.vp\", , Global variables are defined in the file without main()\n");
+  capture_stderr([] { print_error("second", "t"); });
+  std::string log = read_file(LOG_FILE_NAME);
+  std::regex entry(
+      "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n"
+      "\"prog\\.vp\", , Global variables are defined in the file without main\\(\\)\n"
+      "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n"
+      "\"prog\\.vp\",  \"t\", second\n");
+  EXPECT_TRUE(std::regex_match(log, entry)) << log;
+
+  // Reports with symbols never go to the log.
+  capture_stderr([] { print_symbol_error("not logged", nullptr, nullptr); });
+  EXPECT_EQ(read_file(LOG_FILE_NAME), log);
+}
+
+TEST_F(DiagTest, UnopenableLogCostsOnlyTheLogEntry) {
+  TempDir dir;
+  mkdir(LOG_FILE_NAME, 0755);  // a directory of that name cannot be opened for appending
+  vekt_withlog_flag = 1;
+  src_path = nullptr;
+  in_func_def = 0;
+  indent_level = 0;
+  EXPECT_EQ(capture_stderr([] { print_error("msg", nullptr); }), "Can't open VeKT_log.txt for appending.\n, msg\n");
+}
+
+TEST_F(DiagTest, SyntaxErrorShowsTheInputLines) {
+  src_path = nullptr;
+  in_func_def = 0;
+  indent_level = 0;
+  SourceInput src("");
+  set_string("Matrix A;\n");
+  set_string("  x = \t;\n");
+  last_char = '\n';
+  bool aborted = false;
+  EXPECT_EQ(capture_stderr([] { yyerror("syntax error"); }, &aborted),
+            " \"Matrix A;   x =  ;\", syntax error\n");
+  EXPECT_TRUE(aborted);
+  set_string("");
+  set_string("");
+  EXPECT_EQ(capture_stderr([] { yyerror("syntax error"); }), ", syntax error\n");
+}
+
+TEST_F(DiagTest, ErrorDiscardsTheRestOfTheLine) {
+  SourceInput src("rest of line\nnext line\n");
+  EXPECT_EQ(input_getc(src_file), 'r');
+  capture_stderr([] { compile_error("msg", nullptr); });
+  EXPECT_EQ(at_line_start, 1);
+  EXPECT_EQ(prompt_needed, 1);
+  // Recovery moved the input to its end, so nothing more is read.
+  EXPECT_EQ(input_getc(src_file), -1);
+}
+
+TEST_F(DiagTest, RecoveryClearsTheStateOfTheFunctionBeingWritten) {
+  indent_level = 2;
+  in_func_def = 1;
+  in_arg_decls = 1;
+  bracket_depth = 1;
+  paren_depth = 1;
+  expect_operand = 1;
+  uses_matrix = uses_datafile = uses_list_split = 1;
+  switch_depth = 2;
+  else_pending = 1;
+  assign_tmp_count[7] = 3;
+  assign_tmp_max[7] = 4;
+  double zero = 0;
+  Sym *global = SymSetKind(SymDef("g", SymClass::Real, &zero), SymKind::DefinedVar);
+  SymScopeBegin();
+  SymSetKind(SymDef("g", SymClass::Matrix, MatDef("", 0, 0)), SymKind::DefinedVar);
+  EXPECT_THROW(execerror_recovery(), TranslationAbort);
+  EXPECT_EQ(indent_level + in_func_def + in_arg_decls + bracket_depth + paren_depth + expect_operand, 0);
+  EXPECT_FALSE(any_class_flag());
+  EXPECT_EQ(switch_depth, 0);
+  EXPECT_EQ(else_pending, 0);
+  EXPECT_EQ(assign_tmp_count[7] + assign_tmp_max[7], 0);
+  // The failed definition's locals are gone; the global is visible again.
+  EXPECT_EQ(sym_scope_mark, nullptr);
+  EXPECT_EQ(SymLookup("g"), global);
+  SymUndef(global);
+  expect_operand = 1;
+}

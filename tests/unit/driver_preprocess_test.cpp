@@ -1,0 +1,160 @@
+// The three preprocessing routes of vekc (a preprocessor named by VEKTCPP,
+// the cl of MSVCDir with cpp.rsp, the installation's cpp), their files and
+// commands, and what happens when no preprocessor can be used.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/driver_support.h"
+
+using namespace driver_test;
+
+namespace {
+
+size_t count_of(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// A directory with no start-up file, so that only the source is
+// preprocessed.
+EnvChanges no_startup_file(const TempDir &dir) {
+  mkdir(dir.file("inputs").c_str(), 0755);
+  return {{"VEKTINPUTS", dir.file("inputs")}};
+}
+
+const std::string INPUTS = STAGED_INSTALL + "/inputs";
+
+// The preprocessor named by VEKTCPP writes to its standard output, which
+// goes to the .vpi file in the temporary directory.  Only the second pass
+// shows (and runs without hushrun) its command.
+TEST(DriverPreprocess, VektcppRoute) {
+  struct Case {
+    const char *bin;
+    std::vector<std::string> args;  // what the preprocessor is given
+  } cases[] = {
+      {VEKC_BIN, {"-D__VEKC__=1", "-Imy dir", "-I" + INPUTS, "-DMSVC=12", "-DX=1", "src/prog.vp"}},
+      {VEKCRT_BIN, {"-DVEKT_RT=1", "-D__VEKC__=1", "-Imy dir", "-I" + INPUTS, "-DMSVC=12", "-DVEKT_RT=1", "-DX=1", "src/prog.vp"}},
+  };
+  for (const Case &c : cases) {
+    TempDir dir;
+    mkdir("src", 0755);
+    mkdir("tmp", 0755);
+    write_file("src/prog.vp", "");
+    EnvChanges env = no_startup_file(dir);
+    env["VEKTCPP"] = RECORD_CC;
+    env["RECORD_CC_LOG"] = dir.file("log");
+    env["TMP"] = dir.file("tmp");
+    RunResult r = run(c.bin, {"-v", "-vp", "-DX=1", "-VPmy dir", "src/prog.vp"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> once = c.args, twice = c.args;
+    twice.insert(twice.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(lines_with(read_file(dir.file("log")), "arg: "), twice);
+
+    std::string vpi = dir.file("tmp") + "\\prog.vpi";
+    std::string command = backslashed(RECORD_CC) + (c.bin == std::string(VEKCRT_BIN) ? " -DVEKT_RT=1" : "") +
+                          " -D__VEKC__=1 \"-Imy dir\" \"-I" + backslashed(INPUTS) + "\" -DMSVC=12" +
+                          (c.bin == std::string(VEKCRT_BIN) ? " -DVEKT_RT=1" : "") + " -DX=1 \"src\\prog.vp\" > \"" +
+                          backslashed(vpi) + "\"\n";
+    EXPECT_EQ(count_of(r.err, command), 1u) << r.err;
+    EXPECT_EQ(count_of(r.err, "vekc is generating " + vpi + ".\n"), 1u);
+    EXPECT_EQ(count_of(r.err, "vekc is removing " + vpi + ".\n"), 1u);
+    EXPECT_TRUE(exists("prog.c"));
+    EXPECT_FALSE(exists(dir.file("tmp/prog.vpi")));
+  }
+}
+
+// A .vpi name in the shared temporary directory that someone else holds
+// (a link, a file of another user) is not used: the working directory is.
+TEST(DriverPreprocess, PlantedTemporaryFileIsNotUsed) {
+  const struct {
+    const char *name;
+    bool link;
+  } cases[] = {{"link", true}, {"foreign file", false}};
+  for (const auto &c : cases) {
+    if (!c.link && geteuid() != 0) continue;  // only root can give a file away
+    TempDir dir;
+    mkdir("tmp", 01777);
+    write_file("prog.vp", "");
+    std::string planted = dir.file("tmp/prog.vpi");
+    if (c.link) {
+      ASSERT_EQ(symlink(dir.file("victim").c_str(), planted.c_str()), 0);
+    } else {
+      write_file(planted, "theirs");
+      ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+    }
+    EnvChanges env = no_startup_file(dir);
+    env["VEKTCPP"] = RECORD_CC;
+    env["TMP"] = dir.file("tmp");
+    RunResult r = run(VEKC_BIN, {"-v", "-vp", "prog.vp"}, env);
+    EXPECT_EQ(r.status, 0) << c.name << r.err;
+    EXPECT_NE(r.err.find("> \"prog.vpi\"\n"), std::string::npos) << c.name << r.err;
+    EXPECT_FALSE(exists(dir.file("victim"))) << c.name;
+    if (!c.link) EXPECT_EQ(read_file(planted), "theirs");
+    EXPECT_FALSE(exists("prog.vpi")) << c.name;
+  }
+}
+
+// With the stand-in Visual C++ of the registry, cl preprocesses through
+// cpp.rsp into prog.i in the working directory; cpp.rsp stays.  VEKTCPP
+// set to cl goes the same way.
+TEST(DriverPreprocess, ClRoute) {
+  const struct {
+    const char *bin;
+    const char *vektcpp;
+    const char *rsp;
+  } cases[] = {
+      {VEKC_BIN, nullptr, "-nologo -D__VEKC__=1 -C -P \"-I{I}\" -DMSVC=12 -DX=1 -Tc \"prog.vp\""},
+      {VEKC_BIN, "cl", "-nologo -D__VEKC__=1 -C -P \"-I{I}\" -DMSVC=12 -DX=1 -Tc \"prog.vp\""},
+      {VEKCRT_BIN, nullptr, "-nologo -DVEKT_RT=1 -D__VEKC__=1 -MT -C -P \"-I{I}\" -DMSVC=12 -DVEKT_RT=1 -DX=1 -Tc \"prog.vp\""},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    write_file("prog.vp", "");
+    EnvChanges env = no_startup_file(dir);
+    if (c.vektcpp) env["VEKTCPP"] = c.vektcpp;
+    RunResult r = run(c.bin, {"-v", "-vp", "-DX=1", "prog.vp"}, env);
+    EXPECT_EQ(read_file("cpp.rsp"), with_dir(c.rsp, backslashed(INPUTS)));
+    std::string msvc = backslashed(STAGED_VC) + "\\";
+    EXPECT_EQ(count_of(r.err, "\"" + msvc + "\\bin\\cl\" @cpp.rsp\n"), 1u) << r.err;
+    EXPECT_FALSE(exists("prog.i"));
+  }
+}
+
+// Without a usable cl the installation's own cpp writes the .vpi file.
+TEST(DriverPreprocess, InstallationCppRoute) {
+  TempDir dir;
+  mkdir("tmp", 0755);
+  write_file("prog.vp", "");
+  EnvChanges env = no_startup_file(dir);
+  env["MSVCDir"] = dir.file("no-vc");
+  env["TMP"] = dir.file("tmp");
+  RunResult r = run(VEKC_BIN, {"-v", "-vp", "prog.vp"}, env);
+  std::string i = backslashed(STAGED_INSTALL);
+  std::string command = i + "\\bin\\cpp -traditional -D__VEKC__=1 -C \"-I" + i + "\\inputs\" -DMSVC=12 \"prog.vp\" \"" +
+                        backslashed(dir.file("tmp")) + "\\prog.vpi\"\n";
+  EXPECT_EQ(count_of(r.err, command), 1u) << r.err;
+  EXPECT_FALSE(exists(dir.file("tmp/prog.vpi")));
+}
+
+// When no preprocessor can be found, that is said once, and the sources
+// are read as they are for the rest of the run.
+TEST(DriverPreprocess, NoPreprocessor) {
+  TempDir dir;
+  mkdir("empty", 0755);
+  write_file("a.vp", "");
+  write_file("b.vp", "");
+  EnvChanges env = no_startup_file(dir);
+  env["MSVCDir"] = dir.file("no-vc");
+  env["VEKTDIR"] = dir.file("empty");
+  RunResult r = run(VEKC_BIN, {"-vp", "a.vp", "b.vp"}, env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  // (hushrun is missing from that installation too, for the tool chain's set-up.)
+  EXPECT_EQ(r.err, "Can't run hushrun: no such program\nCan't find \"" + backslashed(dir.file("empty")) +
+                       "\\bin\\cpp.exe\"\nWarning: No c-preprocessor (cpp) was found.\n"
+                       "Note: C-preprocessor will not be used.\n");
+  EXPECT_TRUE(exists("a.c"));
+  EXPECT_TRUE(exists("b.c"));
+}
+
+}  // namespace

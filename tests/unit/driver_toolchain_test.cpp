@@ -1,0 +1,114 @@
+// The stand-ins of the outside tools: cl compiling, linking and
+// preprocessing on the host C compiler, the installation's cpp, hushrun.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "support/driver_support.h"
+
+using namespace driver_test;
+
+namespace {
+
+const std::string CL = STAGED_VC + "/bin/cl.exe";
+const std::string CPP = STAGED_INSTALL + "/bin/cpp.exe";
+const std::string HUSHRUN = STAGED_INSTALL + "/bin/hushrun.exe";
+
+// The response text as the translator writes it: backslashes, quoted
+// words, the runtime libraries and the Windows ones.
+std::string link_response(const std::string &files, const std::string &tail) {
+  std::string i = backslashed(STAGED_INSTALL);
+  return files + " -O2 -fp:precise -DMSVC=12 -D_CRT_SECURE_NO_DEPRECATE=1 -I" + i + "\\include   " + i +
+         "\\lib\\libvksig.lib " + i + "\\lib\\libvkctr.lib " + i + "\\lib\\libvkgra.lib " + i + "\\lib\\libvkmat.lib " + i +
+         "\\lib\\libVeKT.lib user32.lib advapi32.lib wsock32.lib " + tail;
+}
+
+// Old-style definitions are C, and the runtime's libraries link.
+TEST(DriverToolchain, ClLinksAnExecutable) {
+  TempDir dir;
+  write_file("my prog.c", "int twice(x) int x; { return 2 * x; }\nint main(void) { return twice(MSVC) - 17; }\n");
+  write_file("vekc.rsp", link_response("\"my prog.c\"", "-Fe\"my exe\" "));
+  RunResult r = run(CL, {"-nologo", "@vekc.rsp"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(run(dir.file("my exe"), {}).status, 7);
+}
+
+TEST(DriverToolchain, ClCompilesThenLinksObjects) {
+  TempDir dir;
+  write_file("a.c", "int main(void) { return 3; }\n");
+  write_file("c.rsp", "-c -O2 -fp:precise -DMSVC=12 -I\\nowhere a.c");
+  ASSERT_EQ(run(CL, {"@c.rsp"}).status, 0);
+  EXPECT_TRUE(exists("a.obj"));
+  write_file("l.rsp", link_response("a.obj", ""));
+  ASSERT_EQ(run(CL, {"@l.rsp"}).status, 0);
+  EXPECT_EQ(run(dir.file("a"), {}).status, 3);
+}
+
+// Strict C17: a call of an undeclared function, or a name that only the
+// host's extensions declare, is an error.
+TEST(DriverToolchain, ClIsStrictC) {
+  TempDir dir;
+  write_file("a.c", "int main(void) { return undeclared(); }\n");
+  write_file("b.c", "#include <math.h>\ndouble y1 = 1.0;\nint main(void) { return (int)y1 - 1; }\n");
+  write_file("a.rsp", "-c a.c");
+  write_file("b.rsp", "-c b.c");
+  EXPECT_NE(run(CL, {"@a.rsp"}).status, 0);
+  EXPECT_EQ(run(CL, {"@b.rsp"}).status, 0);
+}
+
+const char *const SOURCE =
+    "// it's a comment\n"
+    "#define N 3\n"
+    "n = N;\n"
+    "A = B' + N;\n"
+    "y = linux + unix;\n"
+    "#ifdef X\n"
+    "x = 1;\n"
+    "#endif\n";
+
+// The host preprocessor predefines nothing, leaves the transpose alone and
+// writes line markers that name the source.  (It reads a quote as the
+// start of a character constant, so a macro later on a transpose's line
+// is not expanded.)
+void expect_preprocessed(const std::string &text) {
+  EXPECT_NE(text.find("# 1 \"prog.vp\""), std::string::npos) << text;
+  EXPECT_NE(text.find("// it's a comment\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("n = 3;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("A = B' + N;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("y = linux + unix;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("x = 1;\n"), std::string::npos) << text;
+}
+
+TEST(DriverToolchain, ClPreprocessesIntoTheWorkingDirectory) {
+  TempDir dir;
+  mkdir("src", 0755);
+  write_file("src/prog.vp", SOURCE);
+  write_file("cpp.rsp", "-nologo -D__VEKC__=1 -C -P \"-I\\nowhere\" -DMSVC=12 -DX -Tc \"src\\prog.vp\"");
+  ASSERT_EQ(run(CL, {"@cpp.rsp"}).status, 0);
+  std::string text = read_file("prog.i");
+  expect_preprocessed(std::regex_replace(text, std::regex("src/prog.vp"), "prog.vp"));
+}
+
+TEST(DriverToolchain, InstallationCpp) {
+  TempDir dir;
+  write_file("prog.vp", SOURCE);
+  ASSERT_EQ(run(CPP, {"-traditional", "-D__VEKC__=1", "-C", "-I/nowhere", "-DX", "prog.vp", "out.vpi"}).status, 0);
+  expect_preprocessed(read_file("out.vpi"));
+  RunResult to_stdout = run(CPP, {"-DX", "-C", "prog.vp"});
+  EXPECT_EQ(to_stdout.status, 0);
+  expect_preprocessed(to_stdout.out);
+}
+
+TEST(DriverToolchain, HushrunSilencesTheErrorStream) {
+  TempDir dir;
+  write_file("a.c", "int main(void) { return 0; }\n");
+  RunResult quiet = run(HUSHRUN, {"-nostderr", "call", CL, "-c", "-bogus", "a.c"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  RunResult loud = run(HUSHRUN, {CL, "-c", "-bogus", "a.c"});
+  EXPECT_EQ(loud.err, "cl: ignoring unknown option '-bogus'\n");
+  EXPECT_NE(run(HUSHRUN, {"-nostderr", CL, "missing.c"}).status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The stand-in of cl, the compiler, linker and preprocessor of the tool
+// chain, on the host C compiler.  The generated C is strict ISO C with
+// old-style definitions, so it is compiled as C17, never as C++.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolchain/host_tools.h"
+
+namespace {
+
+enum ClAction { IGNORE, HOST_FLAG, COMPILE_ONLY, PREPROCESS, KEEP_COMMENTS, DEFINE, INCLUDE, EXE_NAME, SOURCE };
+
+const ToolOption cl_options[] = {
+    {"-c", false, COMPILE_ONLY, nullptr},
+    {"-P", false, PREPROCESS, nullptr},
+    {"-C", false, KEEP_COMMENTS, nullptr},
+    {"-nologo", false, IGNORE, nullptr},
+    {"-fp:precise", false, IGNORE, nullptr},
+    {"-MT", false, IGNORE, nullptr},
+    {"-O1", false, HOST_FLAG, "-O1"},
+    {"-O2", false, HOST_FLAG, "-O2"},
+    {"-Od", false, HOST_FLAG, "-O0"},
+    {"-Zi", false, HOST_FLAG, "-g"},
+    {"-o", true, EXE_NAME, nullptr},
+    {"-Fe", true, EXE_NAME, nullptr},
+    {"-Tc", true, SOURCE, nullptr},
+    {"-D", true, DEFINE, nullptr},
+    {"-U", true, DEFINE, nullptr},
+    {"-I", true, INCLUDE, nullptr},
+    {nullptr, false, 0, nullptr},
+};
+
+const char *const c_mode_flags[] = {"-std=c17", "-Werror=implicit-function-declaration", "-Werror=int-conversion",
+                                    "-Werror=incompatible-pointer-types"};
+
+// The Windows libraries that the link line names; the host has none.
+const char *const system_libraries[] = {"user32.lib", "advapi32.lib", "wsock32.lib", "winmm.lib"};
+
+struct ClRequest {
+  bool compile_only = false, preprocess = false, keep_comments = false;
+  std::vector<std::string> host_flags;  // optimisation, debugging
+  std::vector<std::string> defines;     // -D, -U and -I, in order
+  std::vector<std::string> sources, objects, libraries, others;
+  std::string exe_name;
+};
+
+bool is_system_library(const std::string &word) {
+  for (const char *lib : system_libraries)
+    if (word == lib) return true;
+  return false;
+}
+
+// Sorts an input file by its extension.
+void add_input(ClRequest &r, const std::string &word) {
+  std::string ext = lower_extension(word);
+  std::string path = platform_native_path(word);
+  if (ext == "c" || ext == "cpp") r.sources.push_back(path);
+  else if (ext == "obj" || ext == "o") r.objects.push_back(path);
+  else if (ext == "lib" || ext == "a") {
+    if (!is_system_library(word)) r.libraries.push_back(path);
+  } else r.others.push_back(path);
+}
+
+bool parse_request(const std::vector<std::string> &words, ClRequest &r) {
+  for (size_t i = 0; i < words.size();) {
+    std::string value;
+    const std::string &word = words[i];
+    const ToolOption *opt = match_tool_option(cl_options, words, &i, value);
+    if (!opt) {
+      if (word[0] == '-') fprintf(stderr, "cl: ignoring unknown option '%s'\n", word.c_str());
+      else add_input(r, word);
+      continue;
+    }
+    switch (opt->action) {
+      case COMPILE_ONLY: r.compile_only = true; break;
+      case PREPROCESS: r.preprocess = true; break;
+      case KEEP_COMMENTS: r.keep_comments = true; break;
+      case HOST_FLAG: r.host_flags.push_back(opt->host); break;
+      case DEFINE: r.defines.push_back(opt->name + value); break;
+      case INCLUDE: r.defines.push_back("-I" + platform_native_path(value)); break;
+      case EXE_NAME: r.exe_name = platform_native_path(value); break;
+      case SOURCE: r.sources.push_back(platform_native_path(value)); break;
+      default: break;
+    }
+  }
+  if (r.sources.empty() && r.objects.empty()) {
+    fputs("cl: no input files\n", stderr);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> compile_words(const ClRequest &r) {
+  std::vector<std::string> words = {HOST_CC};
+  words.insert(words.end(), std::begin(c_mode_flags), std::end(c_mode_flags));
+  words.insert(words.end(), r.host_flags.begin(), r.host_flags.end());
+  words.insert(words.end(), r.defines.begin(), r.defines.end());
+  return words;
+}
+
+// Each file in turn; the first failure decides the status.
+int preprocess_each(const ClRequest &r) {
+  int status = 0;
+  for (const std::string &src : r.sources) {
+    int s = host_preprocess(r.defines, r.keep_comments, src, file_stem(src) + ".i");
+    if (status == 0) status = s;
+  }
+  return status;
+}
+
+int compile_each(const ClRequest &r) {
+  int status = 0;
+  for (const std::string &src : r.sources) {
+    std::vector<std::string> words = compile_words(r);
+    words.insert(words.end(), {"-c", src, "-o", file_stem(src) + ".obj"});
+    int s = platform_run(words, "");
+    if (status == 0) status = s;
+  }
+  return status;
+}
+
+// Links everything into one executable, named as host programs are.
+int link_all(const ClRequest &r) {
+  std::vector<std::string> words = compile_words(r);
+  for (const auto *list : {&r.sources, &r.objects, &r.others}) words.insert(words.end(), list->begin(), list->end());
+  if (!r.libraries.empty()) {
+    words.push_back("-Wl,--start-group");
+    words.insert(words.end(), r.libraries.begin(), r.libraries.end());
+    words.push_back("-Wl,--end-group");
+  }
+  std::string exe = r.exe_name.empty() ? file_stem(r.sources.empty() ? r.objects[0] : r.sources[0]) : r.exe_name;
+  words.insert(words.end(), {"-o", exe, "-lm"});
+  return platform_run(words, "");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<std::string> words;
+  ClRequest request;
+  if (!expand_arguments(argc, argv, words) || !parse_request(words, request)) return 2;
+  int status = request.preprocess ? preprocess_each(request) : request.compile_only ? compile_each(request) : link_all(request);
+  return status == 0 ? 0 : 2;
+}

@@ -1,0 +1,41 @@
+// What the stand-ins of the outside tools share: their option tables, the
+// response files they read, and the host C compiler and preprocessor they
+// drive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The host C compiler, fixed when the tools are built, so that no search
+// path decides which compiler runs.
+extern const char *const HOST_CC;
+
+// One option a tool knows.  A prefix option carries its value in the same
+// word ("-DX=1") or, when nothing follows the prefix, in the next word.
+struct ToolOption {
+  const char *name;
+  bool prefix;
+  int action;        // the tool's own code for what the option does
+  const char *host;  // the host compiler's flag, where one stands for it
+};
+
+// The row that a word is, with its value (for a prefix option); null for
+// a word that is no known option.  *next is the index of the next word.
+const ToolOption *match_tool_option(const ToolOption *table, const std::vector<std::string> &words, size_t *next,
+                                    std::string &value);
+
+// The words of the tool's command line, with each "@file" replaced by the
+// words of that response file and every backslash turned into '/'.
+// False when a response file cannot be read.
+bool expand_arguments(int argc, char **argv, std::vector<std::string> &words);
+
+// Preprocesses src into out (the standard output when out is empty) with
+// no predefined macros and no system headers, in the traditional mode that
+// leaves the language's transpose quote alone, with line markers.
+int host_preprocess(const std::vector<std::string> &options, bool keep_comments, const std::string &src,
+                    const std::string &out);
+
+// The extension of a file name, in lower case; "" when it has none.
+std::string lower_extension(const std::string &name);
+// The file name without directory and extension.
+std::string file_stem(const std::string &name);

@@ -1,0 +1,37 @@
+// A compiler for tests: records how it was called instead of compiling.
+// Appends to the file named by RECORD_CC_LOG one "arg: " line per
+// argument, one "rsp: " line with the content of each "@file", and one
+// "env: NAME=value" line for each variable the driver sets up.  With
+// RECORD_CC_PIDFILE it writes its process id there and then sleeps
+// RECORD_CC_SLEEP seconds; it ends with the status RECORD_CC_STATUS.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+int main(int argc, char **argv) {
+  const char *log_path = getenv("RECORD_CC_LOG");
+  if (log_path) {
+    std::ofstream log(log_path, std::ios::app);
+    for (int i = 1; i < argc; ++i) {
+      log << "arg: " << argv[i] << "\n";
+      if (argv[i][0] == '@') {
+        std::ifstream rsp(argv[i] + 1);
+        std::ostringstream text;
+        text << rsp.rdbuf();
+        log << "rsp: " << text.str() << "\n";
+      }
+    }
+    for (const char *name : {"VEKTDIR", "VEKTINPUTS", "MSVCDir", "MSDevDir", "INCLUDE", "LIB", "PATH"})
+      if (const char *value = getenv(name)) log << "env: " << name << "=" << value << "\n";
+  }
+  if (const char *pid_file = getenv("RECORD_CC_PIDFILE")) {
+    std::ofstream(pid_file) << getpid() << "\n";
+    const char *seconds = getenv("RECORD_CC_SLEEP");
+    sleep(seconds ? static_cast<unsigned>(atoi(seconds)) : 0);
+  }
+  const char *status = getenv("RECORD_CC_STATUS");
+  return status ? atoi(status) : 0;
+}
