@@ -194,6 +194,10 @@ int translate_standard_input() {
 int translate_file() {
   line_no = 2;
   stmt_counter = 1;
+  // Each pass initialises only the globals it declares itself: what an
+  // earlier pass or source left (a file without main) must not reach
+  // this file's main().
+  global_init_text.clear();
   if (source_path == "-") return translate_standard_input();
   if (source_path.find('.') == std::string::npos) {
     source_path += ".vp";

@@ -10,15 +10,17 @@
 #include "core/sym.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
+#include "expressions/optable.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
 
 namespace {
 
-constexpr int class_bit(int cls) { return cls >= SymClass::String && cls <= SymClass::List ? 1 << cls : 0; }
+// The bit of a value's class; none for a symbol of no value class.
+unsigned value_class_bit(int cls) { return cls >= SymClass::String && cls <= SymClass::List ? class_bit(cls) : 0; }
 
-constexpr int MATRIX_CLASSES = class_bit(SymClass::Matrix) | class_bit(SymClass::Array) | class_bit(SymClass::Index);
-constexpr int CLASSES_BUT_LIST = ((1 << SymClass::List) - 1) & ~1;  // class codes 1 to 9
+constexpr unsigned MATRIX_CLASSES = MAT | ARR | IDX;
+constexpr unsigned CLASSES_BUT_LIST = STR | SCALAR | MATRIX_CLASSES;
 
 const int int_zero = 0;
 const double real_zero = 0.0;
@@ -47,8 +49,8 @@ enum class ConvObject {
 // class codes), the C text, and the version 4 text where that keeps the
 // coefficient vector unreversed.
 struct ConvRow {
-  int targets;
-  int from;
+  unsigned targets;
+  unsigned from;
   const char *templ;
   ConvObject object;
   const char *warning = nullptr;  // printed under -checkpoly
@@ -57,62 +59,56 @@ struct ConvRow {
   bool list_element = false;  // the template takes (list, class code, e)
 };
 
-constexpr int T_STRING = class_bit(SymClass::String), T_INTEGER = class_bit(SymClass::Integer),
-              T_REAL = class_bit(SymClass::Real), T_COMPLEX = class_bit(SymClass::Complex),
-              T_POLY = class_bit(SymClass::Polynomial), T_RAT = class_bit(SymClass::Rational),
-              T_MATRIX = class_bit(SymClass::Matrix), T_ARRAY = class_bit(SymClass::Array),
-              T_INDEX = class_bit(SymClass::Index), T_LIST = class_bit(SymClass::List);
-
 const ConvRow conv_table[] = {
-    {T_STRING, T_INTEGER, "vkStringStringDef(vekt_itoa(%s))", ConvObject::String},
-    {T_STRING, T_REAL, "vkStringStringDef(ftoa(%s))", ConvObject::String},
-    {T_STRING, T_COMPLEX, "vkStringStringDef(CompToString(%s, (char *)0, (char *)0))", ConvObject::String},
-    {T_STRING, T_POLY, "vkStringStringDef(PolyToString(%s, (char **)0, 0, (%s)->var))", ConvObject::String},
-    {T_STRING, MATRIX_CLASSES, "vkStringStringDef(MatMat2String(%s))", ConvObject::String},
+    {STR, INT, "vkStringStringDef(vekt_itoa(%s))", ConvObject::String},
+    {STR, REAL, "vkStringStringDef(ftoa(%s))", ConvObject::String},
+    {STR, COMP, "vkStringStringDef(CompToString(%s, (char *)0, (char *)0))", ConvObject::String},
+    {STR, POLY, "vkStringStringDef(PolyToString(%s, (char **)0, 0, (%s)->var))", ConvObject::String},
+    {STR, MATRIX_CLASSES, "vkStringStringDef(MatMat2String(%s))", ConvObject::String},
 
-    {T_INTEGER, T_STRING, "atoi(vkStringString(%s))", ConvObject::Integer},
-    {T_INTEGER, T_INTEGER, "(%s)", ConvObject::Integer},
-    {T_INTEGER, T_REAL, "(int)rint(%s)", ConvObject::Integer},
-    {T_INTEGER, T_COMPLEX, "(int)CompRealPart(%s)", ConvObject::Integer},
+    {INT, STR, "atoi(vkStringString(%s))", ConvObject::Integer},
+    {INT, INT, "(%s)", ConvObject::Integer},
+    {INT, REAL, "(int)rint(%s)", ConvObject::Integer},
+    {INT, COMP, "(int)CompRealPart(%s)", ConvObject::Integer},
 
-    {T_REAL, T_STRING, "stringToDouble(vkStringString(%s))", ConvObject::Real},
-    {T_REAL, T_INTEGER, "(double)%s", ConvObject::Real},
-    {T_REAL, T_COMPLEX, "CompRealPart(%s)", ConvObject::Real},
+    {REAL, STR, "stringToDouble(vkStringString(%s))", ConvObject::Real},
+    {REAL, INT, "(double)%s", ConvObject::Real},
+    {REAL, COMP, "CompRealPart(%s)", ConvObject::Real},
 
-    {T_COMPLEX, T_INTEGER, "CompDef(\"\", (double)%s, 0.0)", ConvObject::Complex},
-    {T_COMPLEX, T_REAL, "CompDef(\"\", %s, 0.0)", ConvObject::Complex},
+    {COMP, INT, "CompDef(\"\", (double)%s, 0.0)", ConvObject::Complex},
+    {COMP, REAL, "CompDef(\"\", %s, 0.0)", ConvObject::Complex},
 
-    {T_INDEX | T_MATRIX | T_ARRAY, T_STRING, "MatString2Mat(vkStringString(%s))", ConvObject::RealMatrix},
-    {T_INDEX | T_MATRIX | T_ARRAY, T_INTEGER, "MatConst((double)%s)", ConvObject::RealMatrix},
-    {T_INDEX, T_REAL, "MatConst(rint(%s))", ConvObject::RealMatrix},
-    {T_INDEX, T_POLY, "MatFlipLR(MatApply(PolyCoef(%s), rint))", ConvObject::RealMatrix,
+    {IDX | MAT | ARR, STR, "MatString2Mat(vkStringString(%s))", ConvObject::RealMatrix},
+    {IDX | MAT | ARR, INT, "MatConst((double)%s)", ConvObject::RealMatrix},
+    {IDX, REAL, "MatConst(rint(%s))", ConvObject::RealMatrix},
+    {IDX, POLY, "MatFlipLR(MatApply(PolyCoef(%s), rint))", ConvObject::RealMatrix,
      "Polynomial is changed to index", "MatApply(PolyCoef(%s), rint)", true},
-    {T_INDEX, T_MATRIX | T_ARRAY, "MatApply(%s, rint)", ConvObject::RealMatrix},
+    {IDX, MAT | ARR, "MatApply(%s, rint)", ConvObject::RealMatrix},
 
-    {T_LIST, CLASSES_BUT_LIST, "ListSetElement(%s, 1, %d, %s)", ConvObject::List, nullptr, nullptr, false, true},
+    {LIST, CLASSES_BUT_LIST, "ListSetElement(%s, 1, %d, %s)", ConvObject::List, nullptr, nullptr, false, true},
 
-    {T_POLY, T_STRING, "PolyFirst(1.0, vkStringString(%s))", ConvObject::Poly},
-    {T_POLY, T_INTEGER, "PolyConst((double)%s)", ConvObject::Poly},
-    {T_POLY, T_REAL, "PolyConst(%s)", ConvObject::Poly},
-    {T_POLY, T_COMPLEX, "C_PolyConst(%s)", ConvObject::ComplexPoly},
-    {T_POLY, MATRIX_CLASSES, "PolySimplify(PolyCoefDef(MatFlipLR(%s), (char *)0), EPS)", ConvObject::PolyByKind,
+    {POLY, STR, "PolyFirst(1.0, vkStringString(%s))", ConvObject::Poly},
+    {POLY, INT, "PolyConst((double)%s)", ConvObject::Poly},
+    {POLY, REAL, "PolyConst(%s)", ConvObject::Poly},
+    {POLY, COMP, "C_PolyConst(%s)", ConvObject::ComplexPoly},
+    {POLY, MATRIX_CLASSES, "PolySimplify(PolyCoefDef(MatFlipLR(%s), (char *)0), EPS)", ConvObject::PolyByKind,
      "Matrix is changed to polynomial", "PolySimplify(PolyCoefDef(%s, (char *)0), EPS)"},
 
-    {T_RAT, T_INTEGER, "RatConst((double)%s)", ConvObject::Rat},
-    {T_RAT, T_REAL, "RatConst(%s)", ConvObject::Rat},
-    {T_RAT, T_COMPLEX, "C_RatConst(%s)", ConvObject::ComplexRat},
-    {T_RAT, T_POLY, "RatNumeDef(%s)", ConvObject::RatByCoef},
-    {T_RAT, MATRIX_CLASSES, "RatNumeDef(PolyCoefDef(MatFlipLR(%s), (char *)0))", ConvObject::RatByKind,
+    {RAT, INT, "RatConst((double)%s)", ConvObject::Rat},
+    {RAT, REAL, "RatConst(%s)", ConvObject::Rat},
+    {RAT, COMP, "C_RatConst(%s)", ConvObject::ComplexRat},
+    {RAT, POLY, "RatNumeDef(%s)", ConvObject::RatByCoef},
+    {RAT, MATRIX_CLASSES, "RatNumeDef(PolyCoefDef(MatFlipLR(%s), (char *)0))", ConvObject::RatByKind,
      "Matrix is changed to rational", "RatNumeDef(PolyCoefDef(%s, (char *)0))"},
 
-    {T_MATRIX | T_ARRAY, T_REAL, "MatConst(%s)", ConvObject::RealMatrix},
-    {T_MATRIX | T_ARRAY, T_COMPLEX, "C_MatSetValue(C_MatDef(\"\", 1, 1), 1, 1, %s)", ConvObject::ComplexMatrix},
-    {T_MATRIX, T_POLY, "MatFlipLR(PolyCoef(%s))", ConvObject::MatrixByCoef, "Polynomial is changed to matrix",
+    {MAT | ARR, REAL, "MatConst(%s)", ConvObject::RealMatrix},
+    {MAT | ARR, COMP, "C_MatSetValue(C_MatDef(\"\", 1, 1), 1, 1, %s)", ConvObject::ComplexMatrix},
+    {MAT, POLY, "MatFlipLR(PolyCoef(%s))", ConvObject::MatrixByCoef, "Polynomial is changed to matrix",
      "PolyCoef(%s)"},
-    {T_ARRAY, T_POLY, "MatFlipLR(PolyCoef(%s))", ConvObject::MatrixByCoef, "Polynomial is changed to array",
+    {ARR, POLY, "MatFlipLR(PolyCoef(%s))", ConvObject::MatrixByCoef, "Polynomial is changed to array",
      "PolyCoef(%s)"},
-    {T_MATRIX, T_ARRAY | T_INDEX, "(%s)", ConvObject::Model},
-    {T_ARRAY, T_MATRIX | T_INDEX, "(%s)", ConvObject::Model},
+    {MAT, ARR | IDX, "(%s)", ConvObject::Model},
+    {ARR, MAT | IDX, "(%s)", ConvObject::Model},
 };
 
 // A base target: the class word of the display and the refusal.
@@ -145,19 +141,19 @@ void *conv_object(ConvObject object, const Sym *e) {
     case ConvObject::Complex: return CompDef("", 0.0, 0.0);
     case ConvObject::RealMatrix: return MatDef("", 0, 0);
     case ConvObject::ComplexMatrix: return C_MatDef("", 0, 0);
-    case ConvObject::MatrixByCoef: return mat_kind_def(has_complex_coefs(e) ? MAT_COMPLEX : MAT_REAL);
-    case ConvObject::Model: return mat_kind_def(matrix_kind_of(e));
+    case ConvObject::MatrixByCoef: return matrix_value((elem_kind(e) & MAT_COMPLEX) ? MAT_COMPLEX : MAT_REAL);
+    case ConvObject::Model: return matrix_value(elem_kind(e));
     case ConvObject::Poly: return PolyDef("", -1, nullptr);
     case ConvObject::ComplexPoly: return C_PolyDef("", -1, nullptr);
     case ConvObject::PolyByKind:
-      if (matrix_kind_of(e) == MAT_REAL) return PolyDef("", -1, nullptr);
-      return matrix_kind_of(e) == MAT_COMPLEX ? C_PolyDef("", -1, nullptr) : nullptr;
+      if (elem_kind(e) == MAT_REAL) return PolyDef("", -1, nullptr);
+      return elem_kind(e) == MAT_COMPLEX ? C_PolyDef("", -1, nullptr) : nullptr;
     case ConvObject::Rat: return RatDef("", -1, -1);
     case ConvObject::ComplexRat: return C_RatDef("", -1, -1);
-    case ConvObject::RatByCoef: return has_complex_coefs(e) ? C_RatDef("", -1, -1) : RatDef("", -1, -1);
+    case ConvObject::RatByCoef: return (elem_kind(e) & MAT_COMPLEX) ? C_RatDef("", -1, -1) : RatDef("", -1, -1);
     case ConvObject::RatByKind:
-      if (matrix_kind_of(e) == MAT_REAL) return RatDef("", -1, -1);
-      return matrix_kind_of(e) == MAT_COMPLEX ? C_RatDef("", -1, -1) : nullptr;
+      if (elem_kind(e) == MAT_REAL) return RatDef("", -1, -1);
+      return elem_kind(e) == MAT_COMPLEX ? C_RatDef("", -1, -1) : nullptr;
     case ConvObject::List: return ListDef("", 0);
   }
   return nullptr;
@@ -183,7 +179,8 @@ void convert_plain(int cls) {
   }
   const ConvRow *row = nullptr;
   for (const ConvRow &r : conv_table)
-    if ((r.targets & class_bit(cls)) && (r.from & class_bit(e->cls)) && !(r.real_coefs_only && has_complex_coefs(e))) {
+    if ((r.targets & class_bit(cls)) && (r.from & value_class_bit(e->cls)) &&
+        !(r.real_coefs_only && (elem_kind(e) & MAT_COMPLEX))) {
       row = &r;
       break;
     }
@@ -268,12 +265,12 @@ void convert_by_kind(int keyword) {
     if (t.keyword == keyword) target = &t;
   convert_plain(target->base);
   Sym *y = pop_verified();
-  int kind = matrix_kind_of(y);
+  int kind = elem_kind(y);
   const KindRow *row = kind >= MAT_REAL && kind <= MAT_C_RATIONAL ? &target->by_kind[kind] : nullptr;
   if (!row || !row->templ) symbol_error(target->refusal, y);
   text_set(expr_buf, strfmt(row->templ, y->c_text));
   text_set(disp_buf, strfmt("%s(%s)", target->word, y->disp_text));
-  push_expr_result(target->base, row->kind == SAME_KIND ? matrix_dup_of(y) : mat_kind_def(row->kind));
+  push_expr_result(target->base, row->kind == SAME_KIND ? matrix_dup_of(y) : matrix_value(row->kind));
   SymTmpUndef(y);
 }
 

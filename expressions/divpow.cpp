@@ -100,7 +100,7 @@ constexpr OpRow left_div_rows[] = {
 };
 
 // A polynomial raised to a negative constant is the reciprocal's power.
-// Complex to a Real power keeps the exponent's fraction: z^0.5 is no z^0.
+// Complex to a Real power keeps the exponent's fraction: z^0.5 is not z^0.
 constexpr OpRow pow_rows[] = {
     {INT, INT, {"((int)vektPower((double)%s, (double)%s))"}, "LR", SymClass::Integer},
     {INT, REAL, {"vektPower((double)%s, %s)"}, "LR", SymClass::Real},

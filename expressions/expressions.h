@@ -79,13 +79,7 @@ Matrix *row_code(Sym **elements, int n, int code);
 vkString *string_row_code(Sym **elements, int n);
 // n tab characters in a static buffer; more than 70 is a translation error.
 const char *indent_text(int n);
-// A new empty matrix object of the element kind.
-Matrix *mat_kind_def(int kind);
-// The element kind of a matrix symbol's object (real when it has none),
-// whether a polynomial or rational symbol has complex coefficients, and a
-// duplicate of a matrix symbol's object.
-int matrix_kind_of(const Sym *s);
-bool has_complex_coefs(const Sym *s);
+// A duplicate of a matrix symbol's object (a new real one when it has none).
 Matrix *matrix_dup_of(const Sym *s);
 // Makes a temporary of the class from expr_buf and disp_buf with the value
 // object and pushes it.

@@ -14,6 +14,7 @@
 #include "core/sym.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
+#include "expressions/optable.h"
 #include "objects/objects.h"
 
 const char *const class_tag_names[11] = {
@@ -32,7 +33,7 @@ bool is_matrix_class(int cls) {
 bool is_function(const Sym *s) { return s->kind == SymKind::UserFunc || s->kind == SymKind::UserProc; }
 
 // A complex number, or a polynomial or rational with complex coefficients.
-bool is_complex_scalar(const Sym *s) { return s->cls == SymClass::Complex || has_complex_coefs(s); }
+bool is_complex_scalar(const Sym *s) { return !is_matrix_class(s->cls) && (elem_kind(s) & MAT_COMPLEX); }
 
 // The kind that a complex literal makes of real parts of the element
 // kind: the complex form of a real kind; -1 for a kind already complex.
@@ -89,7 +90,7 @@ const PairRow pair_table[] = {
     {SymClass::Integer, SymClass::Integer, "CompDef(\"\", (double)%s, (double)%s)", CompObject::Number},
 };
 
-// A half pair (:, x) or (x, :).  The imaginary template may name x twice.
+// A half pair (:, x) or (x, :).
 struct HalfRow {
   int cls;
   const char *imag;  // (:, x)
@@ -106,8 +107,7 @@ const HalfRow half_table[] = {
     {SymClass::Array, "MatRealAndImag(MatSameZDef(%s), %s)", "MatRealToComp(%s)", CompObject::Matrix},
 };
 
-// The result class and object of a complex literal whose real parts are
-// of class cls; a number result marks the function's use of complex values.
+// The result class of a complex literal whose real parts are of class cls.
 int comp_result_class(CompObject object, int cls) {
   switch (object) {
     case CompObject::Number: return SymClass::Complex;
@@ -118,14 +118,41 @@ int comp_result_class(CompObject object, int cls) {
   return cls;
 }
 
-void *comp_object(CompObject object, int kind) {
+// The result object, of the kind of the real part; a number result marks
+// the function's use of complex values.
+void *comp_object(CompObject object, const Sym *real_part) {
   switch (object) {
     case CompObject::Number: uses_complex = 1; return CompDef("", 0.0, 0.0);
     case CompObject::Poly: return C_PolyDef("", -1, nullptr);
     case CompObject::Rat: return C_RatDef("", -1, -1);
     case CompObject::Matrix: break;
   }
-  return mat_kind_def(complex_kind_of(kind));
+  return matrix_value(complex_kind_of(elem_kind(real_part)));
+}
+
+// Only real parts make a complex value: the refusals of parts that are
+// complex already, for a pair and for a half pair.
+struct CompRefusal {
+  CompObject object;
+  const char *pair;
+  const char *half;
+};
+
+const CompRefusal comp_refusals[] = {
+    {CompObject::Matrix, "Not appropriate elements", "Not appropriate element"},
+    {CompObject::Poly, "Elements must be real polynomials", "Element must be real polynomial"},
+    {CompObject::Rat, "Elements must be real rationals", "Element must be real rational"},
+};
+
+const CompRefusal *comp_refusal(CompObject object) {
+  for (const CompRefusal &r : comp_refusals)
+    if (r.object == object) return &r;
+  return nullptr;
+}
+
+bool is_real_part(CompObject object, const Sym *part) {
+  if (object == CompObject::Matrix) return complex_kind_of(elem_kind(part)) >= 0;
+  return !is_complex_scalar(part);
 }
 
 void make_complex_half(bool imaginary) {
@@ -136,39 +163,15 @@ void make_complex_half(bool imaginary) {
   for (const HalfRow &r : half_table)
     if (r.cls == x->cls) row = &r;
   if (!row) symbol_error("Not appropriate elements of complex value", x);
-  if (row->object == CompObject::Poly && has_complex_coefs(x)) symbol_error("Element must be real polynomial", x);
-  if (row->object == CompObject::Rat && has_complex_coefs(x)) symbol_error("Element must be real rational", x);
-  int kind = row->object == CompObject::Matrix ? matrix_kind_of(x) : MAT_REAL;
-  if (row->object == CompObject::Matrix && complex_kind_of(kind) < 0)
-    symbol_error("Not appropriate element", x);
+  if (!is_real_part(row->object, x)) symbol_error(comp_refusal(row->object)->half, x);
   // Templates that name x once ignore the second argument.
   text_set(expr_buf, strfmt(imaginary ? row->imag : row->real, x->c_text, x->c_text));
   text_set(disp_buf, strfmt(imaginary ? "(:, %s)" : "(%s, :)", x->disp_text));
-  push_expr_result(comp_result_class(row->object, x->cls), comp_object(row->object, kind));
+  push_expr_result(comp_result_class(row->object, x->cls), comp_object(row->object, x));
   SymTmpUndef(x);
 }
 
 }  // namespace
-
-Matrix *mat_kind_def(int kind) {
-  switch (kind) {
-    case MAT_COMPLEX: return C_MatDef("", 0, 0);
-    case MAT_POLYNOMIAL: return P_MatDef("", 0, 0);
-    case MAT_C_POLYNOMIAL: return MatSetClass(P_MatDef("", 0, 0), MAT_C_POLYNOMIAL);
-    case MAT_RATIONAL: return R_MatDef("", 0, 0);
-    case MAT_C_RATIONAL: return MatSetClass(R_MatDef("", 0, 0), MAT_C_RATIONAL);
-    default: return MatDef("", 0, 0);
-  }
-}
-
-int matrix_kind_of(const Sym *s) { return s->value.p ? sym_mat(s)->elem_class : MAT_REAL; }
-
-bool has_complex_coefs(const Sym *s) {
-  if (!s->value.p) return false;
-  if (s->cls == SymClass::Polynomial) return sym_poly(s)->coef_class != 0;
-  if (s->cls == SymClass::Rational) return sym_rat(s)->coef_class != 0;
-  return false;
-}
 
 Matrix *matrix_dup_of(const Sym *s) { return s->value.p ? MatDup(sym_mat(s)) : MatDef("", 0, 0); }
 
@@ -196,16 +199,13 @@ void op_make_complex_pair() {
   for (const PairRow &r : pair_table)
     if (r.re == re->cls && r.im == im->cls) row = &r;
   if (!row) symbols_error("Not appropriate elements of complex value", re, im);
-  if (row->object == CompObject::Poly && (has_complex_coefs(re) || has_complex_coefs(im)))
-    symbols_error("Elements must be real polynomials", re, im);
-  if (row->object == CompObject::Rat && (has_complex_coefs(re) || has_complex_coefs(im)))
-    symbols_error("Elements must be real rationals", re, im);
-  int kind = row->object == CompObject::Matrix ? matrix_kind_of(re) : MAT_REAL;
-  if (row->object == CompObject::Matrix && (kind != matrix_kind_of(im) || complex_kind_of(kind) < 0))
-    symbols_error("Not appropriate elements", re, im);
+  // Two matrices must also be of one kind.
+  bool same_kind = row->object != CompObject::Matrix || elem_kind(re) == elem_kind(im);
+  if (!is_real_part(row->object, re) || !is_real_part(row->object, im) || !same_kind)
+    symbols_error(comp_refusal(row->object)->pair, re, im);
   text_set(expr_buf, strfmt(row->templ, re->c_text, im->c_text));
   text_set(disp_buf, strfmt("(%s, %s)", re->disp_text, im->disp_text));
-  push_expr_result(comp_result_class(row->object, re->cls), comp_object(row->object, kind));
+  push_expr_result(comp_result_class(row->object, re->cls), comp_object(row->object, re));
   SymTmpUndef(im);
   SymTmpUndef(re);
 }
@@ -282,25 +282,18 @@ const char *elem_template_text(const RowCodeRow &row, const Sym *e, bool *tabs) 
   return t->text;
 }
 
-// The element kind of a row of matrices: complex numbers make it at least
-// complex, the first polynomial or rational sets its kind only while the
-// kind is still lower, and a matrix raises it to its own kind.
+// The element kind of a row of matrices: the first polynomial or rational
+// sets its kind only while the kind is still lower; complex numbers and
+// matrices raise it to their own kind.
 int matrix_row_kind(Sym **elements, int n) {
   int l = MAT_REAL;
   for (int i = 0; i < n; ++i) {
     const Sym *e = elements[i];
-    bool complex = has_complex_coefs(e);
-    switch (e->cls) {
-      case SymClass::Complex: l = std::max(l, int(MAT_COMPLEX)); break;
-      case SymClass::Polynomial:
-        if (l < MAT_POLYNOMIAL) l = complex ? MAT_C_POLYNOMIAL : MAT_POLYNOMIAL;
-        break;
-      case SymClass::Rational:
-        if (l < MAT_RATIONAL) l = complex ? MAT_C_RATIONAL : MAT_RATIONAL;
-        break;
-      default:
-        if (is_matrix_class(e->cls)) l = std::max(l, matrix_kind_of(e));
-        break;
+    int k = elem_kind(e);
+    if (e->cls == SymClass::Polynomial || e->cls == SymClass::Rational) {
+      if (l < (k & ~MAT_COMPLEX)) l = k;
+    } else {
+      l = std::max(l, k);
     }
   }
   return l;
@@ -338,8 +331,8 @@ Matrix *row_code(Sym **elements, int n, int code) {
   }
   if (code == ROW_MATRIX && n == 1 && is_matrix_class(elements[0]->cls)) return single_matrix_row(elements[0]);
   text_set(expr_buf, strfmt(row.wrapper, expr_buf.c_str()));
-  if (code == ROW_MATRIX) return mat_kind_def(matrix_row_kind(elements, n));
-  return mat_kind_def(complex ? row.complex_kind : row.real_kind);
+  if (code == ROW_MATRIX) return matrix_value(matrix_row_kind(elements, n));
+  return matrix_value(complex ? row.complex_kind : row.real_kind);
 }
 
 vkString *string_row_code(Sym **elements, int n) {
@@ -389,7 +382,7 @@ void op_make_matrix_literal() {
     verify_set(p);
     if (p->cls == SymClass::String) compile_error("String and values are used in matrix", "");
     if (!is_matrix_class(p->cls)) compile_error("Not suitable elements in matrix", "");
-    kind = std::max(kind, matrix_kind_of(p));
+    kind = std::max(kind, elem_kind(p));
   }
   Matrix *object;
   if (n == 1) {
@@ -398,7 +391,7 @@ void op_make_matrix_literal() {
     text_set(expr_buf, strfmt("%d", n));
     for (const Sym *p : parts) text_set(expr_buf, strfmt("%s,\n\t%s", expr_buf.c_str(), p->c_text));
     text_set(expr_buf, strfmt("MatCatColumns(%s)", expr_buf.c_str()));
-    object = mat_kind_def(kind);
+    object = matrix_value(kind);
   }
   text_set(disp_buf, display_list("[", parts, "", "]"));
   push_expr_result(SymClass::Matrix, object);

@@ -1,6 +1,7 @@
 // The engine of the operator tables.
 #include "expressions/optable.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,21 +113,42 @@ std::string expand(const char *templ, const std::vector<std::string> &args) {
   return out;
 }
 
-std::vector<std::string> row_args(const char *codes, const char *end, Sym *l, Sym *r,
-                                  const std::string &fill) {
+// The texts that fill a row's placeholders: the operands' C texts, the
+// fill text, the class codes.
+struct RowTexts {
+  std::string l, r, fill;
+  int l_code = 0, r_code = 0;
+};
+
+std::vector<std::string> row_args(const char *codes, const char *end, const RowTexts &t) {
   std::vector<std::string> args;
   for (const char *c = codes; c < end; ++c) {
     switch (*c) {
       case 'L':
-      case 'X': args.emplace_back(l->c_text); break;
-      case 'R': args.emplace_back(r->c_text); break;
-      case 'F': args.push_back(fill); break;
-      case 'l': args.push_back(std::to_string(class_code(l))); break;
-      case 'r': args.push_back(std::to_string(class_code(r))); break;
+      case 'X': args.push_back(t.l); break;
+      case 'R': args.push_back(t.r); break;
+      case 'F': args.push_back(t.fill); break;
+      case 'l': args.push_back(std::to_string(t.l_code)); break;
+      case 'r': args.push_back(std::to_string(t.r_code)); break;
       default: break;
     }
   }
   return args;
+}
+
+// A template that names an operand more than once must not run its C
+// twice: a temporary's text (a call, an assignment) is stored once in an
+// assignment temporary of the statement, which the template then names.
+// Only matrix operands are named more than once.
+void evaluate_once(Sym *sym, const char *args, char code, std::string &text, std::string &binding) {
+  if (!sym || sym->kind != SymKind::TempVar) return;
+  if (sym->cls != SymClass::Matrix && sym->cls != SymClass::Array) return;
+  int uses = 0;
+  for (const char *c = args; *c; ++c) uses += *c == code || (code == 'L' && *c == 'X');
+  if (uses < 2) return;
+  std::string name = strfmt("Matrix_assign_tmp%d", ++assign_tmp_count[SymClass::Matrix]);
+  binding += name + " = " + text + ", ";
+  text = name;
 }
 
 int result_kind(int rule, Sym *l, Sym *r) {
@@ -165,15 +187,22 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   const char *args = row.args;
   const char *end = args + std::char_traits<char>::length(args);
-  std::string fill;
+  RowTexts t;
+  t.l = l->c_text;
+  if (r) t.r = r->c_text;
+  if (strchr(args, 'l')) t.l_code = class_code(l);
+  if (strchr(args, 'r')) t.r_code = class_code(r);
+  std::string binding;
+  evaluate_once(l, args, 'L', t.l, binding);
+  evaluate_once(r, args, 'R', t.r, binding);
   if (row.fill) {
-    const char *split = args;
-    while (split < end && *split != ';') ++split;
-    text_set(disp_buf, expand(row.fill, row_args(args, split, l, r, "")));
-    fill = disp_buf;
-    args = split < end ? split + 1 : end;
+    const char *split = strchr(args, ';');
+    text_set(disp_buf, expand(row.fill, row_args(args, split, t)));
+    t.fill = disp_buf;
+    args = split + 1;
   }
-  text_set(expr_buf, expand(row.templ[col], row_args(args, end, l, r, fill)));
+  std::string text = expand(row.templ[col], row_args(args, end, t));
+  text_set(expr_buf, binding.empty() ? text : "(" + binding + text + ")");
 }
 
 Sym *row_result(const OpRow &row, Sym *l, Sym *r) {

@@ -207,7 +207,9 @@ Polynomial *PolyDup(Polynomial *p) { return PolyCopy(PolySameDef(p), p); }
 
 Polynomial *PolyRealToComp(Polynomial *p) {
   if (p->coef_class == 1) return PolyDup(p);
-  PolyUndefCheck(p, "PolyRealToComp()");
+  // At translation time most polynomials are undefined placeholders; the
+  // complex form of one is an undefined complex polynomial.
+  if (p->degree == -1) return C_PolyDef("", -1, p->var);
   Matrix *m = MatRealToComp(p->coef);
   Polynomial *c = PolyCoefDef(m, p->var);
   MatUndef(m);

@@ -125,12 +125,17 @@ Rational *RatNumeDenoDef(Polynomial *n, Polynomial *d) {
   VEKT_CLASS_LOCK(LOCK_RATIONAL);
   int nc = n->coef_class, dc = d->coef_class;
   Rational *r;
-  if (nc == dc) {
-    if (nc != 0 && nc != 1) RatError("RatNumeDenoDef()", "Invalid numerator", nullptr, nullptr);
+  if (nc == dc && nc != 0 && nc != 1) RatError("RatNumeDenoDef()", "Invalid numerator", nullptr, nullptr);
+  if (nc != dc && !((nc == 0 && dc == 1) || (nc == 1 && dc == 0)))
+    RatError("RatNumeDenoDef()", "Invalid polynomials", nullptr, nullptr);
+  if (n->degree == -1 || d->degree == -1) {
+    // The quotient of an undefined placeholder is an undefined rational.
+    r = rat_define("", -1, -1, nc | dc);
+  } else if (nc == dc) {
     r = rat_define("", n->degree, d->degree, nc);
     PolyCopy(r->nume, n);
     PolyCopy(r->deno, d);
-  } else if ((nc == 0 && dc == 1) || (nc == 1 && dc == 0)) {
+  } else {
     // The real one is made complex first; the complex copy is given back.
     Polynomial *cn = nc ? n : PolyRealToComp(n);
     Polynomial *cd = dc ? d : PolyRealToComp(d);
@@ -138,8 +143,6 @@ Rational *RatNumeDenoDef(Polynomial *n, Polynomial *d) {
     PolyCopy(r->nume, cn);
     PolyCopy(r->deno, cd);
     PolyUndef(cn == n ? cd : cn);
-  } else {
-    RatError("RatNumeDenoDef()", "Invalid polynomials", nullptr, nullptr);
   }
   // The variable: the common one, or the only one; none when they differ.
   if (n->var && d->var) {

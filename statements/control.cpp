@@ -1,9 +1,11 @@
 // Blocks, if and else, while, do-while, for, switch and its case labels,
 // break, continue and return.  These instructions run the sub-sequences of
 // the program array that hold their conditions and bodies.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/diag.h"
 #include "core/machine.h"
@@ -27,9 +29,45 @@ Sym *run_condition(ProgWord *code) {
 }
 
 // A constant condition is written as its value, any other by its C text.
+// An infinite or undefined Real has no C literal and keeps its C text.
 std::string condition_text(const Sym *s) {
   if (s->kind != SymKind::Constant) return s->c_text;
-  return s->cls == SymClass::Integer ? strfmt("%d", s->value.i) : strfmt("%G", s->value.d);
+  if (s->cls == SymClass::Integer) return strfmt("%d", s->value.i);
+  return std::isfinite(s->value.d) ? strfmt("%G", s->value.d) : s->c_text;
+}
+
+// The loop and switch bodies being written around the current statement:
+// a break or continue must stand in one, and a switch takes each label
+// once.  The records live on the stack of the instructions that write
+// the bodies, so an error that abandons them leaves nothing behind.
+int loop_depth = 0;
+
+struct LoopBody {
+  LoopBody() { ++loop_depth; }
+  ~LoopBody() { --loop_depth; }
+  LoopBody(const LoopBody &) = delete;
+  LoopBody &operator=(const LoopBody &) = delete;
+};
+
+struct SwitchBody;
+SwitchBody *current_switch = nullptr;
+
+struct SwitchBody {
+  std::vector<int> labels;
+  bool has_default = false;
+  SwitchBody *outer = current_switch;
+  SwitchBody() { current_switch = this; }
+  ~SwitchBody() { current_switch = outer; }
+  SwitchBody(const SwitchBody &) = delete;
+  SwitchBody &operator=(const SwitchBody &) = delete;
+};
+
+// Records a case label's value; a value taken before ends the source.
+void take_label(int value, const Sym *label) {
+  if (!current_switch) return;
+  for (int taken : current_switch->labels)
+    if (taken == value) compile_error("Duplicate case label", label->c_text);
+  current_switch->labels.push_back(value);
 }
 
 // Holds back what the code of an if-condition writes (the lines of an
@@ -171,7 +209,10 @@ void op_while() {
   assign_line_open = 0;
   call_tmp_made = 0;
   ++indent_level;
-  prog_execute(body);
+  {
+    LoopBody loop;
+    prog_execute(body);
+  }
   write_loop_cleanup(level + 1);
   emit_indent(level);
   fputs("}\n", out_file);
@@ -188,7 +229,10 @@ void op_do_while() {
   fputs("do {\n", out_file);
   call_tmp_made = 0;
   ++indent_level;
-  prog_execute(body);
+  {
+    LoopBody loop;
+    prog_execute(body);
+  }
   write_loop_cleanup(level + 1);
   emit_indent(level);
   fputs("} ", out_file);
@@ -242,7 +286,10 @@ void op_for() {
   assign_line_open = 0;
   call_tmp_made = 0;
   ++indent_level;
-  prog_execute(body);
+  {
+    LoopBody loop;
+    prog_execute(body);
+  }
   write_loop_cleanup(level + 1);
   emit_indent(level);
   fputs("}\n", out_file);
@@ -262,7 +309,10 @@ void op_switch() {
   fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
   assign_line_open = 0;
   ++indent_level;
-  prog_execute(body);
+  {
+    SwitchBody labels;
+    prog_execute(body);
+  }
   emit_indent(level);
   fputs("}\n", out_file);
   --indent_level;
@@ -275,17 +325,23 @@ void op_case_label() {
   int negative = next_int();
   emit_indent(indent_level);
   if (!label) {
+    if (current_switch && current_switch->has_default) compile_error("Duplicate default label", "default");
+    if (current_switch) current_switch->has_default = true;
     fputs("default:\n", out_file);
   } else if (label->kind == SymKind::ClassName) {
-    fprintf(out_file, "case %d:\n", class_of_classname(label));
+    int code = class_of_classname(label);
+    take_label(code, label);
+    fprintf(out_file, "case %d:\n", code);
   } else {
     if (label->kind != SymKind::Constant) compile_error("label must be constant", label->c_text);
     if (label->cls != SymClass::Integer) compile_error("label must be an integer", label->c_text);
+    take_label(negative ? -label->value.i : label->value.i, label);
     fprintf(out_file, negative ? "case -%d:\n" : "case %d:\n", label->value.i);
   }
 }
 
 void op_break() {
+  if (switch_depth == 0 && loop_depth == 0) compile_error("break statement not within loop or switch", "break");
   emit_indent(indent_level);
   if (switch_depth > 0) {
     fputs("break;\n", out_file);
@@ -297,6 +353,7 @@ void op_break() {
 }
 
 void op_continue() {
+  if (loop_depth == 0) compile_error("continue statement not within a loop", "continue");
   emit_indent(indent_level);
   if (loop_cleanup_needed()) fputs("MatObjectTmpUndef(); ", out_file);
   fputs("continue;\n\n", out_file);

@@ -4,6 +4,7 @@
 // function uses.  When the unit is executed, op_declare writes the C
 // declaration line and adds the initialisations of static and global
 // object variables to the texts that the function and main() write out.
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ std::string require_path(const Sym *require) {
   return require->c_text;
 }
 
+bool is_c_identifier(const char *text) {
+  if (isdigit(static_cast<unsigned char>(*text))) return false;
+  for (const char *c = text; *c; ++c)
+    if (!isalnum(static_cast<unsigned char>(*c)) && *c != '_') return false;
+  return true;
+}
+
 // Records the result class keyword of a declared function, making its
 // record when it has none, and the prefix of a require clause.
 void set_function_result(Sym *name, int keyword, Sym *require) {
@@ -65,7 +73,10 @@ void set_function_result(Sym *name, int keyword, Sym *require) {
     name->value.p = node;
   }
   node->ret_class = keyword;
-  if (require) FuncNodeSetPrefix(node, require_path(require).c_str());
+  if (!require) return;
+  FuncNodeSetPrefix(node, require_path(require).c_str());
+  // The prefix begins the function's C name.
+  if (node->prefix && !is_c_identifier(node->prefix)) symbol_error("Incorrect prefix of function", require);
 }
 
 // The class must still be undecided or the declared one, and a result
@@ -132,7 +143,18 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
   }
 }
 
+// Whether the name is a variable that this definition has declared
+// already: a second declaration would stand in the same C block as the
+// first, which C refuses.
+static bool declared_in_definition(const Sym *sym) {
+  if (sym->kind != SymKind::DefinedVar && sym->kind != SymKind::UnsetVar) return false;
+  for (const Sym *s = sym_head; s && s != sym_scope_mark; s = s->older)
+    if (s == sym) return true;
+  return false;
+}
+
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {
+  if (in_func_def && declared_in_definition(sym)) symbol_error("Redeclaration of variable", sym);
   Sym *local = local_symbol(sym);
   if (in_arg_decls || storage == 2) {
     // Arguments and static variables count as set.

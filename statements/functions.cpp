@@ -5,6 +5,7 @@
 // of the pools and the closing brace.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/diag.h"
 #include "core/functab.h"
@@ -142,11 +143,13 @@ bool is_argument_kind(int kind) {
 }
 
 // Pops the n arguments (the last first), stores the symbol that each name
-// stands for in its slot and builds the parameter list in list_buf.
+// stands for in its slot and builds the parameter list in list_buf.  A
+// name given twice would name two C parameters alike.
 void pop_arguments(Sym *fsym, int n) {
   FuncNode *node = func_node(fsym);
+  std::vector<Sym *> popped(n);
   for (int k = n - 1; k >= 0; --k) {
-    Sym *arg = stack_pop();
+    Sym *arg = popped[k] = stack_pop();
     Sym *found = SymLookup(arg->c_text);
     if (!found) {
       for (int rest = k; rest > 0; --rest) stack_pop();
@@ -159,6 +162,7 @@ void pop_arguments(Sym *fsym, int n) {
     }
     text_set(list_buf, list_buf.empty() ? std::string(found->c_text) : found->c_text + (", " + list_buf));
   }
+  check_duplicate_names(popped.data(), n);
 }
 
 // The unpacking of one variable argument, by its kind and class.

@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/sym.h"
 #include "expressions/expressions.h"
+#include "expressions/optable.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
 #include "support/test_support.h"
@@ -53,7 +54,7 @@ void *var_object(const VarClass &v, bool named) {
     case SymClass::Polynomial: return MatSetClass(v.kind ? C_PolyDef("", -1, nullptr) : PolyDef("", -1, nullptr), type);
     case SymClass::Rational: return MatSetType(v.kind ? C_RatDef("", -1, -1) : RatDef("", -1, -1), type);
     case SymClass::List: return ListSetType(ListDef("", 0), type);
-    default: return MatSetType(mat_kind_def(v.kind), type);
+    default: return MatSetType(matrix_value(v.kind), type);
   }
 }
 

@@ -9,6 +9,16 @@ TEST(ListObjects, EachElementClassIsHeldAsItsOwnCopy) {
   Rational *r = RatConst(2);
   Matrix *m = MatDef("", 1, 1);
   List *sub = ListDef("", 0);
+  auto type_of = [](int cls, void *o) {
+    switch (cls) {
+      case SymClass::String: return static_cast<vkString *>(o)->type;
+      case SymClass::Complex: return static_cast<Complex *>(o)->type;
+      case SymClass::Polynomial: return static_cast<Polynomial *>(o)->type;
+      case SymClass::Rational: return static_cast<Rational *>(o)->type;
+      case SymClass::List: return static_cast<int>(static_cast<List *>(o)->type);
+      default: return static_cast<Matrix *>(o)->type;
+    }
+  };
   struct Case {
     int cls;
     void *obj;
@@ -23,25 +33,22 @@ TEST(ListObjects, EachElementClassIsHeldAsItsOwnCopy) {
   for (const Case &k : cases) {
     ListSetObject(l, 1, k.cls, &k.obj);
     EXPECT_EQ(l->classes[0], k.cls);
-    void *copy = l->values[0].p;
-    EXPECT_NE(copy, k.obj);
-    // Every record begins with its name; the type word follows (the
-    // polynomial's after its variable).
-    int type = k.cls == SymClass::Polynomial ? static_cast<Polynomial *>(copy)->type
-               : k.cls == SymClass::List      ? static_cast<List *>(copy)->type
-                                              : *reinterpret_cast<int *>(static_cast<char *>(copy) + sizeof(char *));
-    EXPECT_EQ(type, k.type) << k.cls;
+    EXPECT_NE(l->values[0].p, k.obj);
+    EXPECT_EQ(type_of(k.cls, l->values[0].p), k.type) << k.cls;
   }
+  List *held = static_cast<List *>(l->values[0].p);
   int n = 7, live = objects_live(SymClass::List);
   ListSetObject(l, 1, SymClass::Integer, &n);
   EXPECT_EQ(l->values[0].i, 7);
   // The former sub-list is not given back: it stays live, no longer a part.
   EXPECT_EQ(objects_live(SymClass::List), live);
+  EXPECT_EQ(held->type, OBJ_TEMP);
   double x = 2.5;
   ListSetObject(l, 1, SymClass::Real, &x);
   EXPECT_EQ(l->values[0].d, 2.5);
   ListSetObject(l, 1, LIST_EMPTY_ELEMENT, nullptr);
   EXPECT_EQ(l->classes[0], LIST_EMPTY_ELEMENT);
+  ListUndef(held);
   ListUndef(l);
   vkStringUndef(s);
   CompUndef(c);
@@ -68,19 +75,6 @@ TEST(ListObjects, SettingAnElementGivesBackOnlyWhatItHeld) {
   EXPECT_EQ(objects_live(SymClass::Matrix), matrices + 1);
   vkStringUndef(s);
   MatUndef(m);
-}
-
-TEST(ListObjects, ASubListThatIsReplacedStaysLiveWithTypeZero) {
-  List *sub = ListDef("", 1);
-  List *l = ListDef("", 1);
-  ListSetObject(l, 1, SymClass::List, &sub);
-  List *held = static_cast<List *>(l->values[0].p);
-  EXPECT_EQ(held->type, OBJ_ELEMENT);
-  int n = 3;
-  ListSetObject(l, 1, SymClass::Integer, &n);
-  EXPECT_EQ(held->state, REC_LIVE);
-  EXPECT_EQ(held->type, OBJ_TEMP);
-  for (List *x : {sub, l, held}) ListUndef(x);
 }
 
 TEST(ListObjects, CopiesBetweenListsIncludingItself) {

@@ -79,9 +79,14 @@ TEST(PolynomialObjects, ConstructorsAndConversions) {
   PolySetVar(same, "");
   EXPECT_EQ(same->var, nullptr);
 
-  EXPECT_EQ(report_of([] { PolyRealToComp(PolyDef("u", -1, nullptr)); }),
-            "\nUndefined polynomial for 'u(s^-1)' in PolyRealToComp().\n");
-  for (Polynomial *p : {one, from_row, real, comp, same}) PolyUndef(p);
+  // An undefined polynomial, the usual case while translating, has an
+  // undefined complex form in the same variable.
+  Polynomial *undefined = PolyDef("u", -1, "q");
+  Polynomial *undefined_comp = PolyRealToComp(undefined);
+  EXPECT_EQ(undefined_comp->coef_class, 1);
+  EXPECT_EQ(undefined_comp->degree, -1);
+  EXPECT_STREQ(undefined_comp->var, "q");
+  for (Polynomial *p : {one, from_row, real, comp, same, undefined, undefined_comp}) PolyUndef(p);
   MatUndef(row);
 }
 

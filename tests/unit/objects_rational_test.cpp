@@ -88,9 +88,19 @@ TEST(RationalObjects, APolynomialOverOne) {
   EXPECT_EQ(comp->coef_class, 1);
   EXPECT_EQ(coefs(comp->nume)[4], 3);
   EXPECT_STREQ(comp->nume->var, "z");
-  for (Rational *x : {r, ur, dup, comp}) RatUndef(x);
+  // So does a quotient with an undefined side, complex when either is.
+  Polynomial *real_u = PolyDef("", -1, "w");
+  Rational *mixed = RatNumeDenoDef(real_u, p);
+  EXPECT_EQ(mixed->coef_class, 0);
+  EXPECT_EQ(mixed->nume_degree, -1);
+  EXPECT_EQ(mixed->deno_degree, -1);
+  Rational *mixed_c = RatNumeDenoDef(real_u, u);
+  EXPECT_EQ(mixed_c->coef_class, 1);
+  EXPECT_STREQ(mixed_c->nume->var, "w");
+  for (Rational *x : {r, ur, dup, comp, mixed, mixed_c}) RatUndef(x);
   PolyUndef(p);
   PolyUndef(u);
+  PolyUndef(real_u);
 }
 
 TEST(RationalObjects, TextFormAlignsTheDenominatorUnderTheNumerator) {

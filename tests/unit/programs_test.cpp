@@ -101,6 +101,9 @@ int run_translator(const char *binary, const std::vector<std::string> &args, con
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Shows a case by its name in test listings.
+void PrintTo(const ProgramCase &c, std::ostream *os) { *os << case_name(c); }
+
 struct ProgramTest : ::testing::TestWithParam<ProgramCase> {};
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(SymTable, InstalledNames) {
 TEST(SymTable, CreationCodesSetKindClassAndValue) {
   int three = 3;
   double half = 0.5;
-  Sym *t = SymDef("t", SymClass::Integer, &three);
+  Sym *t = SymDef("sym_test_t", SymClass::Integer, &three);
   EXPECT_EQ(t->kind, SymKind::TempVar);
   EXPECT_EQ(t->cls, SymClass::Integer);
   EXPECT_EQ(t->value.i, 3);
@@ -88,10 +88,10 @@ TEST(SymTable, CreationCodesSetKindClassAndValue) {
   EXPECT_EQ(other->cls, 345);
 
   // The newest symbol of a name hides the older one.
-  Sym *again = SymDef("t", SymClass::Real, &half);
-  EXPECT_EQ(SymLookup("t"), again);
+  Sym *again = SymDef("sym_test_t", SymClass::Real, &half);
+  EXPECT_EQ(SymLookup("sym_test_t"), again);
   for (Sym *s : {again, other, n, r, t}) SymUndef(s);
-  EXPECT_EQ(SymLookup("t"), nullptr);
+  EXPECT_EQ(SymLookup("sym_test_t"), nullptr);
 }
 
 TEST(SymTable, SettersReplaceTexts) {

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Writes a large .vp source for the translator's benchmark.
+
+    gen_source.py LINES [OUT]
+
+The source is a run of units: global declarations, function prototypes,
+functions and procedures whose bodies mix declarations, control flow,
+assignments, operators, literals and calls of the functions written before
+them, and a main() at the end.  Each function body is made of statement
+groups from GROUPS, chosen by rotation, so consecutive functions differ.
+Add a group to GROUPS when the language gains a construct worth measuring.
+The output depends only on LINES.
+"""
+import sys
+
+# Locals every function declares; the groups below use them freely.
+LOCALS = [
+    "  Integer i, k, m;",
+    "  Real y, z;",
+    "  Matrix B, C;",
+    "  Array X;",
+    "  String s;",
+    "  Polynomial p;",
+    "  Complex c;",
+]
+
+# Every local is set before the groups run, so any order of groups is valid.
+INITS = [
+    "  k = n;",
+    "  m = 0;",
+    "  y = x;",
+    "  z = 0.0;",
+    "  B = A;",
+    "  C = A;",
+    "  X = [1:2];",
+    "  s = \"\";",
+    "  p = $;",
+    "  c = (0, 1);",
+]
+
+
+def g_scalars(i, v):
+    return [
+        f"  k = n + {v % 97};",
+        "  m = k * 2 - n / 3;",
+        f"  y = x * {v % 13 + 1}.5 + k;",
+        "  z = (y - x) / (y + 1.0);",
+    ]
+
+
+def g_objects(i, v):
+    return [
+        "  B = A + A;",
+        f"  C = [1, {v % 7}, 3];",
+        "  B = B * 2 + C' * C;",
+        "  X = [1:k];",
+        "  p = $ * $ + 1;",
+        f"  c = ({v % 5}, 2.0);",
+        f"  s = \"unit {v}\";",
+    ]
+
+
+def g_for(i, v):
+    return [
+        "  for (i = 0; i < n; i++) {",
+        "    k = k + i * 3;",
+        "    y = y - x / 4.0;",
+        f"    if (k > {100 + v % 50}) {{",
+        "      break;",
+        "    } else if (k == 50) {",
+        "      continue;",
+        "    } else {",
+        "      B = B * 2 + C' * C;",
+        "    }",
+        "  }",
+    ]
+
+
+def g_while_switch(i, v):
+    return [
+        "  while (k > 0) {",
+        "    k--;",
+        "    switch (k) {",
+        "      case 1:",
+        "        y = y + 1;",
+        "        break;",
+        f"      case -{v % 9 + 2}:",
+        "        y = -y;",
+        "        break;",
+        "      default:",
+        "        z = y;",
+        "    }",
+        "  }",
+    ]
+
+
+def g_do(i, v):
+    return [
+        "  do {",
+        "    k++;",
+        "    y = y * 0.5;",
+        f"  }} while (k < {v % 20 + 5} && y > 0.1);",
+    ]
+
+
+def g_calls(i, v):
+    lines = ["  B = ext_mat(B, k);"]
+    if i > 1:
+        lines += [
+            f"  y = y + f{i - 1}(k, z, B);",
+            f"  q{i - 1}(B, k);",
+        ]
+    return lines
+
+
+def g_io(i, v):
+    return ["  print y, k, s;"]
+
+
+GROUPS = [g_scalars, g_objects, g_for, g_while_switch, g_do, g_calls, g_io]
+
+
+def function(i):
+    """Func Real f<i>(n, x, A) and the procedure q<i>(A, n) it is paired with."""
+    body = []
+    for j in range(len(GROUPS) + 2):
+        body += GROUPS[(i + j) % len(GROUPS)](i, i + j)
+    out = [f"Func Real f{i}(n, x, A)", "  Integer n;", "  Real x;", "  Matrix A;", "{"]
+    out += LOCALS + INITS + body
+    out += [f"  if (y > {i % 11}) {{", "    return y;", "  }", "  return z;", "}", ""]
+    out += [f"Func void q{i}(A, n)", "  Matrix A;", "  Integer n;", "{", "  Integer j;",
+            "  Matrix D;", "  D = A;", "  for (j = 0; j < n; j++) {", "    D = D + A;", "  }",
+            "  return;", "}", ""]
+    return out
+
+
+def header():
+    return ["// Generated for the translator's benchmark.", "Matrix ext_mat();", ""]
+
+
+def globals_unit(i):
+    return [f"Integer g{i};", f"Matrix gm{i}, gt{i};", ""]
+
+
+def main_unit(last):
+    out = ["Func void main()", "{", "  Integer n;", "  Real r;", "  Matrix M;", "  n = 3;",
+           "  M = [[1 2][3 4]];", f"  r = f{last}(n, 1.5, M);", "  print r;", "}"]
+    return out
+
+
+def source(lines):
+    out = header()
+    i = 0
+    while i == 0 or len(out) < lines:
+        i += 1
+        if i % 10 == 0:
+            out += globals_unit(i)
+        out += function(i)
+    out += main_unit(i)
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    if len(argv) not in (2, 3) or not argv[1].isdigit():
+        sys.stderr.write("usage: gen_source.py LINES [OUT]\n")
+        return 2
+    text = source(int(argv[1]))
+    if len(argv) == 3:
+        with open(argv[2], "w") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
