@@ -227,7 +227,7 @@ Sym *list_element(const Sym *name, int k) {
   const ListElementRow *row = list_element_row(name->cls);
   if (!row) symbol_error("Assignment to nonvariable in a list", const_cast<Sym *>(name));
   std::string text = strfmt(row->form, "vekt_list", k, row->tag);
-  const int zero = 0;
+  const double zero = 0.0;  // read as an int or a double
   switch (row->value) {
     case ElementValue::Number: return SymDef(text.c_str(), name->cls, &zero);
     case ElementValue::NewComplex: return SymDef(text.c_str(), name->cls, CompDef("", 0.0, 0.0));

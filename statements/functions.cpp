@@ -53,12 +53,6 @@ const FuncClassRow func_class_table[] = {
     {SymClass::Matrix, "\nMatrix %s\n", "\nMatrix %s_%s(va_alist) va_dcl\n{\n", "\nMatrix %s(va_alist) va_dcl\n{\n",
      "%s = (Matrix (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
      "%s = (Matrix)va_arg(vekt_ap, Matrix);\n", "\telse\t\t\t%s = MAT_DEF;\n"},
-    {SymClass::Array, "\nMatrix %s\n", "\nMatrix %s_%s(va_alist) va_dcl\n{\n", "\nMatrix %s(va_alist) va_dcl\n{\n",
-     "%s = (Matrix (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
-     "%s = (Matrix)va_arg(vekt_ap, Matrix);\n", "\telse\t\t\t%s = MAT_DEF;\n"},
-    {SymClass::Index, "\nMatrix %s\n", "\nMatrix %s_%s(va_alist) va_dcl\n{\n", "\nMatrix %s(va_alist) va_dcl\n{\n",
-     "%s = (Matrix (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
-     "%s = (Matrix)va_arg(vekt_ap, Matrix);\n", "\telse\t\t\t%s = MAT_DEF;\n"},
     {SymClass::List, "\nList %s\n", "\nList %s_%s(va_alist) va_dcl\n{\n", "\nList %s(va_alist) va_dcl\n{\n",
      "%s = (List (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n", "%s = (List)va_arg(vekt_ap, List);\n",
      "\telse\t\t\t%s = LIST_DEF;\n"},
@@ -66,7 +60,9 @@ const FuncClassRow func_class_table[] = {
      "%s = (void (*)())va_arg(vekt_ap, void *);\n", nullptr, nullptr, nullptr},
 };
 
+// Array and Index are matrices in C.
 const FuncClassRow *func_class_row(int cls) {
+  if (cls == SymClass::Array || cls == SymClass::Index) cls = SymClass::Matrix;
   for (const FuncClassRow &row : func_class_table)
     if (row.cls == cls) return &row;
   return nullptr;

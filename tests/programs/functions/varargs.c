@@ -103,3 +103,43 @@ void each(va_alist) va_dcl
 	vkStringFrees(str_last);
 	CompFrees(comp_last);
 }
+
+#ifdef HAVE_STDARG
+Matrix where(int nargs, ...)
+{
+#else
+/*VARARGS*/
+Matrix where(va_alist) va_dcl
+{
+	int nargs;
+#endif
+	/* Arguments of the function */
+	Matrix B;
+
+	Complex comp_last = COMP_DEF;
+	vkString str_last = STRING_DEF;
+	Matrix mat_last = MAT_DEF;
+	Polynomial poly_last = POLY_DEF;
+	Rational rat_last = RAT_DEF;
+	List list_last = LIST_DEF;
+
+
+	/* Initialization of arguments of the function */
+	va_list vekt_ap;
+#ifdef HAVE_STDARG
+	va_start(vekt_ap, nargs);
+#else
+	va_start(vekt_ap);
+	nargs = va_arg(vekt_ap, int);
+#endif
+	if (nargs >= 1) B = (Matrix)va_arg(vekt_ap, Matrix);
+	else			B = MAT_DEF;
+	va_end(vekt_ap);
+
+	ListFrees(list_last);
+	RatFrees(rat_last);
+	PolyFrees(poly_last);
+	MatFrees(mat_last);
+	vkStringFrees(str_last);
+	CompFrees(comp_last);
+}

@@ -1,0 +1,536 @@
+// Robustness: the translator, run over a few thousand sources mutated from
+// the program tests and from a small corpus of its own, never crashes,
+// never hangs, never trips a sanitizer, and ends every run with 0 or with
+// 255 and a message.  The mutations are drawn from a fixed generator, so
+// every run of the test translates the same sources.  Built with
+// -DVEKT_SANITIZE=ON, VEKC_BIN is the instrumented translator, which is what
+// finds the memory faults.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <thread>
+
+#include "support/driver_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Seeds of our own, valid programs that reach declarations, functions,
+// control flow, assignments, calls, operators, literals and the input and
+// output statements, so that their mutants get deep into the translator.
+struct CorpusSource {
+  const char *name;
+  const char *text;
+};
+
+const CorpusSource corpus[] = {
+    {"decls", R"(// Globals, prototypes and a main that uses them.
+Integer count;
+Real scale;
+Matrix table, weights;
+String title;
+extern Integer shared_flag;
+Matrix filter(), blend(...);
+Real gain(...) require "lib/ctrl/gain.vp";
+void report(), trace(...);
+
+Func Matrix combine(A, B, n)
+  Matrix A, B;
+  Integer n;
+{
+  static Integer calls;
+  Matrix C;
+  Integer i;
+  C = A;
+  for (i = 0; i < n; i++) {
+    C = C + B * 0.5;
+  }
+  calls = 1;
+  count = count + 1;
+  return C;
+}
+
+Func void main()
+{
+  Matrix M;
+  Real g;
+  M = [[1 2][3 4]];
+  table = combine(M, M', 3);
+  g = gain(M, 2);
+  report();
+  trace(M, g, "done");
+  print table, g;
+}
+)"},
+    {"control", R"(Func Integer classify(n, x)
+  Integer n;
+  Real x;
+{
+  Integer k, i;
+  Real y;
+  k = 0;
+  y = x;
+  if (n > 10) {
+    k = 1;
+  } else if (n == 10) {
+    k = 2;
+  } else {
+    k = 3;
+  }
+  while (k < 100 && y > 0.001) {
+    k = k * 2 + 1;
+    y = y / 2.0;
+    if (k == 7) {
+      continue;
+    }
+    if (k > 50 || y < 0.1) {
+      break;
+    }
+  }
+  do {
+    k--;
+  } while (k > 0);
+  for (i = 0; i < n; i++) {
+    switch (i) {
+      case 0:
+        k++;
+        break;
+      case -1:
+        k--;
+        break;
+      case 3:
+        continue;
+      default:
+        k = k + i;
+    }
+  }
+  for (;;) {
+    break;
+  }
+  return k;
+}
+
+Func void walk(A)
+  Matrix A;
+{
+  Integer i;
+  i = 0;
+  while (i < 4) {
+    i++;
+    A = A * 2;
+  }
+  return;
+}
+)"},
+    {"exprs", R"(Func void exprs(i, x, c, p, r, A, X, I, s, L)
+  Integer i;
+  Real x;
+  Complex c;
+  Polynomial p;
+  Rational r;
+  Matrix A;
+  Array X;
+  Index I;
+  String s;
+  List L;
+{
+  Integer j;
+  Real y;
+  Complex d;
+  Polynomial q;
+  Rational t;
+  Matrix B, C;
+  Array Y;
+  String u;
+  List K;
+  j = i * 3 + 0x1F - 017 / 2;
+  y = x ^ 2 + 1.5e-3 * i - .25;
+  y = -x * -2.0 + (x - y) / (y + 1.0);
+  d = c * c + (1, -2) - (x, *) + (*, y);
+  q = p * p - 2 * $ + (3, 4) * $ ^ 2;
+  t = q / p + r * r;
+  B = A * A' + A # - A~ + [1 2 3]' * [4 5 6];
+  C = [[1 2][3 4]] \ [[5][6]];
+  Y = X .* X ./ (X .+ 1) .- X .^ 2 .\ X;
+  Y = X .~;
+  Y = [1:10] + [0:0.5:3];
+  j = (i < 3) && (x >= 2.0) || !(i != 4);
+  Y = (X .< 2) .&& (X .>= 0) .|| .!(X .== 1);
+  u = s + "tail \"quoted\"\n";
+  K = {i, x, c, A, s, {1, 2}};
+  j++;
+  --j;
+  ++i;
+  y = x = 4;
+  print j, y, d, q, t, B, C, Y, u, K;
+}
+)"},
+    {"calls", R"(Matrix outer(), many(...);
+Integer choose(...);
+void emit(...);
+
+Func Real twice(x)
+  Real x;
+{
+  return x * 2.0;
+}
+
+Func Matrix apply(A, f, n)
+  Matrix A;
+  Matrix f();
+  Integer n;
+{
+  Matrix B;
+  B = f(A);
+  return B * n;
+}
+
+Func void run(A, L, name)
+  Matrix A;
+  List L;
+  String name;
+{
+  Matrix B, C;
+  Integer n, m;
+  Real y;
+  String s;
+  n = choose(1, 2, 3);
+  y = twice(twice(1.5));
+  B = apply(A, outer, n);
+  C = many(A, B, y, name);
+  emit(B, C, n);
+  {B, m, s} = L;
+  print B -> name;
+  read C, n <- "data.vpd";
+  print A >> name;
+  read B << name;
+  save A, n, y, "saved.dat";
+  pause "wait", y;
+  clear;
+  if (n < 0) {
+    exit n;
+  }
+}
+)"},
+};
+
+struct Seed {
+  std::string name;
+  std::string text;
+};
+
+// The corpus, then every program test's source in name order.
+std::vector<Seed> seeds() {
+  std::vector<Seed> all;
+  for (const CorpusSource &c : corpus) all.push_back({std::string("corpus/") + c.name, c.text});
+  std::vector<fs::path> files;
+  fs::path root = fs::path(VEKT_SOURCE_DIR) / "tests" / "programs";
+  if (fs::exists(root))
+    for (const auto &entry : fs::recursive_directory_iterator(root))
+      if (entry.path().extension() == ".vp") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path &f : files) all.push_back({fs::relative(f, root).string(), read_file(f.string())});
+  return all;
+}
+
+// splitmix64: the same numbers on every platform, unlike the standard
+// library's distributions.
+struct Rng {
+  uint64_t state;
+  uint64_t next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  size_t below(size_t n) { return n ? static_cast<size_t>(next() % n) : 0; }
+};
+
+bool is_word_char(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+
+// A rough tokenization, enough to mutate by tokens: names and numbers,
+// string literals, runs of white space, and single other characters.
+std::vector<std::string> tokens_of(const std::string &text) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = i + 1;
+    char c = text[i];
+    if (isspace(static_cast<unsigned char>(c))) {
+      while (j < text.size() && isspace(static_cast<unsigned char>(text[j]))) ++j;
+    } else if (is_word_char(c)) {
+      while (j < text.size() && is_word_char(text[j])) ++j;
+    } else if (c == '"') {
+      while (j < text.size() && text[j] != '"' && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
+      j = std::min(j + 1, text.size());
+    }
+    tokens.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return tokens;
+}
+
+// The positions of the tokens that are not white space.
+std::vector<size_t> solid(const std::vector<std::string> &tokens) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (!isspace(static_cast<unsigned char>(tokens[i][0]))) at.push_back(i);
+  return at;
+}
+
+std::string joined(const std::vector<std::string> &tokens) {
+  std::string text;
+  for (const std::string &t : tokens) text += t;
+  return text;
+}
+
+// The mutations: each changes the text in place, and does nothing to a
+// text too short for it.
+void drop_token(std::string &text, Rng &rng) {
+  std::vector<std::string> tokens = tokens_of(text);
+  std::vector<size_t> at = solid(tokens);
+  if (at.empty()) return;
+  tokens.erase(tokens.begin() + static_cast<ptrdiff_t>(at[rng.below(at.size())]));
+  text = joined(tokens);
+}
+
+void double_token(std::string &text, Rng &rng) {
+  std::vector<std::string> tokens = tokens_of(text);
+  std::vector<size_t> at = solid(tokens);
+  if (at.empty()) return;
+  size_t i = at[rng.below(at.size())];
+  tokens.insert(tokens.begin() + static_cast<ptrdiff_t>(i), tokens[i]);
+  text = joined(tokens);
+}
+
+// Swaps a token with one of the few that follow it, which keeps most of the
+// statement's shape.
+void swap_tokens(std::string &text, Rng &rng) {
+  std::vector<std::string> tokens = tokens_of(text);
+  std::vector<size_t> at = solid(tokens);
+  if (at.size() < 2) return;
+  size_t k = rng.below(at.size() - 1);
+  size_t m = std::min(at.size() - 1, k + 1 + rng.below(4));
+  std::swap(tokens[at[k]], tokens[at[m]]);
+  text = joined(tokens);
+}
+
+void flip_byte(std::string &text, Rng &rng) {
+  if (text.empty()) return;
+  text[rng.below(text.size())] ^= static_cast<char>(1u << rng.below(8));
+}
+
+// Cuts a line at some column: mostly the rest of the line goes, sometimes
+// the rest of the source.
+void cut_line(std::string &text, Rng &rng) {
+  if (text.empty()) return;
+  size_t at = rng.below(text.size());
+  size_t end = text.find('\n', at);
+  if (end == std::string::npos || rng.below(4) == 0) end = text.size();
+  text.erase(at, end - at);
+}
+
+struct MutationRow {
+  const char *name;
+  void (*apply)(std::string &, Rng &);
+};
+
+const MutationRow mutations[] = {
+    {"drop a token", drop_token},   {"double a token", double_token}, {"swap two tokens", swap_tokens},
+    {"flip a byte", flip_byte},     {"cut a line", cut_line},
+};
+
+struct Job {
+  std::string what;  // the seed and the mutations, for the report
+  std::string source;
+  bool preprocess;   // run the C preprocessor (no -nocpp)
+};
+
+constexpr int mutant_count = 3000;
+constexpr uint64_t mutation_seed = 0x5EED0F7E57ull;
+
+// Mutant k: the seed k modulo their number, one to three mutations drawn
+// from a generator seeded by k; every eighth goes through the preprocessor.
+std::vector<Job> mutants(const std::vector<Seed> &from) {
+  std::vector<Job> jobs;
+  for (int k = 0; k < mutant_count; ++k) {
+    const Seed &seed = from[static_cast<size_t>(k) % from.size()];
+    Rng rng{mutation_seed + static_cast<uint64_t>(k)};
+    Job job{"mutant " + std::to_string(k) + " of " + seed.name + ":", seed.text, k % 8 == 7};
+    for (size_t n = 1 + rng.below(3); n > 0; --n) {
+      const MutationRow &m = mutations[rng.below(std::size(mutations))];
+      m.apply(job.source, rng);
+      job.what += std::string(" ") + m.name + ";";
+    }
+    jobs.push_back(job);
+  }
+  return jobs;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto run_timeout = std::chrono::seconds(120);
+#else
+constexpr auto run_timeout = std::chrono::seconds(20);
+#endif
+
+struct Outcome {
+  int status = -1;       // the exit status when the run exited
+  int signal = 0;        // the signal that ended it
+  bool timed_out = false;
+  std::string err;
+};
+
+// The environment of every run: ours without the variables the translator
+// reads, so that it finds the staged installation as a fresh build does.
+std::vector<std::string> run_environment() {
+  std::vector<std::string> env;
+  for (char **e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    if (std::none_of(std::begin(driver_test::driver_variables), std::end(driver_test::driver_variables),
+                     [&](const char *v) { return name == v; }))
+      env.push_back(entry);
+  }
+  return env;
+}
+
+// Runs the translator on every job, several at once, each in a fresh
+// directory under base; a run past the timeout is killed with its children.
+std::vector<Outcome> translate_all(const std::vector<Job> &jobs, const std::string &base) {
+  std::vector<std::string> env_texts = run_environment();
+  std::vector<char *> envp;
+  for (std::string &t : env_texts) envp.push_back(t.data());
+  envp.push_back(nullptr);
+
+  struct Running {
+    size_t index;
+    pid_t pid;
+    std::chrono::steady_clock::time_point deadline;
+  };
+  std::vector<Outcome> outcomes(jobs.size());
+  std::vector<Running> running;
+  size_t width = std::max(2u, std::thread::hardware_concurrency());
+  size_t next = 0;
+  auto dir_of = [&](size_t i) { return base + "/run" + std::to_string(i); };
+
+  while (next < jobs.size() || !running.empty()) {
+    while (next < jobs.size() && running.size() < width) {
+      std::string dir = dir_of(next);
+      fs::create_directory(dir);
+      write_file(dir + "/mutant.vp", jobs[next].source);
+      std::string err_path = dir + ".err";
+      std::vector<std::string> args = {VEKC_BIN, "-vp"};
+      if (!jobs[next].preprocess) args.push_back("-nocpp");
+      args.push_back("mutant.vp");
+      std::vector<char *> argv;
+      for (std::string &a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+
+      // posix_spawn rather than fork: copying a sanitizer-built test
+      // process thousands of times costs more than the runs themselves.
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+      posix_spawnattr_t attr;
+      posix_spawnattr_init(&attr);
+      posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);  // its own group, killed whole on a hang
+      posix_spawnattr_setpgroup(&attr, 0);
+      pid_t pid = 0;
+      int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+      posix_spawn_file_actions_destroy(&actions);
+      posix_spawnattr_destroy(&attr);
+      if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << strerror(rc);
+        return outcomes;
+      }
+      running.push_back({next, pid, std::chrono::steady_clock::now() + run_timeout});
+      ++next;
+    }
+
+    bool reaped = false;
+    for (size_t r = 0; r < running.size();) {
+      Running &run = running[r];
+      Outcome &o = outcomes[run.index];
+      int status = 0;
+      pid_t done = waitpid(run.pid, &status, WNOHANG);
+      if (done == run.pid) {
+        if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
+        else o.signal = WTERMSIG(status);
+        o.err = read_file(dir_of(run.index) + ".err");
+        std::error_code ignored;
+        fs::remove_all(dir_of(run.index), ignored);
+        fs::remove(dir_of(run.index) + ".err", ignored);
+        running.erase(running.begin() + static_cast<ptrdiff_t>(r));
+        reaped = true;
+        continue;
+      }
+      if (!o.timed_out && std::chrono::steady_clock::now() > run.deadline) {
+        o.timed_out = true;
+        kill(-run.pid, SIGKILL);
+      }
+      ++r;
+    }
+    if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return outcomes;
+}
+
+// What is wrong with an outcome, or "" when it is sound.
+std::string fault_of(const Outcome &o) {
+  if (o.timed_out) return "no end within the timeout";
+  if (o.signal) return std::string("killed by signal ") + strsignal(o.signal);
+  for (const char *sign : {"runtime error:", "AddressSanitizer", "LeakSanitizer"})
+    if (o.err.find(sign) != std::string::npos) return std::string("sanitizer report (") + sign + ")";
+  if (o.status != 0 && o.status != 255) return "exit status " + std::to_string(o.status);
+  if (o.status == 255 && o.err.find_first_not_of(" \t\r\n") == std::string::npos) return "status 255 without a message";
+  return "";
+}
+
+}  // namespace
+
+// The seeds of our own translate cleanly, so their mutants start from
+// programs that reach every part of the translator.
+TEST(Robustness, CorpusTranslates) {
+  TempDir dir;
+  std::vector<Job> jobs;
+  for (const CorpusSource &c : corpus) {
+    jobs.push_back({c.name, c.text, false});
+    jobs.push_back({c.name, c.text, true});
+  }
+  std::vector<Outcome> outcomes = translate_all(jobs, dir.path);
+  for (size_t i = 0; i < jobs.size(); ++i)
+    EXPECT_EQ(outcomes[i].status, 0) << jobs[i].what << (jobs[i].preprocess ? " (preprocessed)" : "") << ":\n"
+                                     << outcomes[i].err;
+}
+
+TEST(Robustness, MutatedSourcesEndCleanly) {
+  TempDir dir;
+  std::vector<Job> jobs = mutants(seeds());
+  std::vector<Outcome> outcomes = translate_all(jobs, dir.path);
+
+  constexpr int shown_max = 5;
+  int faults = 0;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    std::string fault = fault_of(outcomes[i]);
+    if (fault.empty()) continue;
+    if (++faults > shown_max) continue;
+    ADD_FAILURE() << jobs[i].what << " " << fault << "\n"
+                  << "command: vekc -vp " << (jobs[i].preprocess ? "" : "-nocpp ") << "mutant.vp\n"
+                  << "standard error:\n" << outcomes[i].err.substr(0, 4000) << "\n"
+                  << "mutant.vp:\n" << jobs[i].source;
+  }
+  EXPECT_EQ(faults, 0) << "runs with a fault (the first " << shown_max << " are shown above)";
+}
