@@ -56,9 +56,12 @@ Sym *declarator_function(Sym *name, int varargs) {
 }
 
 // Inside a definition a function's name may be declared as a local, which
-// hides the function until the definition ends.
+// hides the function until the definition ends; a function-valued
+// parameter of the same definition cannot be hidden, as both would stand
+// in one C block.
 Sym *declarator_hiding(Sym *name) {
   if (!in_func_def) builtin_redefined(name);
+  if (SymInScope(name)) symbol_error("Redeclaration of variable", name);
   return declarator_name(local_symbol(name));
 }
 

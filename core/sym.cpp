@@ -372,6 +372,13 @@ void SymScopeEnd() {
   sym_scope_mark = nullptr;
 }
 
+bool SymInScope(const Sym *sym) {
+  if (!sym_scope_mark) return false;
+  for (const Sym *s = sym_head; s && s != sym_scope_mark; s = s->older)
+    if (s == sym) return true;
+  return false;
+}
+
 void SymTableInit() {
   SymTopDef();
   for (const NameToken &row : class_keyword_table)

@@ -86,6 +86,8 @@ void SymTopDef();
 void SymScopeBegin();
 Sym *SymScopeExempt(Sym *sym);
 void SymScopeEnd();
+// True when sym was made inside the current definition (newer than the mark).
+bool SymInScope(const Sym *sym);
 void SymTableInit();
 
 // Typed views of a symbol's value.

@@ -3,29 +3,12 @@
 #include <cstring>
 
 #include "core/diag.h"
+#include "core/functab.h"
 #include "core/sym.h"
 #include "expressions/expressions.h"
 #include "expressions/optable.h"
 
 namespace {
-
-struct ClassNameCode {
-  int keyword;
-  int cls;
-};
-
-constexpr ClassNameCode class_name_codes[] = {
-    {ClassKeyword::String, SymClass::String},         {ClassKeyword::Integer, SymClass::Integer},
-    {ClassKeyword::Real, SymClass::Real},             {ClassKeyword::Complex, SymClass::Complex},
-    {ClassKeyword::Polynomial, SymClass::Polynomial}, {ClassKeyword::CoPolynomial, SymClass::Polynomial},
-    {ClassKeyword::Rational, SymClass::Rational},     {ClassKeyword::CORational, SymClass::Rational},
-    {ClassKeyword::Matrix, SymClass::Matrix},         {ClassKeyword::CoMatrix, SymClass::Matrix},
-    {ClassKeyword::PoMatrix, SymClass::Matrix},       {ClassKeyword::RaMatrix, SymClass::Matrix},
-    {ClassKeyword::Array, SymClass::Array},           {ClassKeyword::CoArray, SymClass::Array},
-    {ClassKeyword::PoArray, SymClass::Array},         {ClassKeyword::RaArray, SymClass::Array},
-    {ClassKeyword::Index, SymClass::Index},           {ClassKeyword::List, SymClass::List},
-    {ClassKeyword::Void, SymClass::VoidFunc},
-};
 
 constexpr const char *NOT_AN_APPROPRIATE = "Not an appropriate class";
 
@@ -83,9 +66,9 @@ void increment(int col) {
 }  // namespace
 
 int class_of_classname(Sym *sym) {
-  for (const ClassNameCode &row : class_name_codes)
-    if (row.keyword == sym->cls) return row.cls;
-  symbol_error("Not suitable class name", sym);
+  int cls = class_of_keyword(sym->cls);
+  if (!cls) symbol_error("Not suitable class name", sym);
+  return cls;
 }
 
 void op_negate() { unary_op(negate_table, 0, UnaryValue::Negated); }

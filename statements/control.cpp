@@ -105,6 +105,21 @@ void write_loop_cleanup(int level) {
   fputs("MatObjectTmpUndef();\n", out_file);
 }
 
+// Runs a loop's body one level deeper, then writes its clean-up line and
+// the closing text at the loop's own level.
+void run_loop_body(ProgWord *body, int level, const char *close) {
+  call_tmp_made = 0;
+  ++indent_level;
+  {
+    LoopBody loop;
+    prog_execute(body);
+  }
+  write_loop_cleanup(level + 1);
+  emit_indent(level);
+  fputs(close, out_file);
+  --indent_level;
+}
+
 // A return gives back the pools of every class the function uses.
 const char *const pool_free_lines[] = {
     "CompFrees(comp_last);\n", "vkStringFrees(str_last);\n", "MatFrees(mat_last);\n",
@@ -207,16 +222,7 @@ void op_while() {
   if (!is_number(cond)) symbol_error("while-condition must be integer or real number", cond);
   fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
   assign_line_open = 0;
-  call_tmp_made = 0;
-  ++indent_level;
-  {
-    LoopBody loop;
-    prog_execute(body);
-  }
-  write_loop_cleanup(level + 1);
-  emit_indent(level);
-  fputs("}\n", out_file);
-  --indent_level;
+  run_loop_body(body, level, "}\n");
   prog_pc = next;
 }
 
@@ -227,16 +233,7 @@ void op_do_while() {
   ProgWord *head = next_addr();
   emit_indent(level);
   fputs("do {\n", out_file);
-  call_tmp_made = 0;
-  ++indent_level;
-  {
-    LoopBody loop;
-    prog_execute(body);
-  }
-  write_loop_cleanup(level + 1);
-  emit_indent(level);
-  fputs("} ", out_file);
-  --indent_level;
+  run_loop_body(body, level, "} ");
   fputs("while ( ", out_file);
   // The condition follows the dead head of its while keyword and its two
   // operand words.
@@ -284,16 +281,7 @@ void op_for() {
 
   fputs(") {\n", out_file);
   assign_line_open = 0;
-  call_tmp_made = 0;
-  ++indent_level;
-  {
-    LoopBody loop;
-    prog_execute(body);
-  }
-  write_loop_cleanup(level + 1);
-  emit_indent(level);
-  fputs("}\n", out_file);
-  --indent_level;
+  run_loop_body(body, level, "}\n");
   prog_pc = next;
 }
 

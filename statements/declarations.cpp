@@ -147,10 +147,7 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
 // already: a second declaration would stand in the same C block as the
 // first, which C refuses.
 static bool declared_in_definition(const Sym *sym) {
-  if (sym->kind != SymKind::DefinedVar && sym->kind != SymKind::UnsetVar) return false;
-  for (const Sym *s = sym_head; s && s != sym_scope_mark; s = s->older)
-    if (s == sym) return true;
-  return false;
+  return (sym->kind == SymKind::DefinedVar || sym->kind == SymKind::UnsetVar) && SymInScope(sym);
 }
 
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {

@@ -179,6 +179,8 @@ void op_func_header() {
   int count = next_int();
   int n = count < 0 ? -count : count;
   bool varargs = count < 0;
+  // The body of VeKTGVAL is pasted into main(): it can take no arguments.
+  if (is_global_var_file(fsym) && count != 0) symbol_error("VeKTGVAL() takes no arguments", fsym);
   cur_func = fsym;
   gen_in_func = 1;
   gen_arg_decls = 1;
