@@ -5,14 +5,14 @@
 
 For each source size (N/8, N/4, N/2, N and 2N lines, from gen_source.py)
 it runs `vekc -vp -nocpp` in a scratch directory and prints the lines
-translated per second and the peak resident memory of the run.  For the
-N-line source it also times the host C compiler's -fsyntax-only check of
-the C file that was written, with the runtime headers, and prints how the
-two compare.  Goals: translating takes at most a tenth of the syntax
-check, and the peak memory does not grow with the number of units.
+translated per second and the peak resident memory of the run, and beside
+them the time the host C compiler takes for -fsyntax-only on the C file
+that was written (with the runtime headers) and the ratio of the two.
+Goals: at N lines translating takes at most a tenth of the syntax check,
+and the peak memory does not grow with the number of units.
 
-Each figure is the best of R runs (default 3).  The translator defaults
-to $VEKC, else build/vekc under the source tree.
+Each time is the best of R runs (default 3), each peak the greatest.
+The translator defaults to $VEKC, else build/vekc under the source tree.
 """
 import argparse
 import os
@@ -24,6 +24,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # leave no cache in the source tree
 import gen_source  # noqa: E402
 
 # The flags with which the generated C is checked, as the build's own check

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "builtins/builtins.h"
 #include "core/diag.h"
@@ -121,6 +124,54 @@ constexpr NameValue constant_table[] = {
     {"PI", 3.141592653589793},
 };
 
+// The name index: for each C text, the newest symbol of that text; the
+// others follow through same_older in the order of the list.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+std::unordered_map<std::string, Sym *, TextHash, std::equal_to<>> name_index;
+
+// True when a lies newer than b in the symbol list.
+bool lies_newer(const Sym *a, const Sym *b) {
+  for (const Sym *s = b->newer; s; s = s->newer)
+    if (s == a) return true;
+  return false;
+}
+
+void index_remove(Sym *sym) {
+  if (sym->same_older) sym->same_older->same_newer = sym->same_newer;
+  if (sym->same_newer) {
+    sym->same_newer->same_older = sym->same_older;
+  } else {
+    auto it = name_index.find(std::string_view(sym->c_text));
+    if (sym->same_older) it->second = sym->same_older;
+    else name_index.erase(it);
+  }
+  sym->same_older = sym->same_newer = nullptr;
+}
+
+// Files sym under its C text at its place in the list order.  A new symbol
+// is the newest, so the walk ends at once but for a moved or renamed one.
+void index_insert(Sym *sym) {
+  auto it = name_index.find(std::string_view(sym->c_text));
+  if (it == name_index.end()) {
+    name_index.emplace(sym->c_text, sym);
+    return;
+  }
+  Sym *newer = nullptr;
+  Sym *older = it->second;
+  while (older && lies_newer(older, sym)) {
+    newer = older;
+    older = older->same_older;
+  }
+  sym->same_newer = newer;
+  sym->same_older = older;
+  if (older) older->same_newer = sym;
+  if (newer) newer->same_older = sym;
+  else it->second = sym;
+}
+
 void unlink_sym(Sym *sym) {
   if (sym->newer) sym->newer->older = sym->older;
   else sym_head = sym->older;
@@ -147,8 +198,10 @@ Sym *SymDef(const char *name, int code, const void *value) {
   sym->value.p = nullptr;
   sym->older = sym_head;
   sym->newer = nullptr;
+  sym->same_older = sym->same_newer = nullptr;
   if (sym_head) sym_head->newer = sym;
   sym_head = sym;
+  index_insert(sym);
   return SymSet(sym, code, value);
 }
 
@@ -176,9 +229,8 @@ Sym *SymSet(Sym *sym, int code, const void *value) {
 }
 
 Sym *SymLookup(const char *name) {
-  for (Sym *sym = sym_head; sym; sym = sym->older)
-    if (strcmp(sym->c_text, name) == 0) return sym;
-  return nullptr;
+  auto it = name_index.find(std::string_view(name));
+  return it == name_index.end() ? nullptr : it->second;
 }
 
 Sym *SymSetClass(Sym *sym, int cls) {
@@ -197,7 +249,9 @@ Sym *SymSetStatic(Sym *sym, int flag) {
 }
 
 Sym *SymSetCText(Sym *sym, const char *text) {
+  index_remove(sym);
   replace_text(sym->c_text, text);
+  index_insert(sym);
   return sym;
 }
 
@@ -212,6 +266,7 @@ Sym *SymSetText(Sym *sym, const char *text) {
 }
 
 void SymUndef(Sym *sym) {
+  index_remove(sym);
   unlink_sym(sym);
   efree(sym->c_text);
   efree(sym->c_ref);
@@ -349,6 +404,7 @@ Sym *SymRatTmpDef(const char *name, Rational *model) {
 
 void SymTopDef() {
   sym_head = nullptr;
+  name_index.clear();
   sym_top = SymDef("TOPSYM", SymCode::ConstReal, &zero_cell);
 }
 
@@ -357,12 +413,14 @@ void SymScopeBegin() { sym_scope_mark = sym_head; }
 Sym *SymScopeExempt(Sym *sym) {
   Sym *mark = sym_scope_mark;
   if (!mark || sym == mark) return sym;
+  index_remove(sym);
   unlink_sym(sym);
   sym->older = mark;
   sym->newer = mark->newer;
   if (mark->newer) mark->newer->older = sym;
   else sym_head = sym;
   mark->newer = sym;
+  index_insert(sym);
   sym_scope_mark = sym;
   return sym;
 }

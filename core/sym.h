@@ -1,7 +1,8 @@
 // The symbol table: one doubly linked list of Sym records from the head
 // TOPSYM (oldest) to sym_head (newest).  Every name, literal, constant,
-// keyword, function and intermediate result is a Sym.  Lookups run newest
-// first, so a later symbol hides an earlier one of the same C text.
+// keyword, function and intermediate result is a Sym.  A lookup finds the
+// newest symbol of a C text, so a later symbol hides an earlier one; an
+// index by C text keeps lookups from walking the whole list.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ struct Sym {
   SymValue value;
   Sym *older;
   Sym *newer;
+  // The name index: the other symbols of the same c_text, newest first.
+  Sym *same_older;
+  Sym *same_newer;
 };
 
 // Creation codes (beside the class codes 1 to 10 and the kinds above) that

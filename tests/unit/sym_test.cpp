@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/codes.h"
 #include "core/diag.h"
@@ -221,4 +223,53 @@ TEST(SymTable, ExemptOutsideADefinitionDoesNothing) {
   EXPECT_EQ(s->older, older);
   EXPECT_EQ(sym_head, s);
   SymUndef(s);
+}
+
+namespace {
+
+// The newest symbol of a C text, found by walking the whole list.
+Sym *walk_lookup(const char *name) {
+  for (Sym *s = sym_head; s; s = s->older)
+    if (strcmp(s->c_text, name) == 0) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+// The name index must always find what a walk of the list finds, through
+// definitions, renames, releases and the moves of exempted symbols.
+TEST(SymTable, IndexAgreesWithTheListOrder) {
+  const char *names[] = {"ix_a", "ix_b", "ix_c"};
+  std::vector<Sym *> made;
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  SymScopeBegin();
+  for (int step = 0; step < 2000; ++step) {
+    switch (next(4)) {
+      case 0:
+        made.push_back(SymDef(names[next(3)], SymKind::NewName, nullptr));
+        break;
+      case 1:
+        if (!made.empty()) SymSetCText(made[next(made.size())], names[next(3)]);
+        break;
+      case 2:
+        if (!made.empty()) {
+          size_t i = next(made.size());
+          if (made[i] == sym_scope_mark) break;  // the mark outlives the definition's symbols
+          SymUndef(made[i]);
+          made.erase(made.begin() + i);
+        }
+        break;
+      case 3:
+        if (!made.empty()) SymScopeExempt(made[next(made.size())]);
+        break;
+    }
+    for (const char *name : names) ASSERT_EQ(SymLookup(name), walk_lookup(name)) << "step " << step;
+  }
+  for (Sym *s : made) SymUndef(s);
+  sym_scope_mark = nullptr;
+  for (const char *name : names) EXPECT_EQ(SymLookup(name), nullptr);
 }
