@@ -77,6 +77,14 @@ std::string read_file(const std::string &path) {
   return text.str();
 }
 
+std::string stream_text(FILE *stream) {
+  fflush(stream);
+  rewind(stream);
+  std::string text;
+  for (int c; (c = fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
 void write_file(const std::string &path, const std::string &text) {
   std::ofstream out(path, std::ios::binary);
   out << text;

@@ -1,6 +1,7 @@
 // Shared helpers of the unit tests.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ struct TempDir {
 };
 
 std::string read_file(const std::string &path);
+// Everything written so far to a stream opened for update (a tmpfile).
+std::string stream_text(FILE *stream);
 void write_file(const std::string &path, const std::string &text);
 
 // Loads text as the lexer's input (through a temporary file) for a test

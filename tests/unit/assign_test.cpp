@@ -48,13 +48,7 @@ struct AssignTmpTest : ::testing::Test {
     indent_level = 0;
     cur_func = nullptr;
   }
-  std::string written() {
-    fflush(out);
-    rewind(out);
-    std::string text;
-    for (int c; (c = fgetc(out)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
+  std::string written() { return stream_text(out); }
 };
 
 }  // namespace

@@ -83,13 +83,7 @@ struct CallTest : ::testing::Test {
     words.push_back(ProgWord{.num = 0});
     prog_execute(words.data());
   }
-  std::string written() {
-    fflush(out);
-    rewind(out);
-    std::string text;
-    for (int c; (c = fgetc(out)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
+  std::string written() { return stream_text(out); }
 };
 
 }  // namespace

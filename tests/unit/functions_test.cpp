@@ -32,9 +32,7 @@ std::string translate_definition(const std::string &source, int pass) {
   assign_tmp_reset_max();
   translation_pass = 0;
   out_file = nullptr;
-  std::string text(static_cast<size_t>(ftell(out)), '\0');
-  rewind(out);
-  EXPECT_EQ(fread(text.data(), 1, text.size(), out), text.size());
+  std::string text = stream_text(out);
   fclose(out);
   return text;
 }
