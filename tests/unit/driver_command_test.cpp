@@ -2,9 +2,12 @@
 // response text the compiler gets, the failures and exit statuses, the
 // usage text, the banner and the interrupts.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <regex>
 #include <thread>
 
@@ -263,8 +266,9 @@ TEST(DriverSignals, InterruptDuringTheCompileStep) {
   for (int sig : {SIGINT, SIGTERM}) {
     TempDir dir;
     write_file("a.vp", "");
-    Child vekc(VEKC_BIN, {"-nocpp", "a.vp"},
-               {{"VEKTCC", RECORD_CC}, {"RECORD_CC_PIDFILE", dir.file("pid")}, {"RECORD_CC_SLEEP", "30"}});
+    Child vekc({.program = VEKC_BIN,
+                .args = {"-nocpp", "a.vp"},
+                .env = {{"VEKTCC", RECORD_CC}, {"RECORD_CC_PIDFILE", dir.file("pid")}, {"RECORD_CC_SLEEP", "30"}}});
     std::string pid = wait_for_content(dir.file("pid"));
     ASSERT_FALSE(pid.empty());
     kill(vekc.pid, sig);
@@ -291,7 +295,7 @@ struct PipeSource {
 TEST(DriverSignals, InterruptWhileASourceIsReadEndsWithOne) {
   TempDir dir;
   PipeSource src(dir.file("a.vp"));
-  Child vekc(VEKC_BIN, {"-nocpp", "-vp", "a.vp"});
+  Child vekc({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "a.vp"}});
   int fd = src.open_writer();
   kill(vekc.pid, SIGINT);
   RunResult r = vekc.wait();
@@ -305,7 +309,7 @@ TEST(DriverSignals, InterruptWhileASourceIsReadEndsWithOne) {
 TEST(DriverSignals, FloatingPointFaultFailsTheSource) {
   TempDir dir;
   PipeSource src(dir.file("a.vp"));
-  Child vekc(VEKC_BIN, {"-nocpp", "-vp", "a.vp"});
+  Child vekc({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "a.vp"}});
   int fd = src.open_writer();
   kill(vekc.pid, SIGFPE);
   RunResult r = vekc.wait();
@@ -319,7 +323,7 @@ TEST(DriverSignals, FloatingPointFaultFailsTheSource) {
 TEST(DriverSignals, IgnoredInterruptStaysIgnored) {
   TempDir dir;
   PipeSource src(dir.file("a.vp"));
-  Child vekc(VEKC_BIN, {"-nocpp", "-vp", "a.vp"}, {}, "", true);
+  Child vekc({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "a.vp"}, .ignore_sigint = true});
   int fd = src.open_writer();
   src.replace_by_file();
   kill(vekc.pid, SIGINT);

@@ -3,9 +3,10 @@
 // directory, and the program's output must equal examples/NAME.out.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
+#include "support/process.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -28,10 +29,12 @@ TEST_P(ExampleTest, BuildsAndPrintsWhatItShould) {
   const std::string &name = GetParam();
   TempDir dir;
   std::string source = std::string(VEKT_SOURCE_DIR) + "/examples/" + name + ".vp";
-  std::string build = std::string(VEKC_BIN) + " " + source + " > build.log 2>&1";
-  ASSERT_EQ(system(build.c_str()), 0) << read_file("build.log");
-  ASSERT_EQ(system(("./" + name + " > run.out 2>&1").c_str()), 0) << read_file("run.out");
-  EXPECT_EQ(read_file("run.out"), read_file(std::string(VEKT_SOURCE_DIR) + "/examples/" + name + ".out"));
+  RunResult build = run(VEKC_BIN, {source});
+  ASSERT_EQ(build.status, 0) << build.out << build.err;
+  RunResult program = run("./" + name, {});
+  ASSERT_EQ(program.status, 0) << program.out << program.err;
+  EXPECT_EQ(program.out, read_file(std::string(VEKT_SOURCE_DIR) + "/examples/" + name + ".out"));
+  EXPECT_EQ(program.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(example_names()));

@@ -1,60 +1,91 @@
-// Program tests: each tests/programs/**/NAME.vp is translated by the real
-// translator in a fresh directory, and what it leaves is compared with the
-// files beside the source:
-//   NAME.args    the arguments before the source (default: -vp)
+// Program tests: each tests/programs/**/NAME.vp (NAME holds no dot) is
+// translated by the real translator in a fresh directory, and what it
+// leaves is compared with the files beside the source:
+//   NAME.args    the arguments before the source (default: -vp, or none
+//                when NAME.out is given, so that the program is built)
 //   NAME.c       the C file expected in the working directory, exactly, with
 //                the time of the generator line written as <time>
 //   NAME.err     the messages expected on the standard error stream (default: none)
-//   NAME.status  the exit status (default: 0)
-// A test with a failing status and no NAME.c must leave no C file.  When a
-// NAME.rt.* file exists, the real-time build runs too; each of its
-// expectations defaults to the standard build's.
+//   NAME.status  the translator's exit status (default: 0)
+//   NAME.out     the standard output of the program: the test runs ./NAME,
+//                which the translator has built, in that directory with no
+//                arguments and no input, and compares what it prints exactly
+//   NAME.exit    the exit status of that run of the program (default: 0)
+// A test with a failing status and no NAME.c must leave no C file.
+//
+// Variants: a file NAME.TAG.EXT, with TAG a word of small letters and
+// digits and EXT one of the above, makes a second run of the same source,
+// named NAME_TAG.  TAG rt runs the real-time translator, vekcrt; any other
+// TAG runs vekc with -TAG added after the arguments, so NAME.v4.c is the C
+// of a -v4 translation.  Each expectation of a variant is NAME.TAG.EXT when
+// that exists, else NAME.EXT.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
+#include "support/process.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
-extern char **environ;
-
 namespace {
+
+const char *const expectation_kinds[] = {"args", "c", "err", "status", "out", "exit"};
 
 struct ProgramCase {
   fs::path source;
-  bool realtime;
+  std::string variant;  // the TAG of a variant, empty for the plain run
 };
 
+const fs::path &programs_root() {
+  static const fs::path root = fs::path(VEKT_SOURCE_DIR) / "tests" / "programs";
+  return root;
+}
+
 std::string case_name(const ProgramCase &c) {
-  fs::path rel = fs::relative(c.source, fs::path(VEKT_SOURCE_DIR) / "tests" / "programs");
-  std::string name = rel.replace_extension("").string() + (c.realtime ? "_rt" : "");
+  fs::path rel = fs::relative(c.source, programs_root());
+  std::string name = rel.replace_extension("").string() + (c.variant.empty() ? "" : "_" + c.variant);
   for (char &ch : name)
     if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
 }
 
+bool is_variant_tag(const std::string &tag) {
+  return !tag.empty() && std::all_of(tag.begin(), tag.end(), [](char ch) {
+    return islower(static_cast<unsigned char>(ch)) || isdigit(static_cast<unsigned char>(ch));
+  });
+}
+
+// The TAGs of the files NAME.TAG.EXT beside the source.
+std::set<std::string> variants_of(const fs::path &source) {
+  std::string prefix = source.stem().string() + ".";
+  std::set<std::string> tags;
+  for (const auto &entry : fs::directory_iterator(source.parent_path())) {
+    std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string rest = name.substr(prefix.size());
+    size_t dot = rest.find('.');
+    if (dot == std::string::npos) continue;
+    std::string tag = rest.substr(0, dot), kind = rest.substr(dot + 1);
+    if (is_variant_tag(tag) && std::find(std::begin(expectation_kinds), std::end(expectation_kinds), kind) !=
+                                   std::end(expectation_kinds))
+      tags.insert(tag);
+  }
+  return tags;
+}
+
 std::vector<ProgramCase> program_cases() {
   std::vector<ProgramCase> cases;
-  fs::path root = fs::path(VEKT_SOURCE_DIR) / "tests" / "programs";
-  if (!fs::exists(root)) return cases;
-  for (const auto &entry : fs::recursive_directory_iterator(root)) {
+  if (!fs::exists(programs_root())) return cases;
+  for (const auto &entry : fs::recursive_directory_iterator(programs_root())) {
     if (entry.path().extension() != ".vp") continue;
-    cases.push_back({entry.path(), false});
-    fs::path stem = entry.path();
-    stem.replace_extension("");
-    for (const char *ext : {".rt.c", ".rt.err", ".rt.status", ".rt.args"})
-      if (fs::exists(stem.string() + ext)) {
-        cases.push_back({entry.path(), true});
-        break;
-      }
+    cases.push_back({entry.path(), ""});
+    for (const std::string &tag : variants_of(entry.path())) cases.push_back({entry.path(), tag});
   }
   std::sort(cases.begin(), cases.end(), [](const ProgramCase &a, const ProgramCase &b) {
     return case_name(a) < case_name(b);
@@ -62,43 +93,39 @@ std::vector<ProgramCase> program_cases() {
   return cases;
 }
 
-// The expectation file of a case: NAME.rt.EXT for the real-time build when
-// it exists, else NAME.EXT.
-std::string expectation(const ProgramCase &c, const std::string &ext, bool *found) {
+struct Expectation {
+  bool given = false;
+  std::string text;
+};
+
+// The expectation of a case: NAME.TAG.KIND for a variant when it exists,
+// else NAME.KIND.
+Expectation expectation(const ProgramCase &c, const std::string &kind) {
   fs::path stem = c.source;
   stem.replace_extension("");
-  std::string rt = stem.string() + ".rt." + ext;
-  std::string plain = stem.string() + "." + ext;
-  if (c.realtime && fs::exists(rt)) {
-    *found = true;
-    return read_file(rt);
-  }
-  *found = fs::exists(plain);
-  return *found ? read_file(plain) : "";
+  for (const std::string &name :
+       {c.variant.empty() ? "" : stem.string() + "." + c.variant + "." + kind, stem.string() + "." + kind})
+    if (!name.empty() && fs::exists(name)) return {true, read_file(name)};
+  return {};
+}
+
+int expected_status(const Expectation &e) { return e.given ? std::stoi(e.text) : 0; }
+
+// The arguments of the translator, the source last.
+std::vector<std::string> translator_args(const ProgramCase &c, bool builds) {
+  std::vector<std::string> args;
+  Expectation given = expectation(c, "args");
+  std::istringstream words(given.text);
+  for (std::string word; words >> word;) args.push_back(word);
+  if (!given.given && !builds) args.push_back("-vp");
+  if (!c.variant.empty() && c.variant != "rt") args.push_back("-" + c.variant);
+  args.push_back(c.source.filename().string());
+  return args;
 }
 
 std::string mask_time(const std::string &text) {
   static const std::regex line("( \\*  Generated by vekc \\([^)]*\\); )[^\n]*");
   return std::regex_replace(text, line, "$1<time>");
-}
-
-// Runs the translator with the arguments; its messages go to err_path.
-int run_translator(const char *binary, const std::vector<std::string> &args, const std::string &err_path) {
-  std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(binary));
-  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  int rc = posix_spawn(&pid, binary, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1000;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Shows a case by its name in test listings.
@@ -114,34 +141,29 @@ TEST_P(ProgramTest, TranslatesAsExpected) {
   std::string file = c.source.filename().string();
   fs::copy_file(c.source, dir.file(file));
 
-  bool found = false;
-  std::istringstream arg_text(expectation(c, "args", &found));
-  std::vector<std::string> args;
-  if (found)
-    for (std::string word; arg_text >> word;) args.push_back(word);
-  else
-    args.push_back("-vp");
-  args.push_back(file);
-
-  int status = run_translator(c.realtime ? VEKCRT_BIN : VEKC_BIN, args, dir.file("messages"));
-
-  bool status_given = false;
-  std::string status_text = expectation(c, "status", &status_given);
-  int expected_status = status_given ? std::stoi(status_text) : 0;
-  EXPECT_EQ(status, expected_status);
-
-  bool err_given = false;
-  std::string expected_err = expectation(c, "err", &err_given);
-  EXPECT_EQ(read_file(dir.file("messages")), expected_err);
+  Expectation out = expectation(c, "out");
+  RunResult translation = run({.program = c.variant == "rt" ? VEKCRT_BIN : VEKC_BIN,
+                               .args = translator_args(c, out.given),
+                               .dir = dir.path});
+  int status = expected_status(expectation(c, "status"));
+  EXPECT_EQ(translation.status, status);
+  EXPECT_EQ(translation.err, expectation(c, "err").text);
 
   std::string c_file = fs::path(file).replace_extension(".c").string();
-  bool c_given = false;
-  std::string expected_c = expectation(c, "c", &c_given);
-  if (c_given) {
+  Expectation expected_c = expectation(c, "c");
+  if (expected_c.given) {
     ASSERT_TRUE(fs::exists(dir.file(c_file))) << c_file << " was not written";
-    EXPECT_EQ(mask_time(read_file(dir.file(c_file))), expected_c);
-  } else if (expected_status != 0) {
+    EXPECT_EQ(mask_time(read_file(dir.file(c_file))), expected_c.text);
+  } else if (status != 0) {
     EXPECT_FALSE(fs::exists(dir.file(c_file))) << c_file << " was left behind";
+  }
+
+  if (out.given) {
+    std::string program = dir.file(fs::path(file).stem().string());
+    ASSERT_TRUE(fs::exists(program)) << program << " was not built:\n" << translation.out << translation.err;
+    RunResult ran = run({.program = program, .dir = dir.path});
+    EXPECT_EQ(ran.out, out.text);
+    EXPECT_EQ(ran.status, expected_status(expectation(c, "exit"))) << ran.err;
   }
 }
 

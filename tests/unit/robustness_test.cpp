@@ -6,20 +6,18 @@
 // -DVEKT_SANITIZE=ON, VEKC_BIN is the instrumented translator, which is what
 // finds the memory faults.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
-#include "support/driver_support.h"
+#include "support/process.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -383,41 +381,14 @@ constexpr auto run_timeout = std::chrono::seconds(120);
 constexpr auto run_timeout = std::chrono::seconds(20);
 #endif
 
-struct Outcome {
-  int status = -1;       // the exit status when the run exited
-  int signal = 0;        // the signal that ended it
-  bool timed_out = false;
-  std::string err;
-};
-
-// The environment of every run: ours without the variables the translator
-// reads, so that it finds the staged installation as a fresh build does.
-std::vector<std::string> run_environment() {
-  std::vector<std::string> env;
-  for (char **e = environ; *e; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('='));
-    if (std::none_of(std::begin(driver_test::driver_variables), std::end(driver_test::driver_variables),
-                     [&](const char *v) { return name == v; }))
-      env.push_back(entry);
-  }
-  return env;
-}
-
 // Runs the translator on every job, several at once, each in a fresh
 // directory under base; a run past the timeout is killed with its children.
-std::vector<Outcome> translate_all(const std::vector<Job> &jobs, const std::string &base) {
-  std::vector<std::string> env_texts = run_environment();
-  std::vector<char *> envp;
-  for (std::string &t : env_texts) envp.push_back(t.data());
-  envp.push_back(nullptr);
-
+std::vector<RunResult> translate_all(const std::vector<Job> &jobs, const std::string &base) {
   struct Running {
     size_t index;
-    pid_t pid;
-    std::chrono::steady_clock::time_point deadline;
+    std::unique_ptr<Child> child;
   };
-  std::vector<Outcome> outcomes(jobs.size());
+  std::vector<RunResult> outcomes(jobs.size());
   std::vector<Running> running;
   size_t width = std::max(2u, std::thread::hardware_concurrency());
   size_t next = 0;
@@ -428,60 +399,24 @@ std::vector<Outcome> translate_all(const std::vector<Job> &jobs, const std::stri
       std::string dir = dir_of(next);
       fs::create_directory(dir);
       write_file(dir + "/mutant.vp", jobs[next].source);
-      std::string err_path = dir + ".err";
-      std::vector<std::string> args = {VEKC_BIN, "-vp"};
-      if (!jobs[next].preprocess) args.push_back("-nocpp");
-      args.push_back("mutant.vp");
-      std::vector<char *> argv;
-      for (std::string &a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-
-      // posix_spawn rather than fork: copying a sanitizer-built test
-      // process thousands of times costs more than the runs themselves.
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-      posix_spawnattr_t attr;
-      posix_spawnattr_init(&attr);
-      posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);  // its own group, killed whole on a hang
-      posix_spawnattr_setpgroup(&attr, 0);
-      pid_t pid = 0;
-      int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
-      posix_spawn_file_actions_destroy(&actions);
-      posix_spawnattr_destroy(&attr);
-      if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0] << ": " << strerror(rc);
-        return outcomes;
-      }
-      running.push_back({next, pid, std::chrono::steady_clock::now() + run_timeout});
+      Command command{.program = VEKC_BIN, .args = {"-vp"}, .dir = dir, .deadline = run_timeout};
+      if (!jobs[next].preprocess) command.args.push_back("-nocpp");
+      command.args.push_back("mutant.vp");
+      running.push_back({next, std::make_unique<Child>(command)});
       ++next;
     }
 
     bool reaped = false;
     for (size_t r = 0; r < running.size();) {
-      Running &run = running[r];
-      Outcome &o = outcomes[run.index];
-      int status = 0;
-      pid_t done = waitpid(run.pid, &status, WNOHANG);
-      if (done == run.pid) {
-        if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
-        else o.signal = WTERMSIG(status);
-        o.err = read_file(dir_of(run.index) + ".err");
-        std::error_code ignored;
-        fs::remove_all(dir_of(run.index), ignored);
-        fs::remove(dir_of(run.index) + ".err", ignored);
-        running.erase(running.begin() + static_cast<ptrdiff_t>(r));
-        reaped = true;
+      if (!running[r].child->done()) {
+        ++r;
         continue;
       }
-      if (!o.timed_out && std::chrono::steady_clock::now() > run.deadline) {
-        o.timed_out = true;
-        kill(-run.pid, SIGKILL);
-      }
-      ++r;
+      outcomes[running[r].index] = running[r].child->result;
+      std::error_code ignored;
+      fs::remove_all(dir_of(running[r].index), ignored);
+      running.erase(running.begin() + static_cast<ptrdiff_t>(r));
+      reaped = true;
     }
     if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -489,7 +424,7 @@ std::vector<Outcome> translate_all(const std::vector<Job> &jobs, const std::stri
 }
 
 // What is wrong with an outcome, or "" when it is sound.
-std::string fault_of(const Outcome &o) {
+std::string fault_of(const RunResult &o) {
   if (o.timed_out) return "no end within the timeout";
   if (o.signal) return std::string("killed by signal ") + strsignal(o.signal);
   for (const char *sign : {"runtime error:", "AddressSanitizer", "LeakSanitizer"})
@@ -510,7 +445,7 @@ TEST(Robustness, CorpusTranslates) {
     jobs.push_back({c.name, c.text, false});
     jobs.push_back({c.name, c.text, true});
   }
-  std::vector<Outcome> outcomes = translate_all(jobs, dir.path);
+  std::vector<RunResult> outcomes = translate_all(jobs, dir.path);
   for (size_t i = 0; i < jobs.size(); ++i)
     EXPECT_EQ(outcomes[i].status, 0) << jobs[i].what << (jobs[i].preprocess ? " (preprocessed)" : "") << ":\n"
                                      << outcomes[i].err;
@@ -519,7 +454,7 @@ TEST(Robustness, CorpusTranslates) {
 TEST(Robustness, MutatedSourcesEndCleanly) {
   TempDir dir;
   std::vector<Job> jobs = mutants(seeds());
-  std::vector<Outcome> outcomes = translate_all(jobs, dir.path);
+  std::vector<RunResult> outcomes = translate_all(jobs, dir.path);
 
   constexpr int shown_max = 5;
   int faults = 0;

@@ -88,7 +88,7 @@ TEST(StatementErrors, EachEndsTheSourceWithItsMessage) {
   for (const ErrorCase &c : error_cases) {
     TempDir dir;
     write_file(dir.file("e.vp"), source_with(c.statement));
-    driver_test::RunResult r = driver_test::run(VEKC_BIN, {"-vp", "-nocpp", "e.vp"});
+    RunResult r = run(VEKC_BIN, {"-vp", "-nocpp", "e.vp"});
     EXPECT_EQ(r.status, 255) << c.statement;
     EXPECT_EQ(r.err, std::string("\"e.vp\", in t(), ") + c.message + "\n") << c.statement;
     EXPECT_FALSE(driver_test::exists(dir.file("e.c"))) << c.statement;
@@ -98,7 +98,7 @@ TEST(StatementErrors, EachEndsTheSourceWithItsMessage) {
 TEST(StatementErrors, ProcedureReturnsNoValue) {
   TempDir dir;
   write_file(dir.file("v.vp"), "Func void v()\n{\n  return 1;\n}\n");
-  driver_test::RunResult r = driver_test::run(VEKC_BIN, {"-vp", "-nocpp", "v.vp"});
+  RunResult r = run(VEKC_BIN, {"-vp", "-nocpp", "v.vp"});
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err, "\"v.vp\", in v(), \"v(UserProc,VoidFunc)\", Void function returns value\n");
 }

@@ -1,0 +1,157 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "support/test_support.h"
+
+extern char **environ;
+
+namespace {
+
+// The variables the translators and the tool-chain stand-ins read; no
+// child inherits them from the test.
+const char *const translator_variables[] = {
+    "VEKTDIR", "VEKTINPUTS", "VEKTCC", "VEKTCPP", "MSVCDir", "MSDevDir", "OS", "TMP", "TEMP", "HOME", "LANG",
+    "INCLUDE", "LIB", "VEKT_REGISTRY_FILE", "RECORD_CC_LOG", "RECORD_CC_STATUS", "RECORD_CC_PIDFILE",
+    "RECORD_CC_SLEEP"};
+
+std::vector<std::string> child_environment(const EnvChanges &changes) {
+  std::map<std::string, std::string> env;
+  for (char **e = environ; *e; ++e) {
+    const char *eq = strchr(*e, '=');
+    if (eq) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
+  }
+  for (const char *name : translator_variables) env.erase(name);
+  for (const auto &[name, value] : changes) {
+    if (value) env[name] = *value;
+    else env.erase(name);
+  }
+  std::vector<std::string> texts;
+  for (const auto &[name, value] : env) texts.push_back(name + "=" + value);
+  return texts;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &texts) {
+  std::vector<char *> p;
+  for (std::string &t : texts) p.push_back(t.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+}  // namespace
+
+// posix_spawn rather than fork: copying a sanitizer-built test process for
+// each of thousands of runs costs more than the runs themselves.
+Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now() + command.deadline) {
+  char tmpl[] = "/tmp/vekt-child-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    fail(std::string("cannot make a directory for a child: ") + strerror(errno));
+    return;
+  }
+  files = tmpl;
+  std::string in = command.input.empty() ? "/dev/null" : files + "/in";
+  if (!command.input.empty()) write_file(in, command.input);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (files + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (files + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!command.dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.dir.c_str());
+
+  // Every signal starts with its default action and unblocked, whatever
+  // the test inherited (a test run in the background ignores SIGINT), but
+  // for an ignored SIGINT: posix_spawn passes on only what the parent
+  // ignores, so the parent ignores it for the moment of the start.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, unblocked;
+  sigfillset(&defaults);
+  if (command.ignore_sigint) sigdelset(&defaults, SIGINT);
+  sigemptyset(&unblocked);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &unblocked);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+
+  std::vector<std::string> argv_texts = {command.program};
+  argv_texts.insert(argv_texts.end(), command.args.begin(), command.args.end());
+  std::vector<std::string> env_texts = child_environment(command.env);
+  std::vector<char *> argv = pointers(argv_texts), envp = pointers(env_texts);
+
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  if (command.ignore_sigint) sigaction(SIGINT, &ignore, &previous);
+  int rc = posix_spawn(&pid, command.program.c_str(), &actions, &attr, argv.data(), envp.data());
+  if (command.ignore_sigint) sigaction(SIGINT, &previous, nullptr);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) fail("cannot start " + command.program + ": " + strerror(rc));
+}
+
+void Child::fail(const std::string &why) {
+  pid = -1;
+  ended = true;
+  result.status = 127;
+  result.err = why + "\n";
+}
+
+Child::~Child() {
+  if (!ended) {
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  std::error_code ignored;
+  if (!files.empty()) std::filesystem::remove_all(files, ignored);
+}
+
+bool Child::done() {
+  if (ended) return true;
+  int status = 0;
+  pid_t got = waitpid(pid, &status, WNOHANG);
+  if (got == 0) {
+    if (std::chrono::steady_clock::now() < deadline) return false;
+    kill(-pid, SIGKILL);
+    result.timed_out = true;
+    while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+  }
+  if (got < 0 && errno == EINTR) return false;
+  if (got < 0) {
+    fail(std::string("cannot wait for a child: ") + strerror(errno));
+    return true;
+  }
+  ended = true;
+  if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+    result.status = 128 + result.signal;
+  } else {
+    result.status = WEXITSTATUS(status);
+  }
+  result.out = read_file(files + "/out");
+  result.err = read_file(files + "/err");
+  return true;
+}
+
+RunResult Child::wait() {
+  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return result;
+}
+
+RunResult run(const Command &command) { return Child(command).wait(); }
+
+RunResult run(const std::string &program, const std::vector<std::string> &args, const EnvChanges &env,
+              const std::string &input) {
+  return run(Command{.program = program, .args = args, .env = env, .input = input});
+}
