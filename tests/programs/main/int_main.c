@@ -4,7 +4,20 @@
 
 #include <VeKTRC.h>
 
-Matrix before;
+vkString s;
+int i;
+double x;
+Complex z;
+Polynomial p;
+Rational r;
+Matrix A, B;
+Matrix C;
+Matrix I;
+List L;
+Matrix A;
+extern Matrix E;
+Complex w;
+Matrix f(), D, g(int, ...);
 #include <VeKTGVAL.h>
 
 /* for _controlfp() */
@@ -114,7 +127,17 @@ int main(int argc, char *argv[])
 	PolyInit();
 	RatInit();
 	ListInit();
-	before=MAT_STC;
+	s=STRING_STC;
+	z=COMP_STC;
+	p=POLY_STC;
+	r=RAT_STC;
+	A=MAT_STC, B=MAT_STC;
+	C=MAT_STC;
+	I=MAT_STC;
+	L=LIST_STC;
+	A=MAT_STC;
+	w=COMP_STC;
+	D=MAT_STC;
 
 #define VEKTMAIN
 #include <VeKTGVAL.h>
