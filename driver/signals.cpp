@@ -109,6 +109,6 @@ void print_usage() {
 void print_banner() {
   fprintf(stderr, "\n\t%s\n\t%s version %s\n", BANNER_TITLE, "WindowsXP/Vista/7/8(Visual C++ 2013)",
           translator_version_text());
-  fprintf(stderr, "\tlast modified %s\n", VEKT_BUILD_DATE);
+  fprintf(stderr, "\tlast modified %s\n", build_date_text());
   fputs("\tType  ^D(Unix)  or  ^Z(Dos/Windows)  to exit\n\n", stderr);
 }

@@ -32,8 +32,10 @@ const ToolOption cl_options[] = {
     {nullptr, false, 0, nullptr},
 };
 
+// A main() of any type but int is an error, as clang makes it anyway: gcc
+// would otherwise build a program whose exit status is garbage.
 const char *const c_mode_flags[] = {"-std=c17", "-Werror=implicit-function-declaration", "-Werror=int-conversion",
-                                    "-Werror=incompatible-pointer-types"};
+                                    "-Werror=incompatible-pointer-types", "-Werror=main"};
 
 // The Windows libraries that the link line names; the host has none.
 const char *const system_libraries[] = {"user32.lib", "advapi32.lib", "wsock32.lib", "winmm.lib"};

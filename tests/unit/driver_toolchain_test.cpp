@@ -57,6 +57,22 @@ TEST(DriverToolchain, ClIsStrictC) {
   EXPECT_EQ(run(CL, {"@b.rsp"}).status, 0);
 }
 
+// A Real function named main is an ordinary function, so its C is a
+// main() that returns double: cl refuses it under gcc and clang alike, and
+// -v shows the compiler's reason.
+TEST(DriverToolchain, ClRefusesAMainThatIsNotInt) {
+  TempDir dir;
+  write_file("prog.vp", "Func Real main()\n{\n  return 1.5;\n}\n");
+  RunResult quiet = run(VEKC_BIN, {"prog.vp"});
+  EXPECT_EQ(quiet.status, 255);
+  EXPECT_EQ(quiet.err, "The compiler failed (exit status 2).\n");
+  EXPECT_FALSE(exists("prog"));
+  RunResult shown = run(VEKC_BIN, {"-v", "prog.vp"});
+  EXPECT_EQ(shown.status, 255);
+  EXPECT_TRUE(std::regex_search(shown.err, std::regex("prog\\.c:.*error: .*main.* .*int"))) << shown.err;
+  EXPECT_FALSE(exists("prog"));
+}
+
 const char *const SOURCE =
     "// it's a comment\n"
     "#define N 3\n"
