@@ -19,7 +19,10 @@ const char *build_date_text() {
   t.tm_mon = at ? static_cast<int>(at - months) / 3 : 0;
   t.tm_year -= 1900;
   t.tm_isdst = -1;
-  mktime(&t);  // the weekday and the local zone's name
+  // The compiler's clock is local time: mktime adds the weekday and the
+  // name of the local zone, which is the build's own on the machine that
+  // built the translator.
+  mktime(&t);
   strftime(text, sizeof text, "%a %b %e %H:%M:%S %Z %Y", &t);
   return text;
 }
