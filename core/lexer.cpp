@@ -12,6 +12,7 @@
 
 #include "core/diag.h"
 #include "core/grammar.hpp"
+#include "core/line_editor.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -44,13 +45,14 @@ char *marker_name = nullptr;
 const double new_name_value = 0.0;
 
 // Reads the next line of a file, as a text-mode read does: a line end
-// written as CR LF comes as LF.  Until the console line editor is in
-// place, a terminal is read line by line after the prompt; a standard
-// input that is no terminal is read like a file.
+// written as CR LF comes as LF.  A terminal is read through the console
+// line editor; a standard input that is no terminal is read like a file.
 bool read_line(FILE *file, char *line) {
   if (file == stdin && isatty(fileno(stdin))) {
-    fputs(prompt_buf, stderr);
-    fflush(stderr);
+    const char *typed = read_console_line(prompt_buf);
+    if (!typed) return false;
+    snprintf(line, INPUT_TEXT_MAX, "%s\n", typed);
+    return true;
   }
   if (!fgets(line, INPUT_TEXT_MAX, file)) return false;
   size_t n = strlen(line);

@@ -69,9 +69,12 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
 std::vector<std::string> platform_split_command(const std::string &text, std::string *stdout_target);
 
 // ---- console ----
-// One key from the console without echo (raw terminal mode for the read
-// only); a standard input that is no terminal is read as a plain file.
-// Returns -1 at the end of the input.
+// Puts a terminal on the standard input into raw mode (no echo, keys one
+// at a time) until platform_console_restore or the end of the process.
+void platform_console_raw();
+// One key from the console without echo (in raw mode); a standard input
+// that is no terminal is read as a plain file.  Returns -1 at the end of
+// the input.
 int platform_getch();
 // Puts the terminal back as it was; safe in a signal handler.
 void platform_console_restore();
