@@ -91,12 +91,15 @@ struct TerminalRun {
 
   void type(const std::string &keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
 
-  // The exit status as a shell shows it, or -1 past the deadline.
+  // The exit status as a shell shows it, or -1 past the deadline; what the
+  // translator wrote is read to the end by then.
   int wait_exit() {
     for (;;) {
       int status;
       if (waitpid(pid, &status, WNOHANG) == pid) {
         pid = -1;
+        while (pump(100)) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
       if (!pump(50) && Clock::now() >= deadline) return -1;
