@@ -61,12 +61,16 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   files = tmpl;
   std::string in = command.input.empty() ? "/dev/null" : files + "/in";
   if (!command.input.empty()) write_file(in, command.input);
+  bool on_terminal = !command.terminal.empty();
 
+  // A terminal opened after the child's setsid becomes its controlling one.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  if (on_terminal) posix_spawn_file_actions_addopen(&actions, 0, command.terminal.c_str(), O_RDWR, 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, (files + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (files + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (on_terminal) posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  else posix_spawn_file_actions_addopen(&actions, 2, (files + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!command.dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.dir.c_str());
 
   // Every signal starts with its default action and unblocked, whatever
@@ -82,7 +86,9 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &unblocked);
   posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  // A session of its own is a process group of its own too.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                      (on_terminal ? POSIX_SPAWN_SETSID : POSIX_SPAWN_SETPGROUP));
 
   std::vector<std::string> argv_texts = {command.program};
   argv_texts.insert(argv_texts.end(), command.args.begin(), command.args.end());

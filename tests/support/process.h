@@ -28,6 +28,10 @@ struct Command {
   std::string dir;                // the working directory; empty: the test's
   std::string input;              // the text of the standard input
   bool ignore_sigint = false;     // start with SIGINT ignored
+  // The slave side of a pseudo-terminal: when set, it is the child's
+  // standard input, its error stream and its controlling terminal (the
+  // child leads a session of its own), and input is not used.
+  std::string terminal;
   // Only a hang reaches it: a run past it is a failure, never a measure.
   std::chrono::seconds deadline{120};
 };

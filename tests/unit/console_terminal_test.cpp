@@ -5,19 +5,20 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "support/driver_support.h"
+#include "support/process.h"
+#include "support/test_support.h"
 
 namespace {
 
-using namespace driver_test;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds DEADLINE{20};
@@ -28,51 +29,34 @@ bool same_mode(const termios &a, const termios &b) {
          memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// vekc with compiler options alone: it translates its standard input.
+// vekc with compiler options alone, which translates its standard input:
+// here a pseudo-terminal whose other side the test holds.
 struct TerminalRun {
   int master = -1, slave = -1;
-  pid_t pid = -1;
-  std::string out_path;
+  termios original{};
+  std::unique_ptr<Child> vekc;
   std::string screen;  // what the translator wrote to the terminal
   size_t seen = 0;
-  termios original{};
-  Clock::time_point deadline = Clock::now() + DEADLINE;
 
-  explicit TerminalRun(const std::string &out) : out_path(out) {
+  TerminalRun() {
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
     tcgetattr(slave, &original);
-    pid = fork();
-    if (pid == 0) {
-      setsid();
-      ioctl(slave, TIOCSCTTY, 0);
-      int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(slave, 0);
-      dup2(fd, 1);
-      dup2(slave, 2);
-      close(fd);
-      close(slave);
-      close(master);
-      for (const char *name : driver_variables) unsetenv(name);
-      signal(SIGINT, SIG_DFL);
-      execl(VEKC_BIN, VEKC_BIN, "-O1", static_cast<char *>(nullptr));
-      _exit(127);
-    }
+    vekc = std::make_unique<Child>(
+        Command{.program = VEKC_BIN, .args = {"-O1"}, .terminal = ptsname(master), .deadline = DEADLINE});
   }
   ~TerminalRun() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+    vekc.reset();
     if (master >= 0) close(master);
     if (slave >= 0) close(slave);
   }
+  bool started() const { return vekc && vekc->pid > 0; }
+  bool past_deadline() const { return Clock::now() >= vekc->deadline; }
 
-  // Reads what the translator writes for up to ms milliseconds (never past
-  // the deadline); false when nothing came.
+  // Reads what the translator writes, waiting up to ms milliseconds; false
+  // when nothing came.
   bool pump(int ms) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd p = {master, POLLIN, 0};
-    if (left <= 0 || poll(&p, 1, static_cast<int>(std::min<long>(ms, left))) <= 0) return false;
+    if (poll(&p, 1, ms) <= 0) return false;
     char buf[4096];
     ssize_t n = read(master, buf, sizeof buf);
     if (n <= 0) return false;
@@ -84,26 +68,20 @@ struct TerminalRun {
   bool wait_for(const std::string &text) {
     size_t at;
     while ((at = screen.find(text, seen)) == std::string::npos)
-      if (!pump(100) && Clock::now() >= deadline) return false;
+      if (!pump(100) && past_deadline()) return false;
     seen = at + text.size();
     return true;
   }
 
   void type(const std::string &keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
 
-  // The exit status as a shell shows it, or -1 past the deadline; what the
-  // translator wrote is read to the end by then.
-  int wait_exit() {
-    for (;;) {
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        while (pump(100)) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      if (!pump(50) && Clock::now() >= deadline) return -1;
+  // The outcome; what the translator wrote to the terminal is read to the
+  // end by then.
+  RunResult wait() {
+    while (!vekc->done()) pump(10);
+    while (pump(100)) {
     }
+    return vekc->result;
   }
 
   termios mode() const {
@@ -126,25 +104,26 @@ std::string without_line_ends(std::string text, int *line_ends) {
 // the end of the input.
 TEST(ConsoleTerminal, TypedSourceIsTranslated) {
   TempDir dir;
-  TerminalRun vekc(dir.file("out"));
-  ASSERT_GT(vekc.pid, 0);
-  ASSERT_TRUE(vekc.wait_for(PROMPT)) << vekc.screen;
-  termios editing = vekc.mode();
-  EXPECT_EQ(editing.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  TerminalRun console;
+  ASSERT_TRUE(console.started());
+  ASSERT_TRUE(console.wait_for(PROMPT)) << console.screen;
+  EXPECT_EQ(console.mode().c_lflag & (ICANON | ECHO | ISIG), 0u);
 
-  vekc.type("Real y;;\x7f\r");                        // Backspace
-  vekc.type("Integr a;\x1b[D\x1b[D\x1b[D\x1b[De\r");  // arrows left, then insert
-  vekc.type("Integer bb;\x1b[D\x1b[D\x1b[3~\r");      // Delete under the cursor
-  vekc.type("\x1b[A\x1b[A\x1b[A\x7f\x7fz;\r");        // up to "Real y;", made "Real z;"
-  vekc.type("\x04\x04");
-  EXPECT_EQ(vekc.wait_exit(), 0) << vekc.screen;
+  console.type("Real y;;\x7f\r");                        // Backspace
+  console.type("Integr a;\x1b[D\x1b[D\x1b[D\x1b[De\r");  // arrows left, then insert
+  console.type("Integer bb;\x1b[D\x1b[D\x1b[3~\r");      // Delete under the cursor
+  console.type("\x1b[A\x1b[A\x1b[A\x7f\x7fz;\r");        // up to "Real y;", made "Real z;"
+  console.type("\x04\x04");
+  RunResult r = console.wait();
+  EXPECT_EQ(r.status, 0) << console.screen;
 
   int line_ends;
-  EXPECT_EQ(without_line_ends(read_file(dir.file("out")), &line_ends), "double y;\nint a;\nint b;\ndouble z;\n");
+  EXPECT_EQ(without_line_ends(r.out, &line_ends), "double y;\nint a;\nint b;\ndouble z;\n");
   EXPECT_EQ(line_ends, 6);  // four lines, the first ^D's message, the second ^D
-  EXPECT_NE(vekc.screen.find(PROMPT + "EOF -- one more eof character to quit the program." + PROMPT), std::string::npos)
-      << vekc.screen;
-  EXPECT_TRUE(same_mode(vekc.mode(), vekc.original));
+  EXPECT_NE(console.screen.find(PROMPT + "EOF -- one more eof character to quit the program." + PROMPT),
+            std::string::npos)
+      << console.screen;
+  EXPECT_TRUE(same_mode(console.mode(), console.original));
 }
 
 // Every way out leaves the terminal as it was.
@@ -152,7 +131,7 @@ TEST(ConsoleTerminal, TerminalRestoredOnEveryWayOut) {
   const struct {
     const char *name;
     const char *keys;  // typed after the first line
-    int signal;        // sent instead, once the second prompt shows
+    int signal;        // sent instead, once the keys show
     int status;
   } cases[] = {
       {"end of input", "\x04\x04", 0, 0},
@@ -164,18 +143,18 @@ TEST(ConsoleTerminal, TerminalRestoredOnEveryWayOut) {
   };
   for (const auto &c : cases) {
     TempDir dir;
-    TerminalRun vekc(dir.file("out"));
-    ASSERT_GT(vekc.pid, 0);
-    ASSERT_TRUE(vekc.wait_for(PROMPT)) << c.name;
-    vekc.type("Real y;\r");
-    ASSERT_TRUE(vekc.wait_for(PROMPT)) << c.name;
-    vekc.type(c.keys);
+    TerminalRun console;
+    ASSERT_TRUE(console.started()) << c.name;
+    ASSERT_TRUE(console.wait_for(PROMPT)) << c.name;
+    console.type("Real y;\r");
+    ASSERT_TRUE(console.wait_for(PROMPT)) << c.name;
+    console.type(c.keys);
     if (c.signal) {
-      ASSERT_TRUE(vekc.wait_for("Integ")) << c.name;
-      kill(vekc.pid, c.signal);
+      ASSERT_TRUE(console.wait_for("Integ")) << c.name;
+      kill(console.vekc->pid, c.signal);
     }
-    EXPECT_EQ(vekc.wait_exit(), c.status) << c.name << "\n" << vekc.screen;
-    EXPECT_TRUE(same_mode(vekc.mode(), vekc.original)) << c.name;
+    EXPECT_EQ(console.wait().status, c.status) << c.name << "\n" << console.screen;
+    EXPECT_TRUE(same_mode(console.mode(), console.original)) << c.name;
   }
 }
 
