@@ -7,59 +7,39 @@
 #include <string>
 #include <vector>
 
-#include "builtins/builtins.h"
+#include "core/assign_tmp.h"
+#include "core/classes.h"
 #include "core/diag.h"
 #include "core/functab.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
 #include "objects/objects.h"
-#include "statements/statements.h"
+
+int int_value_cell = 0;
+double real_value_cell = 0.0;
 
 namespace {
 
-// The result of a user function by its result class keyword: the class
-// (0: the function symbol's own) and a new value object.
-struct CallResult {
-  int keyword;
-  int cls;
-  void *(*value)();
-};
-
-const CallResult call_result_table[] = {
-    {ClassKeyword::String, SymClass::String, []() -> void * { return vkStringDef("", -1); }},
-    {ClassKeyword::Integer, SymClass::Integer, []() -> void * { return &int_value_cell; }},
-    {ClassKeyword::Real, SymClass::Real, []() -> void * { return &real_value_cell; }},
-    {ClassKeyword::Complex, SymClass::Complex, []() -> void * { return CompDef("", 0, 0); }},
-    {ClassKeyword::Polynomial, SymClass::Polynomial, []() -> void * { return PolyDef("", -1, nullptr); }},
-    {ClassKeyword::CoPolynomial, SymClass::Polynomial, []() -> void * { return C_PolyDef("", -1, nullptr); }},
-    {ClassKeyword::Rational, SymClass::Rational, []() -> void * { return RatDef("", -1, -1); }},
-    {ClassKeyword::CORational, SymClass::Rational, []() -> void * { return C_RatDef("", -1, -1); }},
-    {ClassKeyword::Matrix, 0, []() -> void * { return MatDef("", 0, 0); }},
-    {ClassKeyword::Array, 0, []() -> void * { return MatDef("", 0, 0); }},
-    {ClassKeyword::Index, 0, []() -> void * { return MatDef("", 0, 0); }},
-    {ClassKeyword::CoMatrix, 0, []() -> void * { return C_MatDef("", 0, 0); }},
-    {ClassKeyword::CoArray, 0, []() -> void * { return C_MatDef("", 0, 0); }},
-    {ClassKeyword::PoMatrix, 0, []() -> void * { return P_MatDef("", 0, 0); }},
-    {ClassKeyword::PoArray, 0, []() -> void * { return P_MatDef("", 0, 0); }},
-    {ClassKeyword::RaMatrix, 0, []() -> void * { return R_MatDef("", 0, 0); }},
-    {ClassKeyword::RaArray, 0, []() -> void * { return R_MatDef("", 0, 0); }},
-    {ClassKeyword::List, SymClass::List, []() -> void * { return ListDef("", 0); }},
-};
-
-const CallResult *call_result(int keyword) {
-  for (const CallResult &row : call_result_table)
-    if (row.keyword == keyword) return &row;
-  return nullptr;
+// The result value of a user function of the class keyword: the Integer
+// and Real results copy the value cells, the others get a new empty object
+// of the keyword's kind.  False for a keyword of no values (void) or none.
+bool call_result(int keyword, int *cls, void **value) {
+  const KeywordFacts *k = keyword_facts_of(keyword);
+  if (!k || k->cls == SymClass::VoidFunc) return false;
+  *cls = k->cls;
+  if (k->cls == SymClass::Integer) *value = &int_value_cell;
+  else if (k->cls == SymClass::Real) *value = &real_value_cell;
+  else *value = k->new_value();
+  return true;
 }
-
-bool is_user_function(const Sym *s) { return s->kind == SymKind::UserFunc || s->kind == SymKind::UserProc; }
 
 // A matrix argument with complex elements; the complex polynomial and
 // rational kinds do not count.
 bool is_complex_matrix(const Sym *s) {
-  return !is_user_function(s) && (s->cls == SymClass::Matrix || s->cls == SymClass::Array) && s->value.p &&
+  return !sym_is_function(s) && (s->cls == SymClass::Matrix || s->cls == SymClass::Array) && s->value.p &&
          sym_mat(s)->elem_class == MAT_COMPLEX;
 }
 
@@ -93,7 +73,7 @@ void call_builtin(Sym *fn, std::vector<Sym *> &args, int complex_arg) {
 }
 
 void call_user(Sym *fn, int n) {
-  call_tmp_made = 1;
+  gen.call_tmp_made = 1;
   FuncNode *node = sym_func(fn);
   bool varargs = node && (node->flags & FUNC_VARARGS);
   std::string name = node && node->prefix ? strfmt("%s_%s", node->prefix, fn->c_ref) : fn->c_ref;
@@ -101,14 +81,15 @@ void call_user(Sym *fn, int n) {
   int keyword = node ? node->ret_class : 0;
   if (fn->kind == SymKind::UserProc) {
     if (keyword != ClassKeyword::Void) symbol_error("Not appropriate function", fn);
-    emit_indent(indent_level);
+    emit_indent(gen.indent_level);
     fprintf(out_file, "%s;\n\n", expr_buf.c_str());
     assign_tmp_fold();
     return;
   }
-  const CallResult *row = call_result(keyword);
-  if (!row) symbol_error("Not appropriate function", fn);
-  Sym *result = SymDef(expr_buf.c_str(), row->cls ? row->cls : fn->cls, row->value());
+  int cls = 0;
+  void *value = nullptr;
+  if (!call_result(keyword, &cls, &value)) symbol_error("Not appropriate function", fn);
+  Sym *result = SymDef(expr_buf.c_str(), cls, value);
   text_set(disp_buf, call_text(fn->disp_text, varargs, n, aux_list_buf.c_str()));
   SymSetText(result, disp_buf.c_str());
   stack_push(result);
@@ -140,7 +121,7 @@ void op_call() {
     text_append(aux_list_buf, k ? ", " : "");
     text_append(aux_list_buf, args[k]->disp_text);
   }
-  if (fn->kind == SymKind::BuiltinFunc || fn->kind == SymKind::BuiltinProc) call_builtin(fn, args, complex_arg);
-  else if (is_user_function(fn)) call_user(fn, n);
+  if (sym_is_builtin(fn)) call_builtin(fn, args, complex_arg);
+  else if (sym_is_function(fn)) call_user(fn, n);
   else symbol_error("Not appropriate function", fn);
 }

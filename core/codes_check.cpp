@@ -1,5 +1,5 @@
 // Ties the shared token numbering to the numbers the grammar declares.
-#include "core/codes.h"
+#include "base/codes.h"
 #include "core/grammar.hpp"
 
 #define SAME_TOKEN(name) static_assert(static_cast<int>(T_##name) == Tok::name, #name)

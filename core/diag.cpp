@@ -1,18 +1,17 @@
-// Diagnostics and recovery.
+// Diagnostics: the operand checks and the reports.
 #include "core/diag.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/classes.h"
 #include "core/lexer.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
-
-const char *const LOG_FILE_NAME = "VeKT_log.txt";
 
 Sym *verify_defined(Sym *sym) {
   if (sym->kind == SymKind::NewName) {
@@ -41,15 +40,11 @@ Sym *verify_set(Sym *sym) {
   return sym;
 }
 
+Sym *verify_value(Sym *sym) { return verify_set(verify_defined(sym)); }
+
 void verify_set2(Sym *a, Sym *b) {
   verify_set(a);
   verify_set(b);
-}
-
-void verify_set3(Sym *a, Sym *b, Sym *c) {
-  verify_set(a);
-  verify_set(b);
-  verify_set(c);
 }
 
 void symbol_error(const char *msg, Sym *sym) { symbols_error(msg, sym, nullptr); }
@@ -70,8 +65,8 @@ namespace {
 // The fields of a report with a text, after the log file's time line.
 void write_error_fields(FILE *out, const char *msg, const char *text) {
   if (src_path) fprintf(out, "\"%s\", ", src_path);
-  if (in_func_def) fprintf(out, "line %d, ", line_no - 1);
-  if (indent_level > 0) fprintf(out, "in %s(), ", cur_func ? cur_func->c_text : "");
+  if (gen.in_func_def) fprintf(out, "line %d, ", line_no - 1);
+  if (gen.indent_level > 0) fprintf(out, "in %s(), ", gen.cur_func ? gen.cur_func->c_text : "");
   if (text) fprintf(out, " \"%s\"", text);
   fprintf(out, ", %s\n", msg);
 }
@@ -122,7 +117,7 @@ void print_error(const char *msg, const char *text) {
 
 void print_symbol_error(const char *msg, Sym *a, Sym *b) {
   if (src_path) fprintf(stderr, "\"%s\", ", src_path);
-  if (indent_level > 0) fprintf(stderr, "in %s(), ", cur_func ? cur_func->c_text : "");
+  if (gen.indent_level > 0) fprintf(stderr, "in %s(), ", gen.cur_func ? gen.cur_func->c_text : "");
   else fprintf(stderr, "line %d: ", line_no - 1);
   if (a) write_operand("", a);
   if (b) write_operand(", ", b);
@@ -148,50 +143,10 @@ void yyerror(const char *msg) {
   execerror_recovery();
 }
 
-void discard_input_line() {
-  if (last_char != '\n' && last_char != -1) {
-    int c;
-    do c = input_getc(src_file);
-    while (c != '\n' && c != -1);
-  }
-  set_string("");
-  prompt_needed = 1;
-  at_line_start = 1;
-}
-
-// Abandons the current source: nothing more of it is read, the state of
-// the function being written is cleared, and control returns to the parse
-// loop (or to the driver outside a parse).
-void execerror_recovery() {
-  if (src_file) fseek(src_file, 0, SEEK_END);
-  indent_level = 0;
-  in_func_def = 0;
-  in_arg_decls = 0;
-  bracket_depth = 0;
-  paren_depth = 0;
-  expect_operand = 0;
-  gen_state_reset();
-  // The locals of a definition that failed must not outlive it: the next
-  // source would otherwise see them as globals.  The mark is cleared first
-  // so that a report made while releasing cannot come back here for it.
-  Sym *mark = sym_scope_mark;
-  sym_scope_mark = nullptr;
-  if (mark && mark->newer) SymUndefFrom(mark->newer);
-  throw TranslationAbort{};
-}
-
+// The built-ins' class names are spelled so, unlike their kind names.
 const char *class_name(const Sym *sym) {
+  if (is_value_class(sym->cls)) return class_facts[sym->cls].word;
   switch (sym->cls) {
-    case SymClass::String: return "String";
-    case SymClass::Integer: return "Integer";
-    case SymClass::Real: return "Real";
-    case SymClass::Complex: return "Complex";
-    case SymClass::Polynomial: return "Polynomial";
-    case SymClass::Rational: return "Rational";
-    case SymClass::Matrix: return "Matrix";
-    case SymClass::Array: return "Array";
-    case SymClass::Index: return "Index";
-    case SymClass::List: return "List";
     case SymClass::VoidFunc: return "VoidFunc";
     case SymClass::BuiltinFunc: return "BuitinFunc";
     case SymClass::BuiltinProc: return "BuitinProc";

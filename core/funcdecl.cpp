@@ -2,6 +2,8 @@
 // header, a function-valued parameter, a function declarator.
 #include <string>
 
+#include "core/assign_tmp.h"
+#include "core/classes.h"
 #include "core/diag.h"
 #include "core/functab.h"
 #include "core/state.h"
@@ -10,32 +12,6 @@
 #include "objects/memory.h"
 
 namespace {
-
-struct KeywordClass {
-  int token;
-  int cls;
-};
-
-constexpr KeywordClass keyword_class_table[] = {
-    {ClassKeyword::String, SymClass::String},         {ClassKeyword::Integer, SymClass::Integer},
-    {ClassKeyword::Real, SymClass::Real},             {ClassKeyword::Complex, SymClass::Complex},
-    {ClassKeyword::Polynomial, SymClass::Polynomial}, {ClassKeyword::CoPolynomial, SymClass::Polynomial},
-    {ClassKeyword::Rational, SymClass::Rational},     {ClassKeyword::CORational, SymClass::Rational},
-    {ClassKeyword::Matrix, SymClass::Matrix},         {ClassKeyword::CoMatrix, SymClass::Matrix},
-    {ClassKeyword::PoMatrix, SymClass::Matrix},       {ClassKeyword::RaMatrix, SymClass::Matrix},
-    {ClassKeyword::Array, SymClass::Array},           {ClassKeyword::CoArray, SymClass::Array},
-    {ClassKeyword::PoArray, SymClass::Array},         {ClassKeyword::RaArray, SymClass::Array},
-    {ClassKeyword::Index, SymClass::Index},           {ClassKeyword::List, SymClass::List},
-    {ClassKeyword::Void, SymClass::VoidFunc},
-};
-
-// The value of a new name (8 bytes are copied) and of the nargs variable.
-const double new_name_value = 0.0;
-const int nargs_value = 0;
-
-bool is_function(const Sym *sym) { return sym->kind == SymKind::UserFunc || sym->kind == SymKind::UserProc; }
-
-FuncNode *record_of(const Sym *sym) { return is_function(sym) ? sym_func(sym) : nullptr; }
 
 bool has_varargs(const FuncNode *node) { return (node->flags & FUNC_VARARGS) != 0; }
 
@@ -59,7 +35,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
 
   std::string prefix, decls;
   bool has_prefix = false, has_decls = false;
-  if (FuncNode *old = record_of(name)) {
+  if (FuncNode *old = sym_func_record(name)) {
     if (old->body && old->extra_decls && translation_pass == 1) symbol_error("Redefinition of function", name);
     bool class_differs = ret_class == ClassKeyword::Void
                              ? name->cls != SymClass::VoidFunc
@@ -80,20 +56,14 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
   name->value.p = node;
 
   // The fixed-argument count of a call, a local of the definition.
-  if (varargs) SymSetKind(SymDef("nargs", SymClass::Integer, &nargs_value), SymKind::DefinedVar);
+  if (varargs) SymSetKind(SymIntDef("nargs", SymClass::Integer, 0), SymKind::DefinedVar);
   if (name->kind == SymKind::NewName) SymScopeExempt(name);
   SymSetClass(name, cls);
   SymSetKind(name, ret_class == ClassKeyword::Void ? SymKind::UserProc : SymKind::UserFunc);
-  cur_func = name;
+  gen.cur_func = name;
 }
 
 }  // namespace
-
-int class_of_keyword(int token) {
-  for (const KeywordClass &row : keyword_class_table)
-    if (row.token == token) return row.cls;
-  return 0;
-}
 
 void declare_function(Sym *class_keyword, Sym *name, int count) {
   define_function(name, class_keyword->cls, class_of_keyword(class_keyword->cls), count);
@@ -110,7 +80,7 @@ Sym *declare_function_argument(Sym *name, int varargs) {
     SymSetCRef(name, strfmt("(*%s)", name->c_text).c_str());
     return name;
   }
-  if (FuncNode *node = record_of(name))
+  if (FuncNode *node = sym_func_record(name))
     if (has_varargs(node) != (varargs != 0)) symbol_error("Redeclaration of function", name);
   // A parameter named like a known function hides it.  Its record keeps the
   // variable-argument form it was declared with.
@@ -126,13 +96,13 @@ Sym *SymDeclareFunc(Sym *name, int varargs) {
     new_record(name, varargs);
     return SymScopeExempt(name);
   }
-  if (!is_function(name)) symbol_error("Variable was redefined as function", name);
-  if (FuncNode *node = record_of(name))
+  if (!sym_is_function(name)) symbol_error("Variable was redefined as function", name);
+  if (FuncNode *node = sym_func_record(name))
     if (has_varargs(node) != (varargs != 0)) symbol_error("Redeclaration of function", name);
   return name;
 }
 
 Sym *local_symbol(Sym *sym) {
-  if (!in_func_def) return sym;
-  return SymDef(sym->c_text, SymKind::NewName, &new_name_value);
+  if (!gen.in_func_def) return sym;
+  return SymNameDef(sym->c_text);
 }

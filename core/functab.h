@@ -34,11 +34,6 @@ void FuncNodeAppendText(FuncNode *node, const char *text);
 void FuncNodeSetPrefix(FuncNode *node, const char *path);
 void path_directory(char *path);
 
-// The class of the symbol of a function whose result class keyword is
-// token (the co-, po- and ra- keywords give their base class, void gives
-// VoidFunc); 0 for a token that is no class keyword.
-int class_of_keyword(int token);
-
 // Parse-time declarations of functions.  A negative count means a variable
 // argument count with that many fixed arguments.
 void declare_function(Sym *class_keyword, Sym *name, int count);

@@ -13,14 +13,12 @@
 
 #include <cstdlib>
 
-#include "core/call.h"
 #include "core/diag.h"
 #include "core/grammar_actions.h"
+#include "core/instructions.h"
 #include "core/lexer.h"
 #include "core/state.h"
 #include "core/sym.h"
-#include "expressions/expressions.h"
-#include "statements/statements.h"
 
 // yyparse returns 1 after a unit: Bison's abort path gives that value.
 #define UNIT_READ YYABORT
@@ -137,7 +135,7 @@ value_name
 /* ---- function definitions ---- */
 
 func_keyword
-  : FUNC  { in_func_def = 1; SymScopeBegin(); }
+  : FUNC  { gen.in_func_def = 1; SymScopeBegin(); }
   ;
 
 function_definition
@@ -201,7 +199,7 @@ statement
   | SAVE expression_list ';'                        { emit_count(op_save, $2); }
   | while_head condition block end_mark             { $1[1].addr = $3; $1[2].addr = $4; }
   | switch_head condition '{' case_list '}' end_mark
-      { $1[1].addr = $4; $1[2].addr = $6; --switch_depth; }
+      { $1[1].addr = $4; $1[2].addr = $6; --gen.switch_depth; }
   | do_head block end_mark while_head condition ';' end_mark
       { $1[1].addr = $2; $1[2].addr = $7; $1[3].addr = $4; }
   | for_head '(' for_part ';' for_part ';' for_part ')' block end_mark
@@ -231,7 +229,7 @@ end_mark
 if_head: IF          { $$ = emit_head(op_if, 3); } ;
 while_head: WHILE    { $$ = emit_head(op_while, 2); } ;
 do_head: DO          { $$ = emit_head(op_do_while, 3); } ;
-switch_head: SWITCH  { $$ = emit_head(op_switch, 2); ++switch_depth; } ;
+switch_head: SWITCH  { $$ = emit_head(op_switch, 2); ++gen.switch_depth; } ;
 for_head: FOR        { $$ = emit_head(op_for, 2); } ;
 
 /* Braces stand around every then- and else-block, so an else belongs to
@@ -283,9 +281,9 @@ case_label
 expression
   : value_name                         { emit_push($1); }
   | DOLLAR                             { emit(op_push_poly_variable); }
-  | '(' expression ',' all_mark ')'    { uses_complex = 1; emit(op_make_complex_real); }
-  | '(' all_mark ',' expression ')'    { uses_complex = 1; emit(op_make_complex_imag); }
-  | '(' expression ',' expression ')'  { uses_complex = 1; emit(op_make_complex_pair); }
+  | '(' expression ',' all_mark ')'    { gen.uses_complex = 1; emit(op_make_complex_real); }
+  | '(' all_mark ',' expression ')'    { gen.uses_complex = 1; emit(op_make_complex_imag); }
+  | '(' expression ',' expression ')'  { gen.uses_complex = 1; emit(op_make_complex_pair); }
   | '(' expression ')'
   | matrix_literal
   | list_literal
@@ -362,8 +360,8 @@ all_mark
 
 /* Literals. */
 row
-  : '[' expression_list ']'  { uses_matrix = 1; emit_count(op_make_matrix_row, $2); }
-  | '[' range ']'            { uses_matrix = 1; emit_count(op_make_series_literal, $2); }
+  : '[' expression_list ']'  { gen.uses_matrix = 1; emit_count(op_make_matrix_row, $2); }
+  | '[' range ']'            { gen.uses_matrix = 1; emit_count(op_make_series_literal, $2); }
   ;
 
 rows
@@ -377,7 +375,7 @@ matrix_literal
   ;
 
 list_literal
-  : '{' expression_list '}'  { uses_list = 1; emit_count(op_make_list_literal, $2); }
+  : '{' expression_list '}'  { gen.uses_list = 1; emit_count(op_make_list_literal, $2); }
   ;
 
 /* A name that is indexed lies below its indices on the stack. */
@@ -442,7 +440,7 @@ assignment
   | list_name list_index '=' expression        { emit_list_index($2, true); }
   | list_name '(' ':' ')' '=' expression       { emit_count(op_assign_list_slice, 0); }
   | '{' expression_list '}' '=' expression
-      { uses_list_split = 1; uses_list = 1; emit_count(op_assign_list_split, $2); }
+      { gen.uses_list_split = 1; gen.uses_list = 1; emit_count(op_assign_list_split, $2); }
   ;
 
 /* A user function can be passed by name; a built-in cannot. */

@@ -3,11 +3,9 @@
 
 #include "core/diag.h"
 #include "core/functab.h"
+#include "core/instructions.h"
 #include "core/state.h"
 #include "core/sym.h"
-#include "driver/driver.h"
-#include "expressions/expressions.h"
-#include "statements/statements.h"
 
 void emit(Inst inst) { prog_append_inst(inst); }
 
@@ -51,7 +49,7 @@ Sym *declarator_name(Sym *name) {
 }
 
 Sym *declarator_function(Sym *name, int varargs) {
-  Sym *sym = in_arg_decls ? declare_function_argument(name, varargs) : SymDeclareFunc(name, varargs);
+  Sym *sym = gen.in_arg_decls ? declare_function_argument(name, varargs) : SymDeclareFunc(name, varargs);
   return declarator_name(sym);
 }
 
@@ -60,7 +58,7 @@ Sym *declarator_function(Sym *name, int varargs) {
 // parameter of the same definition cannot be hidden, as both would stand
 // in one C block.
 Sym *declarator_hiding(Sym *name) {
-  if (!in_func_def) builtin_redefined(name);
+  if (!gen.in_func_def) builtin_redefined(name);
   if (SymInScope(name)) symbol_error("Redeclaration of variable", name);
   return declarator_name(local_symbol(name));
 }
@@ -76,19 +74,19 @@ void end_declaration(Sym *class_keyword, int count, int storage, Sym *require) {
 void begin_function(Sym *class_keyword, Sym *name, int count) {
   if (class_keyword->cls == ClassKeyword::Void) declare_procedure(name, count);
   else declare_function(class_keyword, name, count);
-  in_arg_decls = 1;
+  gen.in_arg_decls = 1;
   emit_sym_count(op_func_header, name, count);
 }
 
 void open_function_body() {
-  ++indent_level;
-  in_arg_decls = 0;
+  ++gen.indent_level;
+  gen.in_arg_decls = 0;
   emit(op_func_body_begin);
 }
 
 void end_function() {
-  --indent_level;
-  in_func_def = 0;
+  --gen.indent_level;
+  gen.in_func_def = 0;
   emit(op_func_end);
 }
 

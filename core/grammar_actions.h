@@ -29,6 +29,11 @@ Sym *declarator_function(Sym *name, int varargs);
 Sym *declarator_hiding(Sym *name);
 [[noreturn]] void builtin_redefined(Sym *name);
 void end_declaration(Sym *class_keyword, int count, int storage, Sym *require);
+// The parse-time half of a declaration (statements/declarations.cpp):
+// declares the n names on the value stack (the last on top; all popped)
+// with the class keyword and storage (0 plain, 1 extern, 2 static);
+// require is the string after `require`, or null.
+void declare_names(Sym *class_keyword, int n, int storage, Sym *require);
 
 void begin_function(Sym *class_keyword, Sym *name, int count);
 void open_function_body();

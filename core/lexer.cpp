@@ -19,37 +19,20 @@
 #include "objects/memory.h"
 #include "objects/objects.h"
 
-int at_line_start = 1;
-int prompt_needed = 1;
-int expect_operand = 1;
-int bracket_depth = 0;
-int paren_depth = 0;
-int last_char = '\n';
-int stmt_counter = 1;
-char prompt_buf[12];
+LexerState lexer;
 
 namespace {
 
-// The previous text followed by the current one, so that a character can
-// be put back even right after a refill.
-char input_buf[2 * INPUT_TEXT_MAX];
-char input_prev[INPUT_TEXT_MAX];
-char *input_cur = input_buf;
-char *input_end = input_buf;
-bool read_hit_end = false;
-
-// The lexer's copy of the file name that the last line marker gave.
+// The lexer's copy of the file name that the last line marker gave.  It
+// outlives a reset of the lexer: src_path may still point at it.
 char *marker_name = nullptr;
-
-// The value of a new name (8 bytes are copied).
-const double new_name_value = 0.0;
 
 // Reads the next line of a file, as a text-mode read does: a line end
 // written as CR LF comes as LF.  A terminal is read through the console
 // line editor; a standard input that is no terminal is read like a file.
 bool read_line(FILE *file, char *line) {
   if (file == stdin && isatty(fileno(stdin))) {
-    const char *typed = read_console_line(prompt_buf);
+    const char *typed = read_console_line(lexer.prompt_buf);
     if (!typed) return false;
     snprintf(line, INPUT_TEXT_MAX, "%s\n", typed);
     return true;
@@ -65,32 +48,48 @@ bool read_line(FILE *file, char *line) {
 
 }  // namespace
 
-const char *string_buffer() { return input_buf; }
+const char *string_buffer() { return lexer.input_buf; }
+
+void lexer_reset() {
+  if (src_file) fseek(src_file, 0, SEEK_END);
+  lexer = LexerState{};
+}
 
 int set_string(const char *text) {
   size_t n = strlen(text);
   if (n >= INPUT_TEXT_MAX) error_message("set_string(...)", "String is too long", 1);
-  size_t prev = strlen(input_prev);
-  memcpy(input_buf, input_prev, prev);
-  memcpy(input_buf + prev, text, n + 1);
-  input_cur = input_buf + prev;
-  input_end = input_cur + n;
-  memcpy(input_prev, text, n + 1);
+  size_t prev = strlen(lexer.input_prev);
+  memcpy(lexer.input_buf, lexer.input_prev, prev);
+  memcpy(lexer.input_buf + prev, text, n + 1);
+  lexer.input_cur = static_cast<int>(prev);
+  lexer.input_end = static_cast<int>(prev + n);
+  memcpy(lexer.input_prev, text, n + 1);
   return static_cast<int>(n);
 }
 
 int string_getc() {
-  if (input_cur < input_end) {
-    read_hit_end = false;
-    return static_cast<unsigned char>(*input_cur++);
+  if (lexer.input_cur < lexer.input_end) {
+    lexer.read_hit_end = false;
+    return static_cast<unsigned char>(lexer.input_buf[lexer.input_cur++]);
   }
-  read_hit_end = true;
+  lexer.read_hit_end = true;
   return -1;
 }
 
 void string_ungetc() {
-  if (read_hit_end) return;
-  if (input_cur > input_buf) --input_cur;
+  if (lexer.read_hit_end) return;
+  if (lexer.input_cur > 0) --lexer.input_cur;
+}
+
+void discard_input_line() {
+  if (lexer.last_char != '\n' && lexer.last_char != -1) {
+    int c;
+    do c = input_getc(src_file);
+    while (c != '\n' && c != -1);
+  }
+  set_string("");
+  lexer.prompt_needed = 1;
+  lexer.at_line_start = 1;
 }
 
 int input_getc(FILE *file) {
@@ -98,13 +97,13 @@ int input_getc(FILE *file) {
   if (c == -1) {
     char line[INPUT_TEXT_MAX];
     if (!file || !read_line(file, line)) {
-      last_char = -1;
+      lexer.last_char = -1;
       return -1;
     }
     set_string(line);
     c = string_getc();
   }
-  last_char = c;
+  lexer.last_char = c;
   return c;
 }
 
@@ -121,8 +120,8 @@ int skip_white() {
     c = input_getc(src_file);
     if (c == '\n') {
       ++line_no;
-      prompt_needed = 1;
-      at_line_start = 1;
+      lexer.prompt_needed = 1;
+      lexer.at_line_start = 1;
     } else if (c != ' ' && c != '\t' && c != '\r') {
       return c;
     }
@@ -136,25 +135,25 @@ bool is_name_start(int c) { return c == '_' || (c >= 0 && isalpha(c)); }
 bool is_name_char(int c) { return c == '_' || (c >= 0 && isalnum(c)); }
 
 int end_of_input() {
-  at_line_start = 1;
-  prompt_needed = 1;
+  lexer.at_line_start = 1;
+  lexer.prompt_needed = 1;
   return 0;
 }
 
 // A token that ends an operand; inside parentheses within brackets no
 // comma is ever inserted, so the state stays.
 void end_operand() {
-  if (paren_depth <= 0) expect_operand = 0;
+  if (lexer.paren_depth <= 0) lexer.expect_operand = 0;
 }
 
 // Inside brackets an operand that directly follows another one starts a
 // new element: [1 2] reads as [1, 2].
-bool comma_due() { return bracket_depth > 0 && expect_operand == 0; }
+bool comma_due() { return lexer.bracket_depth > 0 && lexer.expect_operand == 0; }
 
 // The operand's first character is put back for the next token.
 int insert_comma() {
   string_ungetc();
-  expect_operand = 1;
+  lexer.expect_operand = 1;
   return ',';
 }
 
@@ -165,7 +164,7 @@ void skip_block_comment() {
     if (c == -1) return;
     if (c == '\n') {
       ++line_no;
-      at_line_start = 1;
+      lexer.at_line_start = 1;
     }
     if (prev == '*' && c == '/') return;
     prev = c;
@@ -177,7 +176,7 @@ void skip_line_comment() {
   do c = input_getc(src_file);
   while (c != '\n' && c != -1);
   ++line_no;
-  at_line_start = 1;
+  lexer.at_line_start = 1;
 }
 
 void set_marker_name(const std::string &name) {
@@ -290,7 +289,7 @@ constexpr DotRule dot_rules[] = {
 int read_number(int c);
 
 int dot_token(const DotRule &rule, int token) {
-  if (rule.effect == DotEffect::OperandNext) expect_operand = 1;
+  if (rule.effect == DotEffect::OperandNext) lexer.expect_operand = 1;
   else if (rule.effect == DotEffect::EndsOperand) end_operand();
   return token;
 }
@@ -330,37 +329,37 @@ int read_single(int c) {
       return c;
     case CharEffect::Dollar:
       if (comma_due()) return insert_comma();
-      uses_poly = 1;
+      gen.uses_poly = 1;
       end_operand();
       return Tok::DOLLAR;
     case CharEffect::Logical:
-      expect_operand = 1;
+      lexer.expect_operand = 1;
       return follow_operator(c);
     case CharEffect::OpenParen:
-      if (bracket_depth > 0) {
-        ++paren_depth;
-        expect_operand = 1;
+      if (lexer.bracket_depth > 0) {
+        ++lexer.paren_depth;
+        lexer.expect_operand = 1;
       }
       return c;
     case CharEffect::CloseParen:
-      if (bracket_depth > 0) {
-        if (--paren_depth < 0) yyerror("Too many parentheses ')'");
+      if (lexer.bracket_depth > 0) {
+        if (--lexer.paren_depth < 0) yyerror("Too many parentheses ')'");
         end_operand();
       }
       return c;
     case CharEffect::Operator:
-      expect_operand = 1;
+      lexer.expect_operand = 1;
       return c;
     case CharEffect::Follow:
       return follow_operator(c);
     case CharEffect::Plain:
       return c;
     case CharEffect::OpenBracket:
-      ++bracket_depth;
-      expect_operand = 1;
+      ++lexer.bracket_depth;
+      lexer.expect_operand = 1;
       return c;
     case CharEffect::CloseBracket:
-      --bracket_depth;
+      --lexer.bracket_depth;
       end_operand();
       return c;
   }
@@ -382,7 +381,7 @@ int name_token(Sym *sym) {
     int c = skip_white();
     if (c == '/') {
       if (!skip_comments()) return 0;
-      c = last_char;
+      c = lexer.last_char;
     }
     string_ungetc();
     if (is_name_start(c)) return Tok::CLASSDECL;
@@ -406,7 +405,7 @@ int read_name(int c) {
   name[n] = '\0';
   string_ungetc();
   Sym *sym = SymLookup(name);
-  if (!sym) sym = SymDef(name, SymKind::NewName, &new_name_value);
+  if (!sym) sym = SymNameDef(name);
   yylval.sym = sym;
   end_operand();
   return name_token(sym);
@@ -433,7 +432,7 @@ int read_string() {
   text[n] = '\0';
   Sym *sym = SymDef(strfmt("vkStringStringDef(\"%s\")", text).c_str(), SymCode::ConstString, vkStringStringDef(text));
   SymSetText(sym, strfmt("\"%s\"", text).c_str());
-  uses_string = 1;
+  gen.uses_string = 1;
   yylval.sym = sym;
   end_operand();
   return Tok::STRVAL;
@@ -528,7 +527,7 @@ int skip_comments() {
     } else {
       // A division: the caller puts the '/' back too.
       string_ungetc();
-      last_char = '/';
+      lexer.last_char = '/';
       return 1;
     }
     c = skip_white();
@@ -544,12 +543,12 @@ int follow_operator(int c) {
   int c2 = input_getc(src_file);
   for (const PairRule &rule : pair_rules) {
     if (rule.first == c && rule.second == c2) {
-      if (rule.operand_next) expect_operand = 1;
+      if (rule.operand_next) lexer.expect_operand = 1;
       return rule.token;
     }
   }
   string_ungetc();
-  if (strchr("!+-<>", c)) expect_operand = 1;
+  if (strchr("!+-<>", c)) lexer.expect_operand = 1;
   return c;
 }
 
@@ -577,32 +576,32 @@ void line_directive() {
     }
   }
   while (c != '\n' && c != -1) c = input_getc(src_file);
-  prompt_needed = 1;
-  at_line_start = 1;
+  lexer.prompt_needed = 1;
+  lexer.at_line_start = 1;
   set_string("");
 }
 
 int yylex() {
-  prompt_buf[0] = '\0';
+  lexer.prompt_buf[0] = '\0';
   for (;;) {
     int c;
     for (;;) {
-      if (prompt_needed && !src_path) {
-        snprintf(prompt_buf, sizeof prompt_buf, " VeKT (%d) ", stmt_counter);
-        prompt_needed = 0;
+      if (lexer.prompt_needed && !src_path) {
+        snprintf(lexer.prompt_buf, sizeof lexer.prompt_buf, " VeKT (%d) ", lexer.stmt_counter);
+        lexer.prompt_needed = 0;
       }
       c = skip_blanks();
       if (c == -1) return end_of_input();
       if (c != '\n') break;
       ++line_no;
-      at_line_start = 1;
-      prompt_needed = 1;
+      lexer.at_line_start = 1;
+      lexer.prompt_needed = 1;
     }
     if (c == '/' && skip_comments() == 0) return 0;
     string_ungetc();
 
-    if (at_line_start) {
-      at_line_start = 0;
+    if (lexer.at_line_start) {
+      lexer.at_line_start = 0;
       c = skip_white();
       if (c == '#') {
         if (marker_word()) line_directive();

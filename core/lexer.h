@@ -8,21 +8,38 @@
 
 struct Sym;
 
+constexpr int INPUT_TEXT_MAX = 512;
+
+// The lexer's state.  It persists across calls, sources and passes; a
+// source that a translation error abandons leaves it to lexer_reset.
+struct LexerState {
+  int at_line_start = 1;   // the next token begins a line, so '#' starts a line marker
+  int prompt_needed = 1;   // a new console prompt is due
+  int expect_operand = 1;  // the previous token did not end an operand
+  int bracket_depth = 0;   // nesting of [ ... ]
+  int paren_depth = 0;     // nesting of ( ... ) inside brackets
+  int last_char = '\n';    // the last character read
+  int stmt_counter = 1;    // the statement number the console prompt shows
+  char prompt_buf[12] = {};
+  // The string input: the previous text followed by the current one, so
+  // that a character can be put back even right after a refill; a copy of
+  // the current text; the unread part of the current text, as offsets
+  // into input_buf; whether the last read found the end of the input.
+  char input_buf[2 * INPUT_TEXT_MAX] = {};
+  char input_prev[INPUT_TEXT_MAX] = {};
+  int input_cur = 0;
+  int input_end = 0;
+  bool read_hit_end = false;
+};
+extern LexerState lexer;
+
+// Seeks the current input to its end, so that nothing more of an abandoned
+// source is read, and gives the lexer its start state.
+void lexer_reset();
+
 // A line marker sets src_path (the name that messages show) to the
 // lexer's own copy of the file name it gives; the lexer frees that copy
 // when the next marker replaces it.
-
-// Lexer state; it persists across calls, sources and passes.
-extern int at_line_start;   // the next token begins a line
-extern int prompt_needed;   // a new console prompt is due
-extern int expect_operand;  // the previous token did not end an operand
-extern int bracket_depth;   // nesting of [ ... ]
-extern int paren_depth;     // nesting of ( ... ) inside brackets
-extern int last_char;       // the last character read
-extern int stmt_counter;    // the statement number the console prompt shows
-extern char prompt_buf[12];
-
-constexpr int INPUT_TEXT_MAX = 512;
 
 // String input.
 int set_string(const char *text);
@@ -34,5 +51,10 @@ int skip_white();
 int skip_comments();
 int follow_operator(int c);
 void line_directive();
+// The whole string input buffer: the previous text and the current one.
+const char *string_buffer();
+// Reads the rest of the current input line and starts the next token on a
+// fresh line.
+void discard_input_line();
 
 int yylex();

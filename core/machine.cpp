@@ -6,6 +6,10 @@
 
 #include "core/diag.h"
 #include "core/grammar.hpp"
+#include "core/instructions.h"
+#include "core/lexer.h"
+#include "core/state.h"
+#include "core/sym.h"
 #include "objects/memory.h"
 
 ProgWord *prog_base = nullptr;
@@ -17,7 +21,6 @@ Sym *value_stack[VALUE_STACK_SIZE];
 int value_sp = 0;
 
 FILE *out_file = nullptr;
-int indent_level = 0;
 
 // A request of at least PROG_MIN_REQUEST words is taken as the capacity;
 // anything smaller (0 when -Np was not given) gives the default.
@@ -64,12 +67,6 @@ ProgWord *prog_append_num(intptr_t num) {
   return prog_append(w);
 }
 
-ProgWord *prog_append_addr(ProgWord *addr) {
-  ProgWord w;
-  w.addr = addr;
-  return prog_append(w);
-}
-
 ProgWord *prog_append_end() { return prog_append_num(0); }
 
 void prog_execute(ProgWord *start) {
@@ -90,10 +87,17 @@ Sym *stack_pop() {
   return value_stack[--value_sp];
 }
 
+Sym *stack_pop_value() { return verify_value(stack_pop()); }
+
+std::vector<Sym *> stack_pop_n(int n) {
+  std::vector<Sym *> syms(n > 0 ? n : 0);
+  for (int k = n - 1; k >= 0; --k) syms[k] = stack_pop();
+  return syms;
+}
+
 void op_push() { stack_push(next_sym()); }
 
-// Parses and executes one top-level unit after another.  A translation
-// error anywhere in a parse or an execution ends the source with -1.
+// A translation error anywhere in a parse or an execution ends the source.
 int parse_loop() {
   try {
     prog_reset();
@@ -103,7 +107,18 @@ int parse_loop() {
     }
     return 0;
   } catch (const TranslationAbort &) {
+    recover_from_abort();
     return -1;
+  }
+}
+
+void recover_from_abort() {
+  lexer_reset();
+  gen_state_reset();
+  // A release that fails has reported itself; the rest of the scope stays.
+  try {
+    SymScopeUnwind();
+  } catch (const TranslationAbort &) {
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 struct Sym;
 
@@ -28,16 +29,15 @@ constexpr int VALUE_STACK_SIZE = 1024;
 constexpr int PROG_DEFAULT_CAPACITY = 0x40000;
 constexpr int PROG_MIN_REQUEST = 26214;
 
-extern ProgWord *prog_base;
-extern ProgWord *prog_next;
-extern ProgWord *prog_pc;
-extern int prog_capacity;
+extern ProgWord *prog_base;  // the program array
+extern ProgWord *prog_next;  // where the next word is appended
+extern ProgWord *prog_pc;    // the word the running instruction reads next
+extern int prog_capacity;    // words, from -Np
 
 extern Sym *value_stack[VALUE_STACK_SIZE];
 extern int value_sp;  // next free slot
 
-extern FILE *out_file;
-extern int indent_level;
+extern FILE *out_file;  // the C file being written (gen.indent_level gives its indentation)
 
 void prog_alloc(int requested);
 void prog_reset();
@@ -45,7 +45,6 @@ ProgWord *prog_append(ProgWord word);
 ProgWord *prog_append_inst(Inst inst);
 ProgWord *prog_append_sym(Sym *sym);
 ProgWord *prog_append_num(intptr_t num);
-ProgWord *prog_append_addr(ProgWord *addr);
 ProgWord *prog_append_end();
 void prog_execute(ProgWord *start);
 
@@ -57,9 +56,18 @@ inline bool word_is_end(const ProgWord *w) { return w->num == 0; }
 
 void stack_push(Sym *sym);
 Sym *stack_pop();
+// Pops an operand whose value is used: it must be defined and set.
+Sym *stack_pop_value();
+// Pops n symbols (the last is on top) into source order.
+std::vector<Sym *> stack_pop_n(int n);
 
-void op_push();
-
+// Parses and executes one top-level unit after another; 0 at the end of
+// the input, -1 when a translation error abandoned the source.
 int parse_loop();
+// Resets what a translation error leaves half done, each by the module
+// that owns it: the lexer and the rest of its input, the generation state
+// of the function being written, and the scope of its definition.  Every
+// handler of TranslationAbort inside a translation calls it.
+void recover_from_abort();
 
 void emit_indent(int n);

@@ -10,6 +10,3 @@
 #include "core/machine.h"
 
 std::string prog_dump(const ProgWord *from, const ProgWord *to);
-
-// The name of an instruction routine, or null when it is none.
-const char *inst_name(Inst inst);

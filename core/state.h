@@ -1,63 +1,63 @@
 // Global state of the translation in progress: the current source and
-// pass, the parse-time flags, the generation state of the function being
-// written, and the code generators' text buffers.
+// pass, the options that the core and the code generators read, and the
+// generation state of the function being parsed and written.
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
-#include <string>
+
+#include "base/log.h"
 
 struct Sym;
 
-// ---- the current source and pass ----
+// ---- the current source and pass (set by the driver and the lexer) ----
 extern char *src_path;        // name for messages; null for the standard input
 extern FILE *src_file;        // the lexer's input
 extern int translation_pass;  // 0 before the first source, then 1 or 2
 extern int line_no;           // current line number plus one
-extern int vekt_withlog_flag; // -withlog
+extern int main_defined;      // this pass has written main(); cleared by the driver
+
+// ---- options (set by the driver from the command line) ----
 extern int vekt_verbose;      // -v
-extern int opt_checkblock;    // -checkblock, read by the grammar (set by the driver)
-extern int opt_checkpoly;     // -checkpoly, read by the class conversions (set by the driver)
+extern int opt_checkblock;    // -checkblock: each block index is reported
+extern int opt_checkpoly;     // -checkpoly: each conversion between polynomials and matrices is reported
 
-// ---- parse-time flags ----
-extern int in_func_def;   // from Func to the end of that definition
-extern int in_arg_decls;  // between a definition's ")" and its body
-extern Sym *cur_func;     // the function being declared or written
+// ---- the generation state of the function being parsed and written ----
 
-// ---- generation state of the function being written ----
-extern int uses_string, uses_complex, uses_poly, uses_rat, uses_matrix, uses_list,
-    uses_list_split, uses_datafile;
-extern int call_tmp_made, else_pending, switch_depth, return_written, gen_in_func,
-    gen_arg_decls, main_defined;
-
-void class_use_flags_clear();
-// Whether the function uses any of the six object classes (list splitting
-// and data files are no class).
-bool any_class_flag();
-
-// Per-class counts of the named assignment temporaries of one statement and
-// their maxima in the current function, indexed by class code 1 to 10.
+// Per-class slots of the assignment temporaries, indexed by class code 1
+// to 10 (Array and Index count in Matrix's).
 constexpr int ASSIGN_TMP_SLOTS = 11;
-extern int assign_tmp_count[ASSIGN_TMP_SLOTS];
-extern int assign_tmp_max[ASSIGN_TMP_SLOTS];
-// Set while a line that an indexed assignment wrote, ending in a comma,
-// still waits for the statement that uses its value; cleared with the
-// counts.
-extern int assign_line_open;
-void assign_tmp_reset_counts();
-void assign_tmp_reset_max();
 
-// Clears the generation state that recovery and a new source reset.
+// Everything the current function's definition sets while it is parsed
+// and while its instructions write it.  A translation error leaves it to
+// gen_state_reset, so that the next unit starts outside any function.
+struct GenState {
+  int in_func_def = 0;   // from Func to the end of that definition, while it is parsed
+  int in_arg_decls = 0;  // between a definition's ")" and its body
+  int indent_level = 0;  // tabs in front of each line written; above 0 inside a function body
+  Sym *cur_func = nullptr;  // the function being declared, or written
+  // The classes whose runtime pools the function uses (uses_matrix also
+  // for Array and Index); the splitting of lists and data files are no
+  // class.  Cleared by each function declaration.
+  int uses_string = 0, uses_complex = 0, uses_poly = 0, uses_rat = 0, uses_matrix = 0, uses_list = 0;
+  int uses_list_split = 0, uses_datafile = 0;
+  int call_tmp_made = 0;   // a user function was called in the loop body being written
+  int else_pending = 0;    // an "else " was written: the next if or block continues its line
+  int switch_depth = 0;    // switch bodies around the statement
+  int return_written = 0;  // the body has written a return with a value
+  int gen_in_func = 0;     // between a function's header and its end
+  int gen_arg_decls = 0;   // the header's parameter declarations are being written
+  // The named assignment temporaries: the counts of the statement being
+  // written and their maxima in the function.
+  int assign_tmp_count[ASSIGN_TMP_SLOTS] = {};
+  int assign_tmp_max[ASSIGN_TMP_SLOTS] = {};
+  // A line that an indexed assignment wrote, ending in a comma, still
+  // waits for the statement that uses its value; cleared with the counts.
+  int assign_line_open = 0;
+};
+extern GenState gen;
+
+// Leaves the function being written: its whole state starts again.
 void gen_state_reset();
-
-// ---- text buffers ----
-// The code generators build their texts in these strings; text_buf_size
-// (from -Nc) bounds them, MSG_BUF_SIZE bounds msg_buf.
-constexpr size_t MSG_BUF_SIZE = 512;
-constexpr size_t TEXT_BUF_DEFAULT = 262144;
-constexpr int TEXT_BUF_MIN_REQUEST = 26214;
-extern size_t text_buf_size;
-extern std::string expr_buf, disp_buf, list_buf, aux_list_buf, static_init_text,
-    global_init_text, msg_buf;
-
-void text_buffers_alloc(int requested);
+void class_use_flags_clear();
+// Whether the function uses any of the six object classes.
+bool any_class_flag();

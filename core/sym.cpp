@@ -7,7 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "builtins/builtins.h"
+#include "core/call.h"
+#include "core/classes.h"
 #include "core/diag.h"
 #include "core/functab.h"
 #include "objects/memory.h"
@@ -79,28 +80,13 @@ const SymCodeRow *sym_code_row(int code) {
   return code >= 0 && code < SYM_CODE_LIMIT ? index[code] : nullptr;
 }
 
-// Zero cells: the value of a new Integer or Real, and of keywords.
-const double zero_cell = 0.0;
-const int int_zero_cell = 0;
-const double var_zero_cell = 0.0;
-const int var_int_zero_cell = 0;
+// What SymValueDef gives an Integer or a Real: a zero that SymSet copies.
+const int int_zero = 0;
+const double real_zero = 0.0;
 
 struct NameToken {
   const char *name;
   int token;
-};
-
-constexpr NameToken class_keyword_table[] = {
-    {"Matrix", ClassKeyword::Matrix},         {"CoMatrix", ClassKeyword::CoMatrix},
-    {"PoMatrix", ClassKeyword::PoMatrix},     {"RaMatrix", ClassKeyword::RaMatrix},
-    {"Array", ClassKeyword::Array},           {"CoArray", ClassKeyword::CoArray},
-    {"PoArray", ClassKeyword::PoArray},       {"RaArray", ClassKeyword::RaArray},
-    {"Index", ClassKeyword::Index},           {"Complex", ClassKeyword::Complex},
-    {"Polynomial", ClassKeyword::Polynomial}, {"CoPolynomial", ClassKeyword::CoPolynomial},
-    {"Rational", ClassKeyword::Rational},     {"CORational", ClassKeyword::CORational},
-    {"List", ClassKeyword::List},             {"Real", ClassKeyword::Real},
-    {"Integer", ClassKeyword::Integer},       {"String", ClassKeyword::String},
-    {"void", ClassKeyword::Void},
 };
 
 constexpr NameToken keyword_table[] = {
@@ -205,6 +191,16 @@ Sym *SymDef(const char *name, int code, const void *value) {
   return SymSet(sym, code, value);
 }
 
+Sym *SymIntDef(const char *name, int code, int value) { return SymDef(name, code, &value); }
+
+// A double's 8 bytes are copied, also into a symbol of a code that is no
+// class (a keyword's value is 0).
+Sym *SymRealDef(const char *name, int code, double value) { return SymDef(name, code, &value); }
+
+Sym *SymObjDef(const char *name, int code, void *object) { return SymDef(name, code, object); }
+
+Sym *SymNameDef(const char *name) { return SymRealDef(name, SymKind::NewName, 0.0); }
+
 Sym *SymSet(Sym *sym, int code, const void *value) {
   const SymCodeRow *row = sym_code_row(code);
   SymCodeRow other = {code, code, code, Store::Copy8};
@@ -291,7 +287,7 @@ void SymTmpUndef(Sym *sym) {
 
 void SymValueUndef(Sym *sym) {
   if (sym->kind == SymKind::NewName) return;
-  if (sym->kind == SymKind::UserFunc || sym->kind == SymKind::UserProc) {
+  if (sym_is_function(sym)) {
     if (sym->value.p) FuncNodeFree(sym_func(sym));
     sym->value.p = nullptr;
     return;
@@ -309,83 +305,39 @@ void SymValueUndef(Sym *sym) {
   sym->value.p = nullptr;
 }
 
-void *SymValueDef(int code) {
-  switch (code) {
-    case SymClass::String:
-    case ClassKeyword::String: return vkStringDef("", -1);
-    case SymClass::Integer:
-    case ClassKeyword::Integer: return const_cast<int *>(&int_zero_cell);
-    case SymClass::Real:
-    case ClassKeyword::Real: return const_cast<double *>(&zero_cell);
-    case SymClass::Complex:
-    case ClassKeyword::Complex: return CompDef("", 0, 0);
-    case SymClass::Polynomial:
-    case ClassKeyword::Polynomial: return PolyDef("", -1, nullptr);
-    case ClassKeyword::CoPolynomial: return C_PolyDef("", -1, nullptr);
-    case SymClass::Rational:
-    case ClassKeyword::Rational: return RatDef("", -1, -1);
-    case ClassKeyword::CORational: return C_RatDef("", -1, -1);
-    case SymClass::Matrix:
-    case SymClass::Array:
-    case SymClass::Index:
-    case ClassKeyword::Matrix:
-    case ClassKeyword::Array:
-    case ClassKeyword::Index: return MatDef("", 0, 0);
-    case ClassKeyword::CoMatrix:
-    case ClassKeyword::CoArray: return C_MatDef("", 0, 0);
-    case ClassKeyword::PoMatrix:
-    case ClassKeyword::PoArray: return P_MatDef("", 0, 0);
-    case ClassKeyword::RaMatrix:
-    case ClassKeyword::RaArray: return R_MatDef("", 0, 0);
-    case SymClass::List:
-    case ClassKeyword::List: return ListDef("", 0);
-    default: compile_error("Not suitable class", "");
-  }
+namespace {
+
+// The class keyword of a code: a class code 1 to 10 stands for its own
+// keyword; null for a code that names no class of values (void among them).
+const KeywordFacts *value_keyword(int code) {
+  const KeywordFacts *k = keyword_facts_of(is_value_class(code) ? class_facts[code].keyword : code);
+  if (!k || k->cls == SymClass::VoidFunc) compile_error("Not suitable class", "");
+  return k;
 }
 
+}  // namespace
+
+void *SymValueDef(int code) {
+  const KeywordFacts *k = value_keyword(code);
+  if (k->new_value) return k->new_value();
+  return const_cast<void *>(k->cls == SymClass::Integer ? static_cast<const void *>(&int_zero) : &real_zero);
+}
+
+// A complex object keeps type 0; every other object becomes a named
+// variable's.  An Integer or Real gets the zero like any other.
 void *SymVarValueDef(int code) {
-  switch (code) {
-    case SymClass::Integer:
-    case ClassKeyword::Integer: return const_cast<int *>(&var_int_zero_cell);
-    case SymClass::Real:
-    case ClassKeyword::Real: return const_cast<double *>(&var_zero_cell);
-    default: break;
-  }
-  void *object = SymValueDef(code);
-  switch (code) {
-    case SymClass::String:
-    case ClassKeyword::String: MatSetType(static_cast<vkString *>(object), OBJ_VAR); break;
-    case SymClass::Polynomial:
-    case ClassKeyword::Polynomial:
-    case ClassKeyword::CoPolynomial: MatSetClass(static_cast<Polynomial *>(object), OBJ_VAR); break;
-    case SymClass::Rational:
-    case ClassKeyword::Rational:
-    case ClassKeyword::CORational: MatSetType(static_cast<Rational *>(object), OBJ_VAR); break;
-    case SymClass::List:
-    case ClassKeyword::List: ListSetType(static_cast<List *>(object), OBJ_VAR); break;
-    case SymClass::Complex:
-    case ClassKeyword::Complex: break;  // a complex object keeps type 0
-    default: MatSetType(static_cast<Matrix *>(object), OBJ_VAR); break;
-  }
-  return object;
+  const KeywordFacts *k = value_keyword(code);
+  void *value = SymValueDef(code);
+  if (k->new_value && k->cls != SymClass::Complex) set_value_type(k->cls, value, OBJ_VAR);
+  return value;
 }
 
 Sym *SymMatTmpDef(const char *name, Matrix *model, int cls) {
   Matrix *object = nullptr;
-  if (cls == SymClass::Index) {
-    object = MatDef("", 0, 0);
-  } else if (model) {
-    switch (model->elem_class) {
-      case MAT_REAL: object = MatDef("", 0, 0); break;
-      case MAT_COMPLEX: object = C_MatDef("", 0, 0); break;
-      case MAT_POLYNOMIAL: object = P_MatDef("", 0, 0); break;
-      case MAT_C_POLYNOMIAL: object = MatSetClass(P_MatDef("", 0, 0), MAT_C_POLYNOMIAL); break;
-      case MAT_RATIONAL: object = R_MatDef("", 0, 0); break;
-      case MAT_C_RATIONAL: object = MatSetClass(R_MatDef("", 0, 0), MAT_C_RATIONAL); break;
-      default: break;
-    }
-  }
-  return SymDef(name, cls, object);
+  if (cls == SymClass::Index) object = matrix_value(MAT_REAL);
+  else if (model && model->elem_class >= MAT_REAL && model->elem_class <= MAT_C_RATIONAL)
+    object = matrix_value(model->elem_class);
+  return SymObjDef(name, cls, object);
 }
 
 Sym *SymMatrixTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Matrix); }
@@ -393,19 +345,17 @@ Sym *SymArrayTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name,
 Sym *SymIndexTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Index); }
 
 Sym *SymPolyTmpDef(const char *name, Polynomial *model) {
-  Polynomial *object = model && model->coef_class ? C_PolyDef("", -1, nullptr) : PolyDef("", -1, nullptr);
-  return SymDef(name, SymClass::Polynomial, object);
+  return SymObjDef(name, SymClass::Polynomial, poly_value(model && model->coef_class));
 }
 
 Sym *SymRatTmpDef(const char *name, Rational *model) {
-  Rational *object = model && model->coef_class ? C_RatDef("", -1, -1) : RatDef("", -1, -1);
-  return SymDef(name, SymClass::Rational, object);
+  return SymObjDef(name, SymClass::Rational, rat_value(model && model->coef_class));
 }
 
 void SymTopDef() {
   sym_head = nullptr;
   name_index.clear();
-  sym_top = SymDef("TOPSYM", SymCode::ConstReal, &zero_cell);
+  sym_top = SymRealDef("TOPSYM", SymCode::ConstReal, 0.0);
 }
 
 void SymScopeBegin() { sym_scope_mark = sym_head; }
@@ -430,6 +380,12 @@ void SymScopeEnd() {
   sym_scope_mark = nullptr;
 }
 
+void SymScopeUnwind() {
+  Sym *mark = sym_scope_mark;
+  sym_scope_mark = nullptr;
+  if (mark && mark->newer) SymUndefFrom(mark->newer);
+}
+
 bool SymInScope(const Sym *sym) {
   if (!sym_scope_mark) return false;
   for (const Sym *s = sym_head; s && s != sym_scope_mark; s = s->older)
@@ -437,19 +393,15 @@ bool SymInScope(const Sym *sym) {
   return false;
 }
 
-void SymTableInit() {
+void SymTableInit(const BuiltinEntry *builtins) {
   SymTopDef();
-  for (const NameToken &row : class_keyword_table)
-    SymSetKind(SymDef(row.name, row.token, &zero_cell), SymKind::ClassName);
-  for (const NameToken &row : keyword_table) SymDef(row.name, row.token, &zero_cell);
-  for (const NameValue &row : constant_table) SymDef(row.name, SymCode::ConstReal, &row.value);
-  SymDef("PID", SymCode::ConstInteger, &int_zero_cell);
-  const double eps = 2.22044605e-16;
-  SymDef("EPS", SymCode::ConstReal, &eps);
-  const double inf = inf_value();
-  SymDef("Inf", SymCode::ConstReal, &inf);
-  const double nan = nan_value();
-  SymDef("NaN", SymCode::ConstReal, &nan);
-  for (const BuiltinEntry *row = builtin_table; row->name; ++row)
+  for (const KeywordFacts &row : keyword_facts) SymSetKind(SymRealDef(row.name, row.token, 0.0), SymKind::ClassName);
+  for (const NameToken &row : keyword_table) SymRealDef(row.name, row.token, 0.0);
+  for (const NameValue &row : constant_table) SymRealDef(row.name, SymCode::ConstReal, row.value);
+  SymIntDef("PID", SymCode::ConstInteger, 0);
+  SymRealDef("EPS", SymCode::ConstReal, 2.22044605e-16);
+  SymRealDef("Inf", SymCode::ConstReal, inf_value());
+  SymRealDef("NaN", SymCode::ConstReal, nan_value());
+  for (const BuiltinEntry *row = builtins; row->name; ++row)
     SymDef(row->name, row->kind, reinterpret_cast<const void *>(row->handler));
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/codes.h"
+#include "base/codes.h"
 
 struct Matrix;
 struct Polynomial;
@@ -16,6 +16,7 @@ struct Complex;
 struct vkString;
 struct List;
 struct FuncNode;
+struct BuiltinEntry;
 
 union SymValue {
   int i;
@@ -64,6 +65,15 @@ extern Sym *sym_top;         // the head TOPSYM
 extern Sym *sym_scope_mark;  // newest symbol at the start of the current definition
 
 Sym *SymDef(const char *name, int code, const void *value);
+// Typed makers on top of SymDef.  code is a class code or a creation code
+// of that kind of value: an int (Integer, ConstInteger, UnsetInteger), a
+// double (Real, ConstReal, UnsetReal) or a value object (the other
+// classes and their codes).  A new name has kind and class NewName and
+// the value 0.
+Sym *SymIntDef(const char *name, int code, int value);
+Sym *SymRealDef(const char *name, int code, double value);
+Sym *SymObjDef(const char *name, int code, void *object);
+Sym *SymNameDef(const char *name);
 Sym *SymSet(Sym *sym, int code, const void *value);
 Sym *SymLookup(const char *name);
 Sym *SymSetClass(Sym *sym, int cls);
@@ -90,9 +100,23 @@ void SymTopDef();
 void SymScopeBegin();
 Sym *SymScopeExempt(Sym *sym);
 void SymScopeEnd();
+// Releases the symbols of a definition that a translation error abandoned:
+// they must not outlive it, or the next source would see them as globals.
+// The mark goes first, so that a release that reports cannot loop here.
+void SymScopeUnwind();
 // True when sym was made inside the current definition (newer than the mark).
 bool SymInScope(const Sym *sym);
-void SymTableInit();
+// The keywords, class keywords and constants, then the built-in table
+// (ended by a row without a name).
+void SymTableInit(const BuiltinEntry *builtins);
+
+// ---- predicates ----
+// A user function or procedure (declared, defined, or a function-valued
+// parameter); not a built-in.
+inline bool sym_is_function(const Sym *s) { return s->kind == SymKind::UserFunc || s->kind == SymKind::UserProc; }
+inline bool sym_is_builtin(const Sym *s) { return s->kind == SymKind::BuiltinFunc || s->kind == SymKind::BuiltinProc; }
+// A declared variable, set or not yet set.
+inline bool sym_is_variable(const Sym *s) { return s->kind == SymKind::DefinedVar || s->kind == SymKind::UnsetVar; }
 
 // Typed views of a symbol's value.
 inline Matrix *sym_mat(const Sym *s) { return static_cast<Matrix *>(s->value.p); }
@@ -102,3 +126,5 @@ inline Complex *sym_comp(const Sym *s) { return static_cast<Complex *>(s->value.
 inline vkString *sym_str(const Sym *s) { return static_cast<vkString *>(s->value.p); }
 inline List *sym_list(const Sym *s) { return static_cast<List *>(s->value.p); }
 inline FuncNode *sym_func(const Sym *s) { return static_cast<FuncNode *>(s->value.p); }
+// The record of a user function's symbol; null for any other symbol.
+inline FuncNode *sym_func_record(const Sym *s) { return sym_is_function(s) ? sym_func(s) : nullptr; }

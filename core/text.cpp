@@ -1,23 +1,18 @@
-// Text building for the code generators.
+// The code generators' text buffers.
 #include "core/text.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "core/diag.h"
-#include "core/state.h"
 
-std::string strfmt(const char *fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  va_list again;
-  va_copy(again, args);
-  int n = vsnprintf(nullptr, 0, fmt, args);
-  va_end(args);
-  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) vsnprintf(text.data(), text.size() + 1, fmt, again);
-  va_end(again);
-  return text;
+size_t text_buf_size = TEXT_BUF_DEFAULT;
+std::string expr_buf, disp_buf, list_buf, aux_list_buf, static_init_text, global_init_text, msg_buf;
+
+// A request of at least TEXT_BUF_MIN_REQUEST bytes sizes the buffers;
+// anything smaller gives the default.
+void text_buffers_alloc(int requested) {
+  text_buf_size = requested >= TEXT_BUF_MIN_REQUEST ? static_cast<size_t>(requested) : TEXT_BUF_DEFAULT;
+  for (std::string *buf : {&expr_buf, &disp_buf, &list_buf, &aux_list_buf, &static_init_text, &global_init_text})
+    buf->clear();
+  msg_buf.clear();
 }
 
 namespace {
@@ -41,21 +36,4 @@ void text_set(std::string &buf, const std::string &text) {
 void text_append(std::string &buf, const std::string &text) {
   check_fits(buf, buf.size() + text.size());
   buf += text;
-}
-
-std::string c_escape(const std::string &text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) out += strfmt("\\%03o", c);
-        else out += static_cast<char>(c);
-    }
-  }
-  return out;
 }

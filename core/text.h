@@ -1,19 +1,29 @@
-// Text building for the code generators.  The templates of the generated C
-// are printf templates, so texts are formatted with them into std::strings;
-// the shared buffers keep their stated sizes as limits.
+// The code generators' text buffers.  The generators build their texts in
+// these strings; text_buf_size (from -Nc) bounds the first six, and
+// MSG_BUF_SIZE bounds msg_buf.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-std::string strfmt(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+#include "base/text.h"
 
-// Stores or appends a text into one of the -Nc buffers (or msg_buf); a text
-// that does not fit is a translation error, never an overflow.
+constexpr size_t MSG_BUF_SIZE = 512;
+constexpr size_t TEXT_BUF_DEFAULT = 262144;
+constexpr int TEXT_BUF_MIN_REQUEST = 26214;  // a smaller -Nc request gives the default
+extern size_t text_buf_size;
+
+extern std::string expr_buf;          // the C expression being built
+extern std::string disp_buf;          // its display text
+extern std::string list_buf;          // the C texts of a call's arguments
+extern std::string aux_list_buf;      // their display texts
+extern std::string static_init_text;  // initialisations of the function's static object variables
+extern std::string global_init_text;  // initialisations of the file's global object variables, for main()
+extern std::string msg_buf;           // message texts
+
+void text_buffers_alloc(int requested);
+
+// Stores or appends a text into one of the buffers above; a text that does
+// not fit is a translation error, never an overflow.
 void text_set(std::string &buf, const std::string &text);
 void text_append(std::string &buf, const std::string &text);
-
-// The text escaped for the inside of a C string literal: backslashes,
-// double quotes and control characters become escape sequences, so that
-// any text (a file name, a display text) gives C that compiles.
-std::string c_escape(const std::string &text);

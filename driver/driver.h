@@ -11,7 +11,7 @@ extern const char *const VEKT_VERSION_TEXT;     // "5.3.47"
 extern const char *const VEKT_V4_VERSION_TEXT;  // "4.534"
 const char *translator_version_text();          // by the language version
 
-// ---- options (-v, -checkblock and -checkpoly are in core/state.h) ----
+// ---- options (-v, -checkblock, -checkpoly and -withlog are read by the core: core/state.h) ----
 extern int opt_vp_only;       // -vp
 extern int opt_object_only;   // -c
 extern int opt_debug;         // -g
@@ -44,6 +44,12 @@ int find_visual_cpp(char *buffer, int size, const char *value_name);
 
 // ---- translation phase (translate.cpp) ----
 int translate_files(int argc, char **argv);
+// Initialises the value classes and the translator core as the translation
+// phase does before its first source: the text buffers sized by -Nc, the
+// program array by -Np (0: the defaults), the symbol table with the
+// built-ins, the lexer and the function table.  Also run once by the unit
+// tests.
+void translator_init(int nc_value, int np_value);
 int translate_file();
 std::string system_rc_path();
 std::string user_rc_path();

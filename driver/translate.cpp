@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "builtins/builtins.h"
 #include "core/diag.h"
 #include "core/functab.h"
 #include "core/lexer.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/text.h"
 #include "driver/driver.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
@@ -191,9 +193,25 @@ int translate_standard_input() {
 
 }  // namespace
 
+void translator_init(int nc_value, int np_value) {
+  text_buffers_alloc(nc_value);
+  if (vekt_verbose) fputs("Interpreter Initialization ...\n", stderr);
+  CompInit();
+  MatInit();
+  vkStringInit();
+  PolyInit();
+  RatInit();
+  ListInit();
+  if (vekt_verbose) fputs("Compiler Initialization ...\n", stderr);
+  prog_alloc(np_value);
+  SymTableInit(builtin_table);
+  lexer_reset();  // the string input starts empty
+  FuncTableInit();
+}
+
 int translate_file() {
   line_no = 2;
-  stmt_counter = 1;
+  lexer.stmt_counter = 1;
   // Each pass initialises only the globals it declares itself: what an
   // earlier pass or source left (a file without main) must not reach
   // this file's main().
@@ -260,20 +278,8 @@ int translate_files(int argc, char **argv) {
       }
   if (options.sources.empty()) options.sources.push_back("-");
 
-  text_buffers_alloc(options.nc_value);
   install_signal_handlers();
-  if (vekt_verbose) fputs("Interpreter Initialization ...\n", stderr);
-  CompInit();
-  MatInit();
-  vkStringInit();
-  PolyInit();
-  RatInit();
-  ListInit();
-  if (vekt_verbose) fputs("Compiler Initialization ...\n", stderr);
-  prog_alloc(options.np_value);
-  SymTableInit();
-  set_string("");
-  FuncTableInit();
+  translator_init(options.nc_value, options.np_value);
   if (argc == 1) print_banner();
 
   read_startup_file(system_rc_path(), "System startup file %s was found.\n", "Can't open file for reading: %s\n");

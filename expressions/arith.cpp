@@ -1,9 +1,10 @@
 // The arithmetic operators +, - and *, and the sums and differences of a
 // matrix with a scalar that .+ and .- share.
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "core/sym.h"
-#include "expressions/expressions.h"
 #include "expressions/optable.h"
 #include "objects/objects.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/instructions.h"
 #include "core/sym.h"
-#include "expressions/expressions.h"
 #include "expressions/optable.h"
 
 namespace {

@@ -4,7 +4,9 @@
 // are one table read by one frame; the complex, polynomial-matrix and
 // rational-matrix targets convert to their base class first and then
 // convert that result.
+#include "core/classes.h"
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -17,19 +19,15 @@
 namespace {
 
 // The bit of a value's class; none for a symbol of no value class.
-unsigned value_class_bit(int cls) { return cls >= SymClass::String && cls <= SymClass::List ? class_bit(cls) : 0; }
+unsigned value_class_bit(int cls) { return is_value_class(cls) ? class_bit(cls) : 0; }
 
 constexpr unsigned MATRIX_CLASSES = MAT | ARR | IDX;
 constexpr unsigned CLASSES_BUT_LIST = STR | SCALAR | MATRIX_CLASSES;
 
-const int int_zero = 0;
-const double real_zero = 0.0;
-
 // The value object of a conversion's result.
 enum class ConvObject {
   String,
-  Integer,
-  Real,
+  Number,  // an Integer or a Real: 0, no object
   Complex,
   RealMatrix,
   ComplexMatrix,
@@ -66,14 +64,14 @@ const ConvRow conv_table[] = {
     {STR, POLY, "vkStringStringDef(PolyToString(%s, (char **)0, 0, (%s)->var))", ConvObject::String},
     {STR, MATRIX_CLASSES, "vkStringStringDef(MatMat2String(%s))", ConvObject::String},
 
-    {INT, STR, "atoi(vkStringString(%s))", ConvObject::Integer},
-    {INT, INT, "(%s)", ConvObject::Integer},
-    {INT, REAL, "(int)rint(%s)", ConvObject::Integer},
-    {INT, COMP, "(int)CompRealPart(%s)", ConvObject::Integer},
+    {INT, STR, "atoi(vkStringString(%s))", ConvObject::Number},
+    {INT, INT, "(%s)", ConvObject::Number},
+    {INT, REAL, "(int)rint(%s)", ConvObject::Number},
+    {INT, COMP, "(int)CompRealPart(%s)", ConvObject::Number},
 
-    {REAL, STR, "stringToDouble(vkStringString(%s))", ConvObject::Real},
-    {REAL, INT, "(double)%s", ConvObject::Real},
-    {REAL, COMP, "CompRealPart(%s)", ConvObject::Real},
+    {REAL, STR, "stringToDouble(vkStringString(%s))", ConvObject::Number},
+    {REAL, INT, "(double)%s", ConvObject::Number},
+    {REAL, COMP, "CompRealPart(%s)", ConvObject::Number},
 
     {COMP, INT, "CompDef(\"\", (double)%s, 0.0)", ConvObject::Complex},
     {COMP, REAL, "CompDef(\"\", %s, 0.0)", ConvObject::Complex},
@@ -111,67 +109,53 @@ const ConvRow conv_table[] = {
     {ARR, MAT | IDX, "(%s)", ConvObject::Model},
 };
 
-// A base target: the class word of the display and the refusal.
-struct ConvTarget {
-  int cls;
-  const char *word;
-  const char *refusal;
+// The refusal of a base target, by class code; the display shows the
+// class word.
+const char *const refusal_table[SymClass::List + 1] = {
+    nullptr,
+    "Can't be transformed to a string",
+    "Can't be transformed to integer",
+    "Can't be transformed to real number",
+    "Can't be transformed to complex number",
+    "Can't be transformed to a polynomial",
+    "Can't be transformed to Rational",
+    "Can't be transformed to a Matrix",
+    "Can't be transformed to array",
+    "Can't be transformed to index",
+    "Can't be transformed to a list",
 };
 
-const ConvTarget target_table[] = {
-    {SymClass::String, "String", "Can't be transformed to a string"},
-    {SymClass::Integer, "Integer", "Can't be transformed to integer"},
-    {SymClass::Real, "Real", "Can't be transformed to real number"},
-    {SymClass::Complex, "Complex", "Can't be transformed to complex number"},
-    {SymClass::Polynomial, "Polynomial", "Can't be transformed to a polynomial"},
-    {SymClass::Rational, "Rational", "Can't be transformed to Rational"},
-    {SymClass::Matrix, "Matrix", "Can't be transformed to a Matrix"},
-    {SymClass::Array, "Array", "Can't be transformed to array"},
-    {SymClass::Index, "Index", "Can't be transformed to index"},
-    {SymClass::List, "List", "Can't be transformed to a list"},
-};
-
-// The new object of a result, or none when e's element kind has no
-// polynomial or rational of that kind.
+// The new object of a result: none for a number, and none when e's
+// element kind has no polynomial or rational of that kind.
 void *conv_object(ConvObject object, const Sym *e) {
   switch (object) {
-    case ConvObject::String: return vkStringDef("", -1);
-    case ConvObject::Integer: return const_cast<int *>(&int_zero);
-    case ConvObject::Real: return const_cast<double *>(&real_zero);
-    case ConvObject::Complex: return CompDef("", 0.0, 0.0);
-    case ConvObject::RealMatrix: return MatDef("", 0, 0);
-    case ConvObject::ComplexMatrix: return C_MatDef("", 0, 0);
+    case ConvObject::String: return new_string_value();
+    case ConvObject::Number: return nullptr;
+    case ConvObject::Complex: return new_complex_value();
+    case ConvObject::RealMatrix: return matrix_value(MAT_REAL);
+    case ConvObject::ComplexMatrix: return matrix_value(MAT_COMPLEX);
     case ConvObject::MatrixByCoef: return matrix_value((elem_kind(e) & MAT_COMPLEX) ? MAT_COMPLEX : MAT_REAL);
     case ConvObject::Model: return matrix_value(elem_kind(e));
-    case ConvObject::Poly: return PolyDef("", -1, nullptr);
-    case ConvObject::ComplexPoly: return C_PolyDef("", -1, nullptr);
+    case ConvObject::Poly: return poly_value(false);
+    case ConvObject::ComplexPoly: return poly_value(true);
     case ConvObject::PolyByKind:
-      if (elem_kind(e) == MAT_REAL) return PolyDef("", -1, nullptr);
-      return elem_kind(e) == MAT_COMPLEX ? C_PolyDef("", -1, nullptr) : nullptr;
-    case ConvObject::Rat: return RatDef("", -1, -1);
-    case ConvObject::ComplexRat: return C_RatDef("", -1, -1);
-    case ConvObject::RatByCoef: return (elem_kind(e) & MAT_COMPLEX) ? C_RatDef("", -1, -1) : RatDef("", -1, -1);
+      if (elem_kind(e) == MAT_REAL) return poly_value(false);
+      return elem_kind(e) == MAT_COMPLEX ? poly_value(true) : nullptr;
+    case ConvObject::Rat: return rat_value(false);
+    case ConvObject::ComplexRat: return rat_value(true);
+    case ConvObject::RatByCoef: return rat_value(elem_kind(e) & MAT_COMPLEX);
     case ConvObject::RatByKind:
-      if (elem_kind(e) == MAT_REAL) return RatDef("", -1, -1);
-      return elem_kind(e) == MAT_COMPLEX ? C_RatDef("", -1, -1) : nullptr;
-    case ConvObject::List: return ListDef("", 0);
+      if (elem_kind(e) == MAT_REAL) return rat_value(false);
+      return elem_kind(e) == MAT_COMPLEX ? rat_value(true) : nullptr;
+    case ConvObject::List: return new_list_value();
   }
   return nullptr;
 }
 
-Sym *pop_verified() {
-  Sym *e = stack_pop();
-  verify_defined(e);
-  verify_set(e);
-  return e;
-}
-
 // The frame of a conversion to a base class.
 void convert_plain(int cls) {
-  const ConvTarget *target = nullptr;
-  for (const ConvTarget &t : target_table)
-    if (t.cls == cls) target = &t;
-  Sym *e = pop_verified();
+  const char *refusal = refusal_table[cls];
+  Sym *e = stack_pop_value();
   // A value of the class stays itself; an Integer is still parenthesised.
   if (e->cls == cls && cls != SymClass::Integer) {
     stack_push(e);
@@ -184,15 +168,15 @@ void convert_plain(int cls) {
       row = &r;
       break;
     }
-  if (!row) symbol_error(target->refusal, e);
+  if (!row) symbol_error(refusal, e);
   if (row->warning && opt_checkpoly) print_error(row->warning, e->disp_text);
   void *object = conv_object(row->object, e);
-  if (!object) symbol_error(target->refusal, e);
+  if (!object && !is_number_class(cls)) symbol_error(refusal, e);
   const char *templ = row->templ_v4 && vekt_version(0.0) == 4.0 ? row->templ_v4 : row->templ;
   // Templates that name e once ignore the second argument.
   text_set(expr_buf, row->list_element ? strfmt(templ, "ListDef(\"\", 1)", e->cls, e->c_text)
                                        : strfmt(templ, e->c_text, e->c_text));
-  text_set(disp_buf, strfmt("%s(%s)", target->word, e->disp_text));
+  text_set(disp_buf, strfmt("%s(%s)", class_facts[cls].word, e->disp_text));
   push_expr_result(cls, object);
   SymTmpUndef(e);
 }
@@ -219,7 +203,7 @@ void convert_complex(int keyword) {
   for (const ComplexTarget &t : complex_table)
     if (t.keyword == keyword) target = &t;
   convert_plain(target->base);
-  Sym *y = pop_verified();
+  Sym *y = stack_pop_value();
   text_set(expr_buf, strfmt(target->templ, y->c_text));
   text_set(disp_buf, strfmt("%s(%s)", target->word, y->disp_text));
   push_expr_result(target->base, conv_object(target->object, y));
@@ -264,7 +248,7 @@ void convert_by_kind(int keyword) {
   for (const KindTarget &t : kind_table)
     if (t.keyword == keyword) target = &t;
   convert_plain(target->base);
-  Sym *y = pop_verified();
+  Sym *y = stack_pop_value();
   int kind = elem_kind(y);
   const KindRow *row = kind >= MAT_REAL && kind <= MAT_C_RATIONAL ? &target->by_kind[kind] : nullptr;
   if (!row || !row->templ) symbol_error(target->refusal, y);

@@ -1,7 +1,7 @@
 // The division, left division and power operators.  Division by a matrix
 // multiplies by its inverse, with the tolerance MatFrobNorm times EPS.
+#include "core/instructions.h"
 #include "core/sym.h"
-#include "expressions/expressions.h"
 #include "expressions/optable.h"
 
 namespace {

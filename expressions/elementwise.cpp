@@ -1,6 +1,6 @@
 // The element-wise operators .+, .-, .*, ./, .\, .^ and .~.
+#include "core/instructions.h"
 #include "core/sym.h"
-#include "expressions/expressions.h"
 #include "expressions/optable.h"
 
 namespace {

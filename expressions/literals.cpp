@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/classes.h"
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -17,20 +19,9 @@
 #include "expressions/optable.h"
 #include "objects/objects.h"
 
-const char *const class_tag_names[11] = {
-    "VKS_VOID",       "VKS_STRING",   "VKS_INTEGER", "VKS_REAL",  "VKS_COMPLEX", "VKS_POLYNOMIAL",
-    "VKS_RATIONAL",   "VKS_MATRIX",   "VKS_ARRAY",   "VKS_INDEX", "VKS_LIST",
-};
-
 namespace {
 
 constexpr int MAX_INDENT = 70;
-
-bool is_matrix_class(int cls) {
-  return cls == SymClass::Matrix || cls == SymClass::Array || cls == SymClass::Index;
-}
-
-bool is_function(const Sym *s) { return s->kind == SymKind::UserFunc || s->kind == SymKind::UserProc; }
 
 // A complex number, or a polynomial or rational with complex coefficients.
 bool is_complex_scalar(const Sym *s) { return !is_matrix_class(s->cls) && (elem_kind(s) & MAT_COMPLEX); }
@@ -44,12 +35,6 @@ int complex_kind_of(int kind) {
     case MAT_RATIONAL: return MAT_C_RATIONAL;
     default: return -1;
   }
-}
-
-std::vector<Sym *> pop_parts(int n) {
-  std::vector<Sym *> parts(n > 0 ? n : 0);
-  for (int i = static_cast<int>(parts.size()) - 1; i >= 0; --i) parts[i] = stack_pop();
-  return parts;
 }
 
 void release_parts(const std::vector<Sym *> &parts) {
@@ -122,9 +107,9 @@ int comp_result_class(CompObject object, int cls) {
 // the function's use of complex values.
 void *comp_object(CompObject object, const Sym *real_part) {
   switch (object) {
-    case CompObject::Number: uses_complex = 1; return CompDef("", 0.0, 0.0);
-    case CompObject::Poly: return C_PolyDef("", -1, nullptr);
-    case CompObject::Rat: return C_RatDef("", -1, -1);
+    case CompObject::Number: gen.uses_complex = 1; return new_complex_value();
+    case CompObject::Poly: return poly_value(true);
+    case CompObject::Rat: return rat_value(true);
     case CompObject::Matrix: break;
   }
   return matrix_value(complex_kind_of(elem_kind(real_part)));
@@ -156,9 +141,7 @@ bool is_real_part(CompObject object, const Sym *part) {
 }
 
 void make_complex_half(bool imaginary) {
-  Sym *x = stack_pop();
-  verify_defined(x);
-  verify_set(x);
+  Sym *x = stack_pop_value();
   const HalfRow *row = nullptr;
   for (const HalfRow &r : half_table)
     if (r.cls == x->cls) row = &r;
@@ -217,7 +200,7 @@ void op_make_complex_real() { make_complex_half(false); }
 void op_push_poly_variable() {
   text_set(expr_buf, "PolyFirst(1.0, \"s\")");
   text_set(disp_buf, "$");
-  push_expr_result(SymClass::Polynomial, PolyDef("", -1, nullptr));
+  push_expr_result(SymClass::Polynomial, poly_value(false));
 }
 
 // ---- matrix rows ----
@@ -233,7 +216,7 @@ constexpr int class_row_code[11] = {0, ROW_STRING, ROW_NUMBER, ROW_NUMBER, ROW_C
                                     ROW_RAT, ROW_MATRIX, ROW_MATRIX, ROW_MATRIX, 0};
 
 int row_code_of(const Sym *s) {
-  if (is_function(s) || s->cls < 0 || s->cls > SymClass::List) return 0;
+  if (sym_is_function(s) || !is_value_class(s->cls)) return 0;
   return class_row_code[s->cls];
 }
 
@@ -275,8 +258,8 @@ const RowCodeRow row_code_table[] = {
 constexpr int elem_column[11] = {-1, -1, 0, 1, 2, 3, 4, 5, 5, 5, -1};
 
 const char *elem_template_text(const RowCodeRow &row, const Sym *e, bool *tabs) {
-  int column = e->cls >= 0 && e->cls <= SymClass::List ? elem_column[e->cls] : -1;
-  const ElemTemplate *t = column >= 0 && !is_function(e) ? &row.elem[column] : nullptr;
+  int column = is_value_class(e->cls) ? elem_column[e->cls] : -1;
+  const ElemTemplate *t = column >= 0 && !sym_is_function(e) ? &row.elem[column] : nullptr;
   if (!t || !t->text) compile_error("Not suitable elements in matrix", "");
   *tabs = t->tabs;
   return t->text;
@@ -319,7 +302,7 @@ Matrix *row_code(Sym **elements, int n, int code) {
   }
   const RowCodeRow &row = row_code_table[code - 1];
   // Continuation lines of codes 1 to 4 are indented to the current level.
-  const char *tabs = code != ROW_MATRIX && n > 0 ? indent_text(indent_level) : "";
+  const char *tabs = code != ROW_MATRIX && n > 0 ? indent_text(gen.indent_level) : "";
   bool complex = false;
   for (int i = 0; i < n; ++i) {
     const Sym *e = elements[i];
@@ -343,7 +326,7 @@ vkString *string_row_code(Sym **elements, int n) {
 
 void op_make_matrix_row() {
   int n = next_int();
-  std::vector<Sym *> parts = pop_parts(n);
+  std::vector<Sym *> parts = stack_pop_n(n);
   // A matrix may stand in a row before it is set; its size is not needed.
   for (Sym *p : parts) {
     verify_defined(p);
@@ -375,7 +358,7 @@ void op_make_matrix_row() {
 
 void op_make_matrix_literal() {
   int n = next_int();
-  std::vector<Sym *> parts = pop_parts(n);
+  std::vector<Sym *> parts = stack_pop_n(n);
   int kind = MAT_REAL;
   for (Sym *p : parts) {
     verify_defined(p);
@@ -402,7 +385,7 @@ void op_make_matrix_literal() {
 
 void op_make_series_literal() {
   int k = next_int();
-  std::vector<Sym *> parts = pop_parts(k);
+  std::vector<Sym *> parts = stack_pop_n(k);
   for (Sym *p : parts) {
     verify_defined(p);
     verify_set(p);
@@ -434,20 +417,20 @@ void op_make_series_literal() {
 
 void op_make_list_literal() {
   int n = next_int();
-  std::vector<Sym *> parts = pop_parts(n);
+  std::vector<Sym *> parts = stack_pop_n(n);
   for (Sym *p : parts) {
     verify_defined(p);
     verify_set(p);
   }
   text_set(expr_buf, strfmt("%d", n));
   for (Sym *p : parts) {
-    if (is_function(p)) symbol_error("Function can not be an element of list", p);
-    if (p->cls < SymClass::String || p->cls > SymClass::List) symbol_error("Not suitable class", p);
-    text_set(expr_buf, strfmt("%s,\n\t%s%s, %s", expr_buf.c_str(), indent_text(indent_level),
+    if (sym_is_function(p)) symbol_error("Function can not be an element of list", p);
+    if (!is_value_class(p->cls)) symbol_error("Not suitable class", p);
+    text_set(expr_buf, strfmt("%s,\n\t%s%s, %s", expr_buf.c_str(), indent_text(gen.indent_level),
                               class_tag_names[p->cls], p->c_text));
   }
   text_set(expr_buf, strfmt("ListElementsDef(%s)", expr_buf.c_str()));
   text_set(disp_buf, display_list("{", parts, ", ", "}"));
-  push_expr_result(SymClass::List, ListDef("", 0));
+  push_expr_result(SymClass::List, new_list_value());
   release_parts(parts);
 }

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
+#include "core/classes.h"
 #include "core/diag.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
-#include "expressions/expressions.h"
 #include "objects/objects.h"
 
 int elem_kind(const Sym *sym) {
@@ -34,17 +35,6 @@ int comb(int a, int b) {
 // The reciprocal of a polynomial kind is the rational kind.
 int inv_kind(int a) { return a == MAT_POLYNOMIAL || a == MAT_C_POLYNOMIAL ? a + 2 : a; }
 
-Matrix *matrix_value(int kind) {
-  switch (kind) {
-    case MAT_COMPLEX: return C_MatDef("", 0, 0);
-    case MAT_POLYNOMIAL: return P_MatDef("", 0, 0);
-    case MAT_C_POLYNOMIAL: return MatSetClass(P_MatDef("", 0, 0), MAT_C_POLYNOMIAL);
-    case MAT_RATIONAL: return R_MatDef("", 0, 0);
-    case MAT_C_RATIONAL: return MatSetClass(R_MatDef("", 0, 0), MAT_C_RATIONAL);
-    default: return MatDef("", 0, 0);
-  }
-}
-
 void pop_operands(Sym **l, Sym **r) {
   *r = stack_pop();
   *l = stack_pop();
@@ -52,18 +42,11 @@ void pop_operands(Sym **l, Sym **r) {
   verify_set2(*l, *r);
 }
 
-Sym *pop_operand() {
-  Sym *x = stack_pop();
-  verify_defined(x);
-  verify_set(x);
-  return x;
-}
-
 namespace {
 
 unsigned operand_bit(const Sym *sym) {
   if (sym->kind == SymKind::ClassName) return CNAME;
-  if (sym->cls >= SymClass::String && sym->cls <= SymClass::List) return class_bit(sym->cls);
+  if (is_value_class(sym->cls)) return class_bit(sym->cls);
   return 0;
 }
 
@@ -146,7 +129,7 @@ void evaluate_once(Sym *sym, const char *args, char code, std::string &text, std
   int uses = 0;
   for (const char *c = args; *c; ++c) uses += *c == code || (code == 'L' && *c == 'X');
   if (uses < 2) return;
-  std::string name = strfmt("Matrix_assign_tmp%d", ++assign_tmp_count[SymClass::Matrix]);
+  std::string name = assign_tmp_next(SymClass::Matrix);
   binding += name + " = " + text + ", ";
   text = name;
 }
@@ -212,8 +195,8 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
   switch (cls) {
     case SymClass::Integer:
     case SymClass::Real: break;  // the number 0
-    case SymClass::Polynomial: value = kind & 1 ? C_PolyDef("", -1, nullptr) : PolyDef("", -1, nullptr); break;
-    case SymClass::Rational: value = kind & 1 ? C_RatDef("", -1, -1) : RatDef("", -1, -1); break;
+    case SymClass::Polynomial: value = poly_value(kind & MAT_COMPLEX); break;
+    case SymClass::Rational: value = rat_value(kind & MAT_COMPLEX); break;
     case SymClass::Matrix:
     case SymClass::Array:
     case SymClass::Index: {
@@ -284,6 +267,6 @@ void apply_unary(const OpTable &table, int col, Sym *x, UnaryValue value) {
   finish_result(result, table.display[col], x, nullptr);
 }
 
-void unary_op(const OpTable &table, int col, UnaryValue value) { apply_unary(table, col, pop_operand(), value); }
+void unary_op(const OpTable &table, int col, UnaryValue value) { apply_unary(table, col, stack_pop_value(), value); }
 
 void class_conflict(Sym *l, Sym *r) { symbols_error("Confliction between classes", l, r); }

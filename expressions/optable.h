@@ -6,7 +6,8 @@
 
 #include <cstddef>
 
-#include "core/codes.h"
+#include "base/codes.h"
+#include "core/classes.h"
 
 struct Sym;
 struct Matrix;
@@ -99,14 +100,10 @@ constexpr OpTable op_table(const OpRow (&rows)[N], const char *conflict,
 int elem_kind(const Sym *sym);
 int comb(int a, int b);
 int inv_kind(int a);
-// A new empty matrix object of the element kind.
-Matrix *matrix_value(int kind);
 
 // ---- the engine ----
 // Pops R, then L, and checks both.
 void pop_operands(Sym **l, Sym **r);
-// Pops X and checks it.
-Sym *pop_operand();
 // The row of the table for the operands (r null for a unary operator) and
 // the operator's column, or null.
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r);

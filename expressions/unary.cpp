@@ -1,11 +1,11 @@
 // The unary operators: negation, reciprocal or inverse, the transposes and
-// the increments; and the class codes of the class names.
+// the increments.
 #include <cstring>
 
 #include "core/diag.h"
-#include "core/functab.h"
+#include "core/instructions.h"
+#include "core/machine.h"
 #include "core/sym.h"
-#include "expressions/expressions.h"
 #include "expressions/optable.h"
 
 namespace {
@@ -58,18 +58,12 @@ constexpr OpTable increment_table =
 // Only a variable named by itself can be incremented: a C expression such
 // as the "(*%s)" of a function-valued parameter cannot.
 void increment(int col) {
-  Sym *x = pop_operand();
+  Sym *x = stack_pop_value();
   if (x->kind != SymKind::DefinedVar || strchr(x->c_text, '(')) symbol_error("Not a variable", x);
   apply_unary(increment_table, col, x, UnaryValue::Zero);
 }
 
 }  // namespace
-
-int class_of_classname(Sym *sym) {
-  int cls = class_of_keyword(sym->cls);
-  if (!cls) symbol_error("Not suitable class name", sym);
-  return cls;
-}
 
 void op_negate() { unary_op(negate_table, 0, UnaryValue::Negated); }
 void op_inv() { unary_op(inv_table, 0, UnaryValue::Reciprocal); }

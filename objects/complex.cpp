@@ -2,7 +2,7 @@
 // Copy.
 #include <cstring>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "objects/scheme.h"
 
 namespace {

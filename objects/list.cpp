@@ -4,7 +4,7 @@
 // is read from POLYNOMIAL_TABLE_MAX.
 #include <cstring>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "objects/scheme.h"
 
 namespace {

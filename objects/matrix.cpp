@@ -3,7 +3,7 @@
 // class, so a record of 2 x 3 serves again for 3 x 2 or 1 x 6.
 #include <cstring>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "objects/scheme.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/diag.h"
+#include "base/abort.h"
 #include "objects/rtlock.h"
 #include "platform/platform.h"
 

@@ -17,7 +17,6 @@ void vekt_bell();
 double vekt_version(double v);           // 4.0 or 5.0 set it; returns the current one
 void log_time_stamp(FILE *out);          // ctime() form, with its newline
 void short_path_name(char *path);        // in place
-const char *string_buffer();             // the lexer's string-input buffer
 
 char *RealToText(double x, char *buffer, const char *templ);
 double inf_value();                      // log(0.0): negative infinity

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/codes.h"
+#include "base/codes.h"
 
 // Where a record is: live in its class's list, in a reuse pool, or the
 // sentinel at the head of the list.  Giving back a record that is not live

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "objects/scheme.h"
 
 namespace {

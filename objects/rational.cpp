@@ -2,7 +2,7 @@
 // The class has one pool; a pooled rational holds no polynomials.
 #include <cstring>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "objects/scheme.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/diag.h"
-#include "core/state.h"
-#include "core/text.h"
+#include "base/abort.h"
+#include "base/log.h"
+#include "base/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // text.  Pools are keyed by length + 1, key 0 holding undefined strings.
 #include <cstring>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "objects/scheme.h"
 
 namespace {

@@ -1,11 +1,13 @@
-// Assignments, expression statements, the splitting of a list into
-// variables, and the named temporaries that indexed assignments bind their
-// right-hand sides to.
+// Assignments, expression statements and the splitting of a list into
+// variables.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
+#include "core/classes.h"
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -14,52 +16,6 @@
 #include "statements/statements.h"
 
 namespace {
-
-// ---- value objects by class ----
-
-// What an assignment needs of a value object: a duplicate and its type word.
-struct ObjectOps {
-  int cls;
-  void *(*dup)(void *object);
-  int (*type)(const void *object);
-  void (*set_type)(void *object, int type);
-};
-
-template <class T, T *(*Dup)(T *)>
-void *dup_object(void *object) {
-  return object ? Dup(static_cast<T *>(object)) : nullptr;
-}
-
-template <class T>
-int object_type(const void *object) {
-  return object ? static_cast<const T *>(object)->type : static_cast<int>(OBJ_TEMP);
-}
-
-template <class T>
-void set_object_type(void *object, int type) {
-  if (object) static_cast<T *>(object)->type = static_cast<decltype(T::type)>(type);
-}
-
-template <class T, T *(*Dup)(T *)>
-constexpr ObjectOps ops_row(int cls) {
-  return {cls, dup_object<T, Dup>, object_type<T>, set_object_type<T>};
-}
-
-const ObjectOps object_ops_table[] = {
-    ops_row<vkString, vkStringDup>(SymClass::String),   ops_row<Complex, CompDup>(SymClass::Complex),
-    ops_row<Polynomial, PolyDup>(SymClass::Polynomial), ops_row<Rational, RatDup>(SymClass::Rational),
-    ops_row<Matrix, MatDup>(SymClass::Matrix),          ops_row<List, ListDup>(SymClass::List),
-};
-
-// Array and Index values are matrices.
-int class_group(int cls) { return cls == SymClass::Array || cls == SymClass::Index ? SymClass::Matrix : cls; }
-
-// The operations of a class that has value objects, or null.
-const ObjectOps *object_ops(int cls) {
-  for (const ObjectOps &row : object_ops_table)
-    if (row.cls == class_group(cls)) return &row;
-  return nullptr;
-}
 
 // ---- op_assign ----
 
@@ -162,7 +118,7 @@ std::string fill_assign_form(const char *form, const char *var, const char *valu
 // Gives the variable its new value object and makes the result symbol from
 // expr_buf.  Every new object is made before the old one is given back.
 Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
-  const ObjectOps *ops = object_ops(v->cls);
+  int cls = v->cls;
   switch (row.update) {
     case Update::Number:
       if (v->cls == SymClass::Integer) v->value.i = e->value.i;
@@ -173,23 +129,23 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
       return SymDef(expr_buf.c_str(), v->cls, &v->value.d);
     case Update::Make: {
       void *object = row.make(e);
-      ops->set_type(object, OBJ_VAR);
+      set_value_type(cls, object, OBJ_VAR);
       SymValueUndef(v);
       v->value.p = object;
-      return SymDef(expr_buf.c_str(), v->cls, ops->dup(object));
+      return SymDef(expr_buf.c_str(), cls, dup_value(cls, object));
     }
     case Update::Copy:
       break;
   }
-  void *result = ops->dup(e->value.p);
+  void *result = dup_value(cls, e->value.p);
   if (v != e) {
-    void *copy = ops->dup(e->value.p);
-    int old_type = ops->type(v->value.p);
+    void *copy = dup_value(cls, e->value.p);
+    int old_type = value_type(cls, v->value.p);
     SymValueUndef(v);
-    if (old_type == OBJ_VAR) ops->set_type(copy, OBJ_VAR);
+    if (old_type == OBJ_VAR) set_value_type(cls, copy, OBJ_VAR);
     v->value.p = copy;
   }
-  return SymDef(expr_buf.c_str(), v->cls, result);
+  return SymDef(expr_buf.c_str(), cls, result);
 }
 
 // ---- splitting a list ----
@@ -199,21 +155,20 @@ enum class ElementValue { Copy, Number, NewComplex, NewList };
 struct ListElementRow {
   int cls;
   const char *form;  // list, position, class tag
-  const char *tag;
   ElementValue value;
 };
 
 const ListElementRow list_element_table[] = {
-    {SymClass::String, "(vkString)ListGetElementP(%s, %d, %s)", "VKS_STRING", ElementValue::Copy},
-    {SymClass::Integer, "*(int *)ListGetElementP(%s, %d, %s)", "VKS_INTEGER", ElementValue::Number},
-    {SymClass::Real, "*(double *)ListGetElementP(%s, %d, %s)", "VKS_REAL", ElementValue::Number},
-    {SymClass::Complex, "(Complex)ListGetElementP(%s, %d, %s)", "VKS_COMPLEX", ElementValue::NewComplex},
-    {SymClass::Polynomial, "(Polynomial)ListGetElementP(%s, %d, %s)", "VKS_POLYNOMIAL", ElementValue::Copy},
-    {SymClass::Rational, "(Rational)ListGetElementP(%s, %d, %s)", "VKS_RATIONAL", ElementValue::Copy},
-    {SymClass::Matrix, "(Matrix)ListGetElementP(%s, %d, %s)", "VKS_MATRIX", ElementValue::Copy},
-    {SymClass::Array, "(Matrix)ListGetElementP(%s, %d, %s)", "VKS_ARRAY", ElementValue::Copy},
-    {SymClass::Index, "(Matrix)ListGetElementP(%s, %d, %s)", "VKS_INDEX", ElementValue::Copy},
-    {SymClass::List, "(List)ListGetElementP(%s, %d, %s)", "VKS_LIST", ElementValue::NewList},
+    {SymClass::String, "(vkString)ListGetElementP(%s, %d, %s)", ElementValue::Copy},
+    {SymClass::Integer, "*(int *)ListGetElementP(%s, %d, %s)", ElementValue::Number},
+    {SymClass::Real, "*(double *)ListGetElementP(%s, %d, %s)", ElementValue::Number},
+    {SymClass::Complex, "(Complex)ListGetElementP(%s, %d, %s)", ElementValue::NewComplex},
+    {SymClass::Polynomial, "(Polynomial)ListGetElementP(%s, %d, %s)", ElementValue::Copy},
+    {SymClass::Rational, "(Rational)ListGetElementP(%s, %d, %s)", ElementValue::Copy},
+    {SymClass::Matrix, "(Matrix)ListGetElementP(%s, %d, %s)", ElementValue::Copy},
+    {SymClass::Array, "(Matrix)ListGetElementP(%s, %d, %s)", ElementValue::Copy},
+    {SymClass::Index, "(Matrix)ListGetElementP(%s, %d, %s)", ElementValue::Copy},
+    {SymClass::List, "(List)ListGetElementP(%s, %d, %s)", ElementValue::NewList},
 };
 
 const ListElementRow *list_element_row(int cls) {
@@ -226,37 +181,15 @@ const ListElementRow *list_element_row(int cls) {
 Sym *list_element(const Sym *name, int k) {
   const ListElementRow *row = list_element_row(name->cls);
   if (!row) symbol_error("Assignment to nonvariable in a list", const_cast<Sym *>(name));
-  std::string text = strfmt(row->form, "vekt_list", k, row->tag);
-  const double zero = 0.0;  // read as an int or a double
+  std::string text = strfmt(row->form, "vekt_list", k, class_tag_names[name->cls]);
   switch (row->value) {
-    case ElementValue::Number: return SymDef(text.c_str(), name->cls, &zero);
-    case ElementValue::NewComplex: return SymDef(text.c_str(), name->cls, CompDef("", 0.0, 0.0));
-    case ElementValue::NewList: return SymDef(text.c_str(), name->cls, ListDef("", 0));
+    case ElementValue::Number: return SymDef(text.c_str(), name->cls, nullptr);
+    case ElementValue::NewComplex: return SymObjDef(text.c_str(), name->cls, new_complex_value());
+    case ElementValue::NewList: return SymObjDef(text.c_str(), name->cls, new_list_value());
     case ElementValue::Copy: break;
   }
-  return SymDef(text.c_str(), name->cls, object_ops(name->cls)->dup(name->value.p));
+  return SymObjDef(text.c_str(), name->cls, dup_value(name->cls, name->value.p));
 }
-
-// ---- assignment temporaries ----
-
-struct AssignTmpClass {
-  int cls;
-  int slot;  // Array and Index count as Matrix
-  const char *prefix;
-};
-
-const AssignTmpClass assign_tmp_table[] = {
-    {SymClass::String, SymClass::String, "vkString_assign_tmp"},
-    {SymClass::Integer, SymClass::Integer, "Integer_assign_tmp"},
-    {SymClass::Real, SymClass::Real, "Real_assign_tmp"},
-    {SymClass::Complex, SymClass::Complex, "Complex_assign_tmp"},
-    {SymClass::Polynomial, SymClass::Polynomial, "Polynomial_assign_tmp"},
-    {SymClass::Rational, SymClass::Rational, "Rational_assign_tmp"},
-    {SymClass::Matrix, SymClass::Matrix, "Matrix_assign_tmp"},
-    {SymClass::Array, SymClass::Matrix, "Matrix_assign_tmp"},
-    {SymClass::Index, SymClass::Matrix, "Matrix_assign_tmp"},
-    {SymClass::List, SymClass::List, "List_assign_tmp"},
-};
 
 }  // namespace
 
@@ -264,7 +197,7 @@ void op_assign() {
   Sym *v = stack_pop();
   Sym *e = stack_pop();
   if (v->kind == SymKind::NewName) symbol_error("Undefined variable", v);
-  if (v->kind != SymKind::DefinedVar && v->kind != SymKind::UnsetVar) symbol_error("Assignment to non-variable", v);
+  if (!sym_is_variable(v)) symbol_error("Assignment to non-variable", v);
   verify_defined(v);
   verify_defined(e);
   verify_set(e);
@@ -273,8 +206,7 @@ void op_assign() {
     bool number = e->cls == SymClass::Integer || e->cls == SymClass::Real || e->cls == SymClass::Complex;
     symbols_error(number ? "Confliction of class in assignment" : "Confliction between left and right", v, e);
   }
-  const ObjectOps *ops = object_ops(e->cls);
-  bool from_variable = row->var_form && ops && ops->type(e->value.p) == OBJ_VAR;
+  bool from_variable = row->var_form && value_type(e->cls, e->value.p) == OBJ_VAR;
   text_set(expr_buf, fill_assign_form(from_variable ? row->var_form : row->form, v->c_text, e->c_text));
   Sym *result = update_and_result(*row, v, e);
   SymSetKind(v, SymKind::DefinedVar);
@@ -285,16 +217,14 @@ void op_assign() {
 }
 
 void op_expr_stmt() {
-  Sym *s = stack_pop();
-  verify_defined(s);
-  verify_set(s);
+  Sym *s = stack_pop_value();
   const char *text = s->c_text;
   size_t cut = unquoted_semicolon(text);
   std::string copy(text, cut);
   if (text[cut] == ';' && text[cut + 1] != '\0') copy += ";\n";
   text_set(expr_buf, copy);
   if (expr_buf != "vekt_list") {
-    emit_indent(indent_level);
+    emit_indent(gen.indent_level);
     fprintf(out_file, "%s;\n\n", expr_buf.c_str());
   }
   assign_tmp_fold();
@@ -302,26 +232,23 @@ void op_expr_stmt() {
 
 void op_assign_list_split() {
   int n = next_int();
-  Sym *list = stack_pop();
-  verify_defined(list);
-  verify_set(list);
+  Sym *list = stack_pop_value();
   if (list->cls != SymClass::List) symbol_error("Not a list", list);
-  std::vector<Sym *> names(n > 0 ? n : 0);
-  for (int k = n - 1; k >= 0; --k) names[k] = stack_pop();
+  std::vector<Sym *> names = stack_pop_n(n);
 
   if (strcmp(list->c_text, "vekt_list") != 0) {
-    emit_indent(indent_level);
+    emit_indent(gen.indent_level);
     fprintf(out_file, "ListSetName(ListAssign(vekt_list, %s), \"%s\");\n", list->c_text, "LIST_TEMP");
   }
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fprintf(out_file, "if (%d > ListLength(vekt_list)) {\n", n);
-  emit_indent(indent_level + 1);
+  emit_indent(gen.indent_level + 1);
   fputs("fprintf(stderr, \"Too many variables in a list {", out_file);
   for (int k = 0; k < n; ++k) fprintf(out_file, k ? ", %s" : "%s", format_literal(names[k]->c_text).c_str());
   fputs("}\\n\");\n", out_file);
-  emit_indent(indent_level + 1);
+  emit_indent(gen.indent_level + 1);
   fputs("exit(-1);\n", out_file);
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fputs("}\n\n", out_file);
 
   if (list->value.p) ListSetType(sym_list(list), OBJ_PART);
@@ -332,53 +259,15 @@ void op_assign_list_split() {
     verify_defined(name);
     // Only a variable's value object may be copied; anything else is refused
     // here as the assignment would refuse it.
-    if (name->kind != SymKind::DefinedVar && name->kind != SymKind::UnsetVar)
-      symbol_error("Assignment to non-variable", name);
+    if (!sym_is_variable(name)) symbol_error("Assignment to non-variable", name);
     stack_push(list_element(name, k + 1));
     stack_push(name);
     op_assign();
     op_expr_stmt();
   }
   SymTmpUndef(list);
-  Sym *split = SymDef("vekt_list", SymClass::List, ListDef("", 0));
+  Sym *split = SymObjDef("vekt_list", SymClass::List, new_list_value());
   stack_push(SymSetKind(split, SymKind::DefinedVar));
-}
-
-void bind_assign_tmp(Sym *sym) {
-  // The caller's store line, ending in a comma, follows in any case.
-  assign_line_open = 1;
-  if (sym->kind != SymKind::TempVar) return;
-  const AssignTmpClass *row = nullptr;
-  for (const AssignTmpClass &r : assign_tmp_table)
-    if (r.cls == sym->cls) row = &r;
-  if (!row) symbol_error("Incorrect class for assignment expression", sym);
-  std::string name = strfmt("%s%d", row->prefix, ++assign_tmp_count[row->slot]);
-  emit_indent(indent_level);
-  fprintf(out_file, "%s = %s,\n", name.c_str(), sym->c_text);
-  SymSetCText(sym, name.c_str());
-  SymSetCRef(sym, name.c_str());
-  SymSetKind(sym, SymKind::DefinedVar);
-}
-
-void assign_tmp_fold() {
-  for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
-    if (assign_tmp_count[slot] > assign_tmp_max[slot]) assign_tmp_max[slot] = assign_tmp_count[slot];
-    assign_tmp_count[slot] = 0;
-  }
-  assign_line_open = 0;
-}
-
-bool is_assign_tmp_text(const char *text) {
-  for (const AssignTmpClass &row : assign_tmp_table)
-    if (strncmp(text, row.prefix, strlen(row.prefix)) == 0) return true;
-  return false;
-}
-
-void close_assign_line() {
-  if (!assign_line_open) return;
-  emit_indent(indent_level);
-  fputs("0; /* for assignment variable */\n", out_file);
-  assign_line_open = 0;
 }
 
 std::string format_literal(const std::string &text) {

@@ -7,25 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
+#include "core/classes.h"
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
-#include "expressions/expressions.h"
 #include "statements/statements.h"
 
 namespace {
 
-bool is_number(const Sym *s) { return s->cls == SymClass::Integer || s->cls == SymClass::Real; }
-
 // Runs the code of a condition and pops its value, defined and set.
 Sym *run_condition(ProgWord *code) {
   prog_execute(code);
-  Sym *cond = stack_pop();
-  verify_defined(cond);
-  verify_set(cond);
-  return cond;
+  return stack_pop_value();
 }
 
 // A constant condition is written as its value, any other by its C text.
@@ -97,7 +94,7 @@ struct HeldOutput {
 
 // At the end of a loop body, and before a break or continue that leaves
 // one, the runtime's temporaries are released.
-bool loop_cleanup_needed() { return any_class_flag() || call_tmp_made; }
+bool loop_cleanup_needed() { return any_class_flag() || gen.call_tmp_made; }
 
 void write_loop_cleanup(int level) {
   if (!loop_cleanup_needed()) return;
@@ -108,8 +105,8 @@ void write_loop_cleanup(int level) {
 // Runs a loop's body one level deeper, then writes its clean-up line and
 // the closing text at the loop's own level.
 void run_loop_body(ProgWord *body, int level, const char *close) {
-  call_tmp_made = 0;
-  ++indent_level;
+  gen.call_tmp_made = 0;
+  ++gen.indent_level;
   {
     LoopBody loop;
     prog_execute(body);
@@ -117,23 +114,18 @@ void run_loop_body(ProgWord *body, int level, const char *close) {
   write_loop_cleanup(level + 1);
   emit_indent(level);
   fputs(close, out_file);
-  --indent_level;
+  --gen.indent_level;
 }
 
-// A return gives back the pools of every class the function uses.
-const char *const pool_free_lines[] = {
-    "CompFrees(comp_last);\n", "vkStringFrees(str_last);\n", "MatFrees(mat_last);\n",
-    "PolyFrees(poly_last);\n", "RatFrees(rat_last);\n",      "ListFrees(list_last);\n",
-};
-
 void write_return(const char *statement) {
-  int level = indent_level;
+  int level = gen.indent_level;
   emit_indent(level);
   fputs("{\n", out_file);
+  // A return gives back the pools of every class the function uses.
   if (any_class_flag())
-    for (const char *line : pool_free_lines) {
+    for (int cls : pool_classes) {
       emit_indent(level + 1);
-      fputs(line, out_file);
+      fprintf(out_file, "%s\n", class_facts[cls].pool_frees);
     }
   emit_indent(level + 1);
   fputs(statement, out_file);
@@ -164,23 +156,23 @@ bool is_for_operand(const Sym *s) { return !s || s->kind == SymKind::DefinedVar 
 
 void op_block_open() {
   fputs("{\n", out_file);
-  if (else_pending) else_pending = 0;
-  else ++indent_level;
+  if (gen.else_pending) gen.else_pending = 0;
+  else ++gen.indent_level;
 }
 
 void op_block_close() {
-  --indent_level;
-  emit_indent(indent_level);
+  --gen.indent_level;
+  emit_indent(gen.indent_level);
   fputs("}\n", out_file);
 }
 
 void op_if() {
-  int level = indent_level;
+  int level = gen.indent_level;
   ProgWord *then_part = next_addr();
   ProgWord *else_part = next_addr();
   ProgWord *next = next_addr();
   ProgWord *cond_code = prog_pc;
-  if (!else_pending) emit_indent(level);
+  if (!gen.else_pending) emit_indent(level);
   fputs("if ", out_file);
   std::string lines;
   Sym *cond;
@@ -189,45 +181,45 @@ void op_if() {
     cond = run_condition(cond_code);
     lines = held.text();
   }
-  if (!is_number(cond)) symbol_error("if-condition must be integer or real number", cond);
+  if (!is_number_class(cond->cls)) symbol_error("if-condition must be integer or real number", cond);
   std::string text = condition_text(cond);
   if (lines.empty()) fprintf(out_file, "( %s ) ", text.c_str());
   else fprintf(out_file, "(%s( %s )) ", lines.c_str(), text.c_str());
-  assign_line_open = 0;
+  gen.assign_line_open = 0;
   fputs("{\n", out_file);
-  if (else_pending) else_pending = 0;
-  else ++indent_level;
+  if (gen.else_pending) gen.else_pending = 0;
+  else ++gen.indent_level;
   prog_execute(then_part);
-  emit_indent(indent_level - 1);
+  emit_indent(gen.indent_level - 1);
   if (else_part) {
     // The else part closes the level opened above.
     fputs("} ", out_file);
-    else_pending = 1;
+    gen.else_pending = 1;
     fputs("else ", out_file);
     prog_execute(else_part);
   } else {
     fputs("}\n", out_file);
-    --indent_level;
+    --gen.indent_level;
   }
   prog_pc = next;
 }
 
 void op_while() {
-  int level = indent_level;
+  int level = gen.indent_level;
   ProgWord *body = next_addr();
   ProgWord *next = next_addr();
   emit_indent(level);
   fputs("while ( ", out_file);
   Sym *cond = run_condition(prog_pc);
-  if (!is_number(cond)) symbol_error("while-condition must be integer or real number", cond);
+  if (!is_number_class(cond->cls)) symbol_error("while-condition must be integer or real number", cond);
   fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
-  assign_line_open = 0;
+  gen.assign_line_open = 0;
   run_loop_body(body, level, "}\n");
   prog_pc = next;
 }
 
 void op_do_while() {
-  int level = indent_level;
+  int level = gen.indent_level;
   ProgWord *body = next_addr();
   ProgWord *next = next_addr();
   ProgWord *head = next_addr();
@@ -238,14 +230,14 @@ void op_do_while() {
   // The condition follows the dead head of its while keyword and its two
   // operand words.
   Sym *cond = run_condition(head + 3);
-  if (!is_number(cond)) symbol_error("do-condition must be integer or real number", cond);
+  if (!is_number_class(cond->cls)) symbol_error("do-condition must be integer or real number", cond);
   fprintf(out_file, "%s ) ;\n", condition_text(cond).c_str());
-  assign_line_open = 0;
+  gen.assign_line_open = 0;
   prog_pc = next;
 }
 
 void op_for() {
-  int level = indent_level;
+  int level = gen.indent_level;
   ProgWord *body = next_addr();
   ProgWord *next = next_addr();
   ProgWord *part = prog_pc;
@@ -262,7 +254,7 @@ void op_for() {
 
   Sym *cond = run_for_part(&part);
   if (cond) {
-    if (!is_number(cond)) symbol_error("for-condition must be integer or real number", cond);
+    if (!is_number_class(cond->cls)) symbol_error("for-condition must be integer or real number", cond);
     verify_defined(cond);
     verify_set(cond);
     fprintf(out_file, " %s;", cond->c_text);
@@ -280,38 +272,38 @@ void op_for() {
     symbols_error("Incorrect argument of for statement", init, cond);
 
   fputs(") {\n", out_file);
-  assign_line_open = 0;
+  gen.assign_line_open = 0;
   run_loop_body(body, level, "}\n");
   prog_pc = next;
 }
 
 void op_switch() {
-  int level = indent_level;
+  int level = gen.indent_level;
   ProgWord *body = next_addr();
   ProgWord *next = next_addr();
-  ++switch_depth;
+  ++gen.switch_depth;
   emit_indent(level);
   fputs("switch ( ", out_file);
   Sym *cond = run_condition(prog_pc);
   if (cond->cls != SymClass::Integer) compile_error("switch condition must be an integer", cond->c_text);
   fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
-  assign_line_open = 0;
-  ++indent_level;
+  gen.assign_line_open = 0;
+  ++gen.indent_level;
   {
     SwitchBody labels;
     prog_execute(body);
   }
   emit_indent(level);
   fputs("}\n", out_file);
-  --indent_level;
-  --switch_depth;
+  --gen.indent_level;
+  --gen.switch_depth;
   prog_pc = next;
 }
 
 void op_case_label() {
   Sym *label = next_sym();
   int negative = next_int();
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   if (!label) {
     if (current_switch && current_switch->has_default) compile_error("Duplicate default label", "default");
     if (current_switch) current_switch->has_default = true;
@@ -329,9 +321,9 @@ void op_case_label() {
 }
 
 void op_break() {
-  if (switch_depth == 0 && loop_depth == 0) compile_error("break statement not within loop or switch", "break");
-  emit_indent(indent_level);
-  if (switch_depth > 0) {
+  if (gen.switch_depth == 0 && loop_depth == 0) compile_error("break statement not within loop or switch", "break");
+  emit_indent(gen.indent_level);
+  if (gen.switch_depth > 0) {
     fputs("break;\n", out_file);
   } else {
     if (loop_cleanup_needed()) fputs("MatObjectTmpUndef(); ", out_file);
@@ -342,7 +334,7 @@ void op_break() {
 
 void op_continue() {
   if (loop_depth == 0) compile_error("continue statement not within a loop", "continue");
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   if (loop_cleanup_needed()) fputs("MatObjectTmpUndef(); ", out_file);
   fputs("continue;\n\n", out_file);
   assign_tmp_fold();
@@ -352,16 +344,16 @@ void op_return_value() {
   Sym *value = stack_pop();
   verify_defined(value);
   verify_set(value);
-  if (cur_func->kind == SymKind::UserProc) symbol_error("Void function returns value", cur_func);
-  if (value->cls != cur_func->cls) symbol_error("Incompatible types in return", value);
+  if (gen.cur_func->kind == SymKind::UserProc) symbol_error("Void function returns value", gen.cur_func);
+  if (value->cls != gen.cur_func->cls) symbol_error("Incompatible types in return", value);
   if (value->kind != SymKind::DefinedVar && value->kind != SymKind::TempVar && value->kind != SymKind::Constant)
-    symbol_error("Function returns incorrect object", cur_func);
+    symbol_error("Function returns incorrect object", gen.cur_func);
   // A bound value's comma expression, or any indexed assignment's line
   // still open, must end before the return block.
-  if (is_assign_tmp_text(value->c_text)) assign_line_open = 1;
+  if (is_assign_tmp_text(value->c_text)) gen.assign_line_open = 1;
   close_assign_line();
   write_return(strfmt("return (%s);\n", value->c_text).c_str());
-  return_written = 1;
+  gen.return_written = 1;
 }
 
 void op_return() { write_return("return;\n"); }

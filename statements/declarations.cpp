@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/classes.h"
 #include "core/diag.h"
 #include "core/functab.h"
+#include "core/grammar_actions.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -28,16 +31,16 @@ struct DeclClass {
 };
 
 const DeclClass decl_class_table[] = {
-    {SymClass::String, SymCode::UnsetString, &uses_string},
+    {SymClass::String, SymCode::UnsetString, &gen.uses_string},
     {SymClass::Integer, SymCode::UnsetInteger, nullptr},
     {SymClass::Real, SymCode::UnsetReal, nullptr},
-    {SymClass::Complex, SymCode::UnsetComplex, &uses_complex},
-    {SymClass::Polynomial, SymCode::UnsetPolynomial, &uses_poly},
-    {SymClass::Rational, SymCode::UnsetRational, &uses_rat},
-    {SymClass::Matrix, SymCode::UnsetMatrix, &uses_matrix},
-    {SymClass::Array, SymCode::UnsetArray, &uses_matrix},
-    {SymClass::Index, SymCode::UnsetIndex, &uses_matrix},
-    {SymClass::List, SymCode::UnsetList, &uses_list},
+    {SymClass::Complex, SymCode::UnsetComplex, &gen.uses_complex},
+    {SymClass::Polynomial, SymCode::UnsetPolynomial, &gen.uses_poly},
+    {SymClass::Rational, SymCode::UnsetRational, &gen.uses_rat},
+    {SymClass::Matrix, SymCode::UnsetMatrix, &gen.uses_matrix},
+    {SymClass::Array, SymCode::UnsetArray, &gen.uses_matrix},
+    {SymClass::Index, SymCode::UnsetIndex, &gen.uses_matrix},
+    {SymClass::List, SymCode::UnsetList, &gen.uses_list},
 };
 
 const DeclClass *decl_class(int cls) {
@@ -89,8 +92,7 @@ void check_function_redeclaration(Sym *name, int cls, int keyword) {
 }
 
 void declare_procedure_name(Sym *name, Sym *require) {
-  if (name->kind != SymKind::UserFunc && name->kind != SymKind::UserProc)
-    symbol_error("Void is the class only for functions", name);
+  if (!sym_is_function(name)) symbol_error("Void is the class only for functions", name);
   check_function_redeclaration(name, SymClass::VoidFunc, ClassKeyword::Void);
   SymSetKind(name, SymKind::UserProc);
   SymSetClass(name, SymClass::VoidFunc);
@@ -112,10 +114,9 @@ void declare_global_var(Sym *name, int cls, int keyword) {
 }  // namespace
 
 void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
-  std::vector<Sym *> names(n > 0 ? n : 0);
-  for (int i = n - 1; i >= 0; --i) names[i] = stack_pop();
+  std::vector<Sym *> names = stack_pop_n(n);
 
-  if (in_arg_decls) {
+  if (gen.in_arg_decls) {
     if (storage == 1) symbol_error("'extern' is used in argument definition", class_keyword);
     if (storage == 2) symbol_error("'static' is used in argument definition", class_keyword);
   }
@@ -135,7 +136,7 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
       check_function_redeclaration(name, cls, keyword);
       SymSetClass(name, cls);
       set_function_result(name, keyword, require);
-    } else if (in_func_def && storage != 1) {
+    } else if (gen.in_func_def && storage != 1) {
       declare_local_var(name, cls, row->local_code, keyword, storage);
     } else {
       declare_global_var(name, cls, keyword);
@@ -147,13 +148,13 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
 // already: a second declaration would stand in the same C block as the
 // first, which C refuses.
 static bool declared_in_definition(const Sym *sym) {
-  return (sym->kind == SymKind::DefinedVar || sym->kind == SymKind::UnsetVar) && SymInScope(sym);
+  return sym_is_variable(sym) && SymInScope(sym);
 }
 
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {
-  if (in_func_def && declared_in_definition(sym)) symbol_error("Redeclaration of variable", sym);
+  if (gen.in_func_def && declared_in_definition(sym)) symbol_error("Redeclaration of variable", sym);
   Sym *local = local_symbol(sym);
-  if (in_arg_decls || storage == 2) {
+  if (gen.in_arg_decls || storage == 2) {
     // Arguments and static variables count as set.
     SymSet(local, cls, SymVarValueDef(keyword));
     SymSetKind(local, SymKind::DefinedVar);
@@ -256,9 +257,9 @@ bool is_variable_kind(int kind) {
 // static and global object variables add their initialisations to the
 // text of the function or of the file.
 void write_declaration(const DeclWriter &w, int n, int storage) {
-  bool local = gen_in_func && !gen_arg_decls;
-  bool static_local = gen_in_func && storage == 2;
-  bool initialised = static_local || (!gen_in_func && storage != 1);
+  bool local = gen.gen_in_func && !gen.gen_arg_decls;
+  bool static_local = gen.gen_in_func && storage == 2;
+  bool initialised = static_local || (!gen.gen_in_func && storage != 1);
   list_buf.clear();
   aux_list_buf.clear();
   expr_buf.clear();
@@ -294,7 +295,7 @@ void write_declaration(const DeclWriter &w, int n, int storage) {
 
   if (initialised && !aux_list_buf.empty())
     text_append(static_local ? static_init_text : global_init_text, aux_list_buf + ";\n");
-  emit_indent(gen_arg_decls ? 1 : indent_level);
+  emit_indent(gen.gen_arg_decls ? 1 : gen.indent_level);
   const char *line = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
   fprintf(out_file, line, list_buf.c_str());
 }

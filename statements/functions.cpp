@@ -4,11 +4,14 @@
 // arguments, the one-time initialisation of static variables, the release
 // of the pools and the closing brace.
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/classes.h"
 #include "core/diag.h"
 #include "core/functab.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -62,41 +65,10 @@ const FuncClassRow func_class_table[] = {
 
 // Array and Index are matrices in C.
 const FuncClassRow *func_class_row(int cls) {
-  if (cls == SymClass::Array || cls == SymClass::Index) cls = SymClass::Matrix;
   for (const FuncClassRow &row : func_class_table)
-    if (row.cls == cls) return &row;
+    if (row.cls == class_group(cls)) return &row;
   return nullptr;
 }
-
-// The named assignment temporaries that a function declares, by class:
-// the class slot of the counts, the first item and the further items.
-struct AssignTmpDecl {
-  int cls;
-  const char *first;
-  const char *further;
-};
-
-const AssignTmpDecl assign_tmp_decl_table[] = {
-    {SymClass::String, "\tvkString vkString_assign_tmp1", ", vkString_assign_tmp%d"},
-    {SymClass::Integer, "\tint Integer_assign_tmp1", ", Integer_assign_tmp%d"},
-    {SymClass::Real, "\tdouble Real_assign_tmp1", ", Real_assign_tmp%d"},
-    {SymClass::Complex, "\tComplex Complex_assign_tmp1", ", Complex_assign_tmp%d"},
-    {SymClass::Polynomial, "\tPolynomial Polynomial_assign_tmp1", ", Polynomial_assign_tmp%d"},
-    {SymClass::Rational, "\tRational Rational_assign_tmp1", ", Rational_assign_tmp%d"},
-    {SymClass::Matrix, "\tMatrix Matrix_assign_tmp1", ", Matrix_assign_tmp%d"},
-    {SymClass::List, "\tList List_assign_tmp1", ", List_assign_tmp%d"},
-};
-
-const char *const pool_markers[] = {
-    "\tComplex comp_last = COMP_DEF;\n", "\tvkString str_last = STRING_DEF;\n", "\tMatrix mat_last = MAT_DEF;\n",
-    "\tPolynomial poly_last = POLY_DEF;\n", "\tRational rat_last = RAT_DEF;\n", "\tList list_last = LIST_DEF;\n",
-};
-
-// The pools are released in the reverse order of the return blocks.
-const char *const pool_frees[] = {
-    "\tListFrees(list_last);\n", "\tRatFrees(rat_last);\n",   "\tPolyFrees(poly_last);\n",
-    "\tMatFrees(mat_last);\n",   "\tvkStringFrees(str_last);\n", "\tCompFrees(comp_last);\n",
-};
 
 const char *const varargs_start[] = {
     "\n\t/* Initialization of arguments of the function */\n",
@@ -116,12 +88,8 @@ void put_lines(const char *const (&lines)[N]) {
   for (const char *line : lines) put(line);
 }
 
-FuncNode *func_node(const Sym *fsym) {
-  return fsym->kind == SymKind::UserFunc || fsym->kind == SymKind::UserProc ? sym_func(fsym) : nullptr;
-}
-
 bool has_varargs(const Sym *fsym) {
-  const FuncNode *node = func_node(fsym);
+  const FuncNode *node = sym_func_record(fsym);
   return node && (node->flags & FUNC_VARARGS);
 }
 
@@ -133,16 +101,17 @@ bool is_global_var_file(const Sym *fsym) {
 
 bool is_main(const Sym *fsym) { return strcmp(fsym->c_text, "main") == 0; }
 
-bool is_argument_kind(int kind) {
-  return kind == SymKind::DefinedVar || kind == SymKind::TempVar || kind == SymKind::NewName ||
-         kind == SymKind::UserFunc || kind == SymKind::UserProc;
+// What may stand in a parameter list: a name, or a function.
+bool is_argument(const Sym *s) {
+  return s->kind == SymKind::DefinedVar || s->kind == SymKind::TempVar || s->kind == SymKind::NewName ||
+         sym_is_function(s);
 }
 
 // Pops the n arguments (the last first), stores the symbol that each name
 // stands for in its slot and builds the parameter list in list_buf.  A
 // name given twice would name two C parameters alike.
 void pop_arguments(Sym *fsym, int n) {
-  FuncNode *node = func_node(fsym);
+  FuncNode *node = sym_func_record(fsym);
   std::vector<Sym *> popped(n);
   for (int k = n - 1; k >= 0; --k) {
     Sym *arg = popped[k] = stack_pop();
@@ -152,7 +121,7 @@ void pop_arguments(Sym *fsym, int n) {
       symbol_error("Incorrect declaration of arguments", arg);
     }
     if (node && k < node->nargs) node->args[k] = found;
-    if (!is_argument_kind(arg->kind)) {
+    if (!is_argument(arg)) {
       text_set(msg_buf, strfmt("Unsuitable argument of %s()", fsym->c_text));
       symbol_error(msg_buf.c_str(), arg);
     }
@@ -164,10 +133,10 @@ void pop_arguments(Sym *fsym, int n) {
 // The unpacking of one variable argument, by its kind and class.
 void write_argument_unpacking(const Sym *arg) {
   const FuncClassRow *row = func_class_row(arg->kind == SymKind::UserProc ? SymClass::VoidFunc : arg->cls);
-  bool is_function = arg->kind == SymKind::UserFunc || arg->kind == SymKind::UserProc;
-  if (!row || (!is_function && !row->value_arg)) symbol_error("Not suitable argument", const_cast<Sym *>(arg));
-  const char *unpack = is_function ? row->func_arg : row->value_arg;
-  const char *otherwise = is_function ? row->func_arg_else : row->value_arg_else;
+  bool function = sym_is_function(arg);
+  if (!row || (!function && !row->value_arg)) symbol_error("Not suitable argument", const_cast<Sym *>(arg));
+  const char *unpack = function ? row->func_arg : row->value_arg;
+  const char *otherwise = function ? row->func_arg_else : row->value_arg_else;
   fprintf(out_file, unpack, arg->c_text);
   if (otherwise) fprintf(out_file, otherwise, arg->c_text);
 }
@@ -181,16 +150,16 @@ void op_func_header() {
   bool varargs = count < 0;
   // The body of VeKTGVAL is pasted into main(): it can take no arguments.
   if (is_global_var_file(fsym) && count != 0) symbol_error("VeKTGVAL() takes no arguments", fsym);
-  cur_func = fsym;
-  gen_in_func = 1;
-  gen_arg_decls = 1;
+  gen.cur_func = fsym;
+  gen.gen_in_func = 1;
+  gen.gen_arg_decls = 1;
   list_buf.clear();
   expr_buf.clear();
   static_init_text.clear();
 
   pop_arguments(fsym, n);
 
-  const FuncNode *node = func_node(fsym);
+  const FuncNode *node = sym_func_record(fsym);
   const char *prefix = node ? node->prefix : nullptr;
   if (varargs)
     text_set(expr_buf, prefix ? strfmt("%s_%s(int nargs, ...)", prefix, fsym->c_text)
@@ -218,30 +187,30 @@ void op_func_header() {
 }
 
 void op_func_body_begin() {
-  if (!is_global_var_file(cur_func)) {
-    if (!has_varargs(cur_func)) put("{\n");
+  if (!is_global_var_file(gen.cur_func)) {
+    if (!has_varargs(gen.cur_func)) put("{\n");
     put("\n");
     if (any_class_flag()) {
-      put_lines(pool_markers);
+      for (int cls : pool_classes) fprintf(out_file, "\t%s\n", class_facts[cls].pool_marker);
       put("\n");
     }
-    if (uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
-    const FuncNode *node = func_node(cur_func);
+    if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
+    const FuncNode *node = sym_func_record(gen.cur_func);
     if (node && node->extra_decls) put(node->extra_decls);
   }
-  ++indent_level;
-  gen_arg_decls = 0;
-  return_written = 0;
+  ++gen.indent_level;
+  gen.gen_arg_decls = 0;
+  gen.return_written = 0;
 }
 
 void op_func_args_init() {
   if (!static_init_text.empty()) put("\tstatic int static_var_init = 0;\n");
-  if (has_varargs(cur_func)) {
+  if (has_varargs(gen.cur_func)) {
     put_lines(varargs_start);
-    const FuncNode *node = func_node(cur_func);
+    const FuncNode *node = sym_func_record(gen.cur_func);
     for (int k = 1; k <= node->nargs; ++k) {
       const Sym *arg = node->args[k - 1];
-      if (!arg) compile_error("In correct number of arguments", cur_func->c_text);
+      if (!arg) compile_error("In correct number of arguments", gen.cur_func->c_text);
       fprintf(out_file, "\tif (nargs >= %d) ", k);
       write_argument_unpacking(arg);
     }
@@ -256,27 +225,32 @@ void op_func_args_init() {
 }
 
 void op_func_end() {
-  if (indent_level == 0) compile_error("Number confliction of {", "");
-  bool global_var_file = is_global_var_file(cur_func);
-  if (!return_written && !global_var_file && any_class_flag()) put_lines(pool_frees);
-  --indent_level;
-  emit_indent(indent_level);
+  if (gen.indent_level == 0) compile_error("Number confliction of {", "");
+  bool global_var_file = is_global_var_file(gen.cur_func);
+  // The pools are given back in the reverse order of their markers.
+  if (!gen.return_written && !global_var_file && any_class_flag())
+    for (size_t k = std::size(pool_classes); k-- > 0;)
+      fprintf(out_file, "\t%s\n", class_facts[pool_classes[k]].pool_frees);
+  --gen.indent_level;
+  emit_indent(gen.indent_level);
   put(global_var_file ? "#endif\n" : "}\n");
-  gen_in_func = 0;
+  gen.gen_in_func = 0;
 
   // What the body needs declared at its top, for the next pass.  The text
   // is appended even when empty, so that the record shows that a
   // definition was completed and a second one in the same pass is caught.
   std::string decls;
-  if (uses_datafile) decls += "\t/* print -> \"file\"  and  read <- \"file\" */\n\tFILE *vekt_fp;\n\n";
-  for (const AssignTmpDecl &row : assign_tmp_decl_table) {
-    int max = assign_tmp_max[row.cls];
-    if (max <= 0) continue;
-    decls += row.first;
-    for (int k = 2; k <= max; ++k) decls += strfmt(row.further, k);
+  if (gen.uses_datafile) decls += "\t/* print -> \"file\"  and  read <- \"file\" */\n\tFILE *vekt_fp;\n\n";
+  // One line of assignment temporaries for each class that counts them.
+  for (int cls = SymClass::String; cls <= SymClass::List; ++cls) {
+    const ClassFacts &facts = class_facts[cls];
+    int max = gen.assign_tmp_max[cls];
+    if (facts.group != cls || max <= 0) continue;
+    decls += strfmt("\t%s %s1", facts.c_type, facts.tmp_prefix);
+    for (int k = 2; k <= max; ++k) decls += strfmt(", %s%d", facts.tmp_prefix, k);
     decls += ";\n";
   }
-  if (FuncNode *node = func_node(cur_func)) {
+  if (FuncNode *node = sym_func_record(gen.cur_func)) {
     FuncNodeAppendText(node, decls.c_str());
     // The argument slots name symbols that the scope's end releases.
     for (int k = 0; k < node->nargs; ++k) node->args[k] = nullptr;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
+#include "core/classes.h"
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -78,24 +81,15 @@ const IoClass io_table[] = {
      "ListSetType(ListSetName(ListRead(%s, vekt_fp), \"%s\"), LIST_VAR)"},
 };
 
-// A user function or procedure named as an operand, not called.
-bool is_function(const Sym *s) { return s->kind == SymKind::UserFunc || s->kind == SymKind::UserProc; }
-
 // The row of a symbol's class; a function or a class without one ends with
 // the message.
 const IoClass &io_row(Sym *s, const char *message) {
-  if (!is_function(s))
+  if (!sym_is_function(s))
     for (const IoClass &row : io_table)
       if (row.cls == s->cls) return row;
   symbol_error(message, s);
 }
 
-// A value operand: defined and set.
-Sym *checked(Sym *s) {
-  verify_defined(s);
-  verify_set(s);
-  return s;
-}
 
 bool is_identifier(const char *text) {
   if (!isalpha(static_cast<unsigned char>(*text)) && *text != '_') return false;
@@ -108,22 +102,15 @@ bool is_identifier(const char *text) {
 // assigned to and written into the generated C as a name.
 Sym *read_target(Sym *s) {
   verify_defined(s);
-  if ((s->kind != SymKind::DefinedVar && s->kind != SymKind::UnsetVar) || !is_identifier(s->c_text))
+  if (!sym_is_variable(s) || !is_identifier(s->c_text))
     symbol_error("Arguments of 'read' must be variables", s);
   return s;
 }
 
-// Pops n operands into source order.
-std::vector<Sym *> pop_operands(int n) {
-  std::vector<Sym *> operands(n > 0 ? n : 0);
-  for (int k = n - 1; k >= 0; --k) operands[k] = stack_pop();
-  return operands;
-}
-
 // A file name operand of class String.
 Sym *file_name(Sym *s, const char *message) {
-  checked(s);
-  if (s->cls != SymClass::String || is_function(s)) symbol_error(message, s);
+  verify_value(s);
+  if (s->cls != SymClass::String || sym_is_function(s)) symbol_error(message, s);
   return s;
 }
 
@@ -132,16 +119,16 @@ void write_named(const char *form, const char *name) { fprintf(out_file, form, n
 
 // The statements with a data file open in vekt_fp.
 void data_file_open(const char *open, Sym *file) {
-  uses_datafile = 1;
+  gen.uses_datafile = 1;
   close_assign_line();
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fprintf(out_file, "if ((vekt_fp = %s(vkStringString(%s)))) {\n", open, file->c_text);
 }
 
 void data_file_close() {
-  emit_indent(indent_level + 1);
+  emit_indent(gen.indent_level + 1);
   fputs("fclose(vekt_fp);\n", out_file);
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fputs("}\n\n", out_file);
 }
 
@@ -164,7 +151,7 @@ const PauseForm pause_table[] = {
 
 const PauseForm *pause_form(const std::vector<Sym *> &args) {
   for (const Sym *arg : args)
-    if (is_function(arg)) return nullptr;
+    if (sym_is_function(arg)) return nullptr;
   int n = static_cast<int>(args.size());
   for (const PauseForm &row : pause_table)
     if (row.n == n && (n < 1 || args[0]->cls == row.first) && (n < 2 || args[1]->cls == row.second)) return &row;
@@ -174,12 +161,12 @@ const PauseForm *pause_form(const std::vector<Sym *> &args) {
 }  // namespace
 
 void op_print() {
-  std::vector<Sym *> values = pop_operands(next_int());
+  std::vector<Sym *> values = stack_pop_n(next_int());
   for (Sym *value : values) {
-    if (is_function(value)) symbol_error("Function can not be printed", value);
-    checked(value);
+    if (sym_is_function(value)) symbol_error("Function can not be printed", value);
+    verify_value(value);
     const IoClass &row = io_row(value, "Not suitable class");
-    emit_indent(indent_level);
+    emit_indent(gen.indent_level);
     if (value->kind != SymKind::DefinedVar) fprintf(out_file, row.print_value, value->c_text);
     else if (row.print_args == PrintArgs::RefText)
       fprintf(out_file, row.print_var, format_literal(value->c_ref).c_str(), value->c_text);
@@ -188,17 +175,17 @@ void op_print() {
     else fprintf(out_file, row.print_var, value->c_text);
     SymTmpUndef(value);
   }
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fputs("fflush(stdout);\n", out_file);
   assign_tmp_fold();
 }
 
 void op_read() {
-  for (Sym *var : pop_operands(next_int())) {
+  for (Sym *var : stack_pop_n(next_int())) {
     read_target(var);
     const IoClass &row = io_row(var, "Not a variable");
     if (!row.read_input) symbol_error("Not a variable", var);
-    emit_indent(indent_level);
+    emit_indent(gen.indent_level);
     if (var->kind == SymKind::UnsetVar) {
       SymSetKind(var, SymKind::DefinedVar);
       write_named(row.read_input, var->c_text);
@@ -206,7 +193,7 @@ void op_read() {
       write_named(row.read_edit, var->c_text);
     }
     if (row.read_name) {
-      emit_indent(indent_level);
+      emit_indent(gen.indent_level);
       write_named(row.read_name, var->c_text);
     }
     fputs(";\n", out_file);
@@ -215,10 +202,10 @@ void op_read() {
 }
 
 void op_edit() {
-  for (Sym *var : pop_operands(next_int())) {
+  for (Sym *var : stack_pop_n(next_int())) {
     verify_set(read_target(var));
     const IoClass &row = io_row(var, "Arguments of 'read' must be variables");
-    emit_indent(indent_level);
+    emit_indent(gen.indent_level);
     if (row.edit) write_named(row.edit, var->c_text);
     fputs(";\n", out_file);
   }
@@ -228,14 +215,14 @@ void op_edit() {
 void op_save() {
   int n = next_int();
   if (n < 2) compile_error("Too few arguments", "save");
-  std::vector<Sym *> operands = pop_operands(n);
+  std::vector<Sym *> operands = stack_pop_n(n);
   const char *bad = "Not appropriate arguments for \"save\"";
   Sym *file = file_name(operands[n - 1], bad);
   for (int k = 0; k < n - 1; ++k) {
-    Sym *value = checked(operands[k]);
+    Sym *value = verify_value(operands[k]);
     const IoClass &row = io_row(value, bad);
     int append = k > 0;
-    emit_indent(indent_level);
+    emit_indent(gen.indent_level);
     if (row.named)
       fprintf(out_file, row.save, value->c_text, file->c_text, c_escape(value->c_text).c_str(), append);
     else fprintf(out_file, row.save, value->c_text, file->c_text, append);
@@ -248,12 +235,12 @@ void op_print_datafile() {
   int n = next_int();
   if (n == 0) compile_error("Too few arguments", "print ->");
   Sym *file = file_name(stack_pop(), "Not appropriate arguments for \"print ->\"");
-  std::vector<Sym *> values = pop_operands(n);
+  std::vector<Sym *> values = stack_pop_n(n);
   data_file_open("datafile_write_open", file);
   for (Sym *value : values) {
-    checked(value);
+    verify_value(value);
     const IoClass &row = io_row(value, "Not suitable class");
-    emit_indent(indent_level + 1);
+    emit_indent(gen.indent_level + 1);
     fprintf(out_file, row.write, value->c_text, c_escape(value->c_text).c_str());
     fputs(";\n", out_file);
   }
@@ -264,13 +251,13 @@ void op_print_datafile() {
 void op_read_datafile() {
   int n = next_int();
   Sym *file = file_name(stack_pop(), "Argument of \"read <-\" must be a string");
-  std::vector<Sym *> vars = pop_operands(n);
+  std::vector<Sym *> vars = stack_pop_n(n);
   data_file_open("datafile_read_open", file);
   for (Sym *var : vars) {
     read_target(var);
     const IoClass &row = io_row(var, "Not suitable class");
     SymSetKind(var, SymKind::DefinedVar);
-    emit_indent(indent_level + 1);
+    emit_indent(gen.indent_level + 1);
     write_named(row.read, var->c_text);
     fputs(";\n", out_file);
   }
@@ -281,11 +268,11 @@ void op_read_datafile() {
 void op_file_write() {
   Sym *file = stack_pop();
   Sym *value = stack_pop();
-  checked(value);
-  checked(file);
+  verify_value(value);
+  verify_value(file);
   if (file->cls != SymClass::String) symbols_error("Argument of \"print >> \" must be a string", value, file);
-  emit_indent(indent_level);
-  if (value->cls == SymClass::Matrix || value->cls == SymClass::Array || value->cls == SymClass::Index)
+  emit_indent(gen.indent_level);
+  if (is_matrix_class(value->cls))
     fprintf(out_file, "MatFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
   else if (value->cls == SymClass::String)
     fprintf(out_file, "vkStringFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
@@ -298,14 +285,13 @@ void op_file_read() {
   Sym *file = stack_pop();
   Sym *var = stack_pop();
   verify_defined(var);
-  checked(file);
+  verify_value(file);
   if (file->cls != SymClass::String) symbol_error("Argument of \"read <<\" must be a string", file);
-  if (var->cls != SymClass::Matrix && var->cls != SymClass::Array && var->cls != SymClass::Index)
-    symbol_error("Number cann't be read from a file", var);
+  if (!is_matrix_class(var->cls)) symbol_error("Number cann't be read from a file", var);
   read_target(var);
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fprintf(out_file, "MatAssign(%s, MatFileRead(vkStringString(%s)));\n", var->c_text, file->c_text);
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   write_named("MatSetName(%s, \"%s\");\n", var->c_text);
   SymSetKind(var, SymKind::DefinedVar);
   SymTmpUndef(file);
@@ -313,7 +299,7 @@ void op_file_read() {
 }
 
 void op_clear() {
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fputs("system(\"cls\");\n", out_file);
   assign_tmp_fold();
 }
@@ -321,15 +307,15 @@ void op_clear() {
 void op_pause() {
   int n = next_int();
   if (n > 2) compile_error("Too many arguments", "pause()");
-  std::vector<Sym *> args = pop_operands(n);
-  for (Sym *arg : args) checked(arg);
+  std::vector<Sym *> args = stack_pop_n(n);
+  for (Sym *arg : args) verify_value(arg);
   const PauseForm *form = pause_form(args);
   if (!form) {
     // The offending argument: the first unless it is the message of two.
-    Sym *bad = n == 2 && args[0]->cls == SymClass::String && !is_function(args[0]) ? args[1] : args[0];
+    Sym *bad = n == 2 && args[0]->cls == SymClass::String && !sym_is_function(args[0]) ? args[1] : args[0];
     symbol_error("Not suitable argument class in pause()", bad);
   }
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fprintf(out_file, form->form, n ? args[0]->c_text : "", n == 2 ? args[1]->c_text : "");
   assign_tmp_fold();
 }
@@ -337,18 +323,18 @@ void op_pause() {
 void op_exit() {
   int n = next_int();
   if (n > 1) compile_error("Too many arguments", "exit()");
-  Sym *status = n == 1 ? checked(stack_pop()) : nullptr;
-  if (status && (status->cls != SymClass::Integer || is_function(status)))
+  Sym *status = n == 1 ? stack_pop_value() : nullptr;
+  if (status && (status->cls != SymClass::Integer || sym_is_function(status)))
     symbol_error("Not suitable argument class in exit()", status);
 #ifdef VEKT_REALTIME
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fputs("rtStop();\n", out_file);
 #endif
   fputs("#ifndef MSDOS\n#ifndef X68K\n#ifndef BSD_ON_WINDOWS\n#ifndef DOS4GW\n", out_file);
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fputs("graph_vgplot_quit(0);\n", out_file);
   fputs("#endif\n#endif\n#endif\n#endif\n", out_file);
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   if (status) fprintf(out_file, "exit(%s);\n", status->c_text);
   else fputs("exit(0);\n", out_file);
   assign_tmp_fold();

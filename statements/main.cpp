@@ -13,7 +13,7 @@
 // inclusion takes the declarations and the second the initialisations.
 #include <string>
 
-#include "core/codes.h"
+#include "base/codes.h"
 #include "core/diag.h"
 #include "core/machine.h"
 #include "core/state.h"

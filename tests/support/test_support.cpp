@@ -10,30 +10,16 @@
 #include <sstream>
 
 #include "core/diag.h"
-#include "core/functab.h"
 #include "core/lexer.h"
 #include "core/machine.h"
 #include "core/state.h"
-#include "core/sym.h"
-#include "objects/objects.h"
+#include "driver/driver.h"
 
 namespace {
 
 // Initialises the translator the way the translation phase does, once.
 struct TranslatorEnvironment : ::testing::Environment {
-  void SetUp() override {
-    text_buffers_alloc(0);
-    CompInit();
-    MatInit();
-    vkStringInit();
-    PolyInit();
-    RatInit();
-    ListInit();
-    prog_alloc(0);
-    SymTableInit();
-    set_string("");
-    FuncTableInit();
-  }
+  void SetUp() override { translator_init(0, 0); }
 };
 
 [[maybe_unused]] ::testing::Environment *const translator_environment =
@@ -48,6 +34,7 @@ std::string capture_stderr(const std::function<void()> &fn, bool *aborted) {
   try {
     fn();
   } catch (const TranslationAbort &) {
+    recover_from_abort();  // as the parse loop does
     threw = true;
   }
   fflush(stderr);
@@ -98,10 +85,8 @@ SourceInput::SourceInput(const std::string &text) {
     if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ADD_FAILURE() << "write";
     close(fd);
   }
+  lexer_reset();
   src_file = fopen(path.c_str(), "r");
-  set_string("");
-  last_char = '\n';
-  at_line_start = 1;
   line_no = 2;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -21,7 +23,7 @@ namespace {
 void op_store() {
   Sym *x = stack_pop();
   bind_assign_tmp(x);
-  emit_indent(indent_level);
+  emit_indent(gen.indent_level);
   fprintf(out_file, "Store(%s),\n", x->c_text);
   stack_push(x);
 }
@@ -34,8 +36,8 @@ struct AssignTmpTest : ::testing::Test {
     SymScopeBegin();
     prog_reset();
     out_file = out;
-    indent_level = 1;
-    cur_func = SymSetClass(SymDef("fn", SymKind::UserFunc, nullptr), SymClass::Integer);
+    gen.indent_level = 1;
+    gen.cur_func = SymSetClass(SymDef("fn", SymKind::UserFunc, nullptr), SymClass::Integer);
     assign_tmp_reset_counts();
     assign_tmp_reset_max();
     class_use_flags_clear();
@@ -45,8 +47,8 @@ struct AssignTmpTest : ::testing::Test {
     prog_reset();
     out_file = nullptr;
     fclose(out);
-    indent_level = 0;
-    cur_func = nullptr;
+    gen.indent_level = 0;
+    gen.cur_func = nullptr;
   }
   std::string written() { return stream_text(out); }
 };
@@ -76,10 +78,10 @@ TEST_F(AssignTmpTest, TemporariesAreNumberedPerClassAndStatement) {
   assign_tmp_fold();
   bind_assign_tmp(temp("MatSub(a, b)", SymClass::Matrix));
   assign_tmp_fold();
-  EXPECT_EQ(assign_tmp_max[SymClass::Matrix], 2);
-  EXPECT_EQ(assign_tmp_max[SymClass::String], 1);
-  EXPECT_EQ(assign_tmp_count[SymClass::Matrix], 0);
-  EXPECT_EQ(assign_tmp_max[SymClass::Array], 0);
+  EXPECT_EQ(gen.assign_tmp_max[SymClass::Matrix], 2);
+  EXPECT_EQ(gen.assign_tmp_max[SymClass::String], 1);
+  EXPECT_EQ(gen.assign_tmp_count[SymClass::Matrix], 0);
+  EXPECT_EQ(gen.assign_tmp_max[SymClass::Array], 0);
 }
 
 TEST_F(AssignTmpTest, TemporaryOfNoValueClassIsRefused) {
@@ -107,7 +109,7 @@ TEST_F(AssignTmpTest, IfConditionKeepsStoreLinesInsideItsParentheses) {
             "\tStore(Integer_assign_tmp1),\n"
             "( Integer_assign_tmp1 )) {\n"
             "\t}\n");
-  EXPECT_EQ(assign_line_open, 0);
+  EXPECT_EQ(gen.assign_line_open, 0);
 }
 
 // A return block and a data-file statement cannot continue the open comma
@@ -145,7 +147,7 @@ TEST_F(AssignTmpTest, DataFileStatementEndsAnOpenStore) {
             "\t\tRealWrite(x, vekt_fp, \"x\");\n"
             "\t\tfclose(vekt_fp);\n"
             "\t}\n\n");
-  EXPECT_EQ(uses_datafile, 1);
+  EXPECT_EQ(gen.uses_datafile, 1);
 }
 
 namespace {
@@ -252,11 +254,11 @@ TEST_F(AssignTmpTest, ErrorInsideAConditionRestoresTheOutput) {
   w[3].addr = &w[7];
   w[4].inst = op_push;
   w[5].sym = undefined;
-  assign_line_open = 1;
+  gen.assign_line_open = 1;
   bool aborted = false;
   capture_stderr([&] { prog_execute(w.data()); }, &aborted);
   EXPECT_TRUE(aborted);
   EXPECT_EQ(out_file, out);
-  EXPECT_EQ(assign_line_open, 0);
+  EXPECT_EQ(gen.assign_line_open, 0);
   EXPECT_EQ(written(), "\tif ");
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "builtins/builtins.h"
+#include "core/assign_tmp.h"
 #include "core/call.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -57,8 +59,8 @@ struct CallTest : ::testing::Test {
     SymScopeBegin();
     prog_reset();
     out_file = out;
-    indent_level = 1;
-    cur_func = SymDef("caller", SymKind::UserProc, nullptr);
+    gen.indent_level = 1;
+    gen.cur_func = SymDef("caller", SymKind::UserProc, nullptr);
     assign_tmp_reset_counts();
     assign_tmp_reset_max();
   }
@@ -67,8 +69,8 @@ struct CallTest : ::testing::Test {
     prog_reset();
     out_file = nullptr;
     fclose(out);
-    indent_level = 0;
-    cur_func = nullptr;
+    gen.indent_level = 0;
+    gen.cur_func = nullptr;
   }
   // Runs op_call on fn with the arguments pushed in source order.
   static void call(Sym *fn, const std::vector<Sym *> &args) {
@@ -128,13 +130,13 @@ TEST_F(CallTest, ComplexArgumentFlag) {
 
 TEST_F(CallTest, BuiltinProcedureDropsItsResultAndEndsTheStatement) {
   Sym *fn = builtin("bp", SymKind::BuiltinProc, accepting);
-  assign_tmp_count[SymClass::Matrix] = 2;
+  gen.assign_tmp_count[SymClass::Matrix] = 2;
   call(fn, {});
   EXPECT_EQ(seen.nargs, 0);
   EXPECT_EQ(seen.argtext, "");
   EXPECT_EQ(value_sp, 0);
-  EXPECT_EQ(assign_tmp_count[SymClass::Matrix], 0);
-  EXPECT_EQ(assign_tmp_max[SymClass::Matrix], 2);
+  EXPECT_EQ(gen.assign_tmp_count[SymClass::Matrix], 0);
+  EXPECT_EQ(gen.assign_tmp_max[SymClass::Matrix], 2);
 }
 
 TEST_F(CallTest, RefusedOrUnknownCallsAreErrors) {

@@ -18,16 +18,16 @@ namespace {
 // Saves and restores the state the reports read.
 struct DiagTest : ::testing::Test {
   char *saved_path = src_path;
-  int saved_indent = indent_level;
-  int saved_in_func = in_func_def;
-  Sym *saved_func = cur_func;
+  int saved_indent = gen.indent_level;
+  int saved_in_func = gen.in_func_def;
+  Sym *saved_func = gen.cur_func;
   int saved_line = line_no;
   int saved_log = vekt_withlog_flag;
   void TearDown() override {
     src_path = saved_path;
-    indent_level = saved_indent;
-    in_func_def = saved_in_func;
-    cur_func = saved_func;
+    gen.indent_level = saved_indent;
+    gen.in_func_def = saved_in_func;
+    gen.cur_func = saved_func;
     line_no = saved_line;
     vekt_withlog_flag = saved_log;
   }
@@ -62,11 +62,11 @@ TEST_F(DiagTest, SymbolReportsNameTheLocationAndEachOperand) {
       {nullptr, 0, builtin, nullptr, "line 6: \"sin(BuiltinFunc,BuitinFunc)\", msg\n"},
       {nullptr, 0, nullptr, nullptr, "line 6: msg\n"},
   };
-  cur_func = func;
+  gen.cur_func = func;
   line_no = 7;
   for (const Case &c : cases) {
     src_path = c.path;
-    indent_level = c.indent;
+    gen.indent_level = c.indent;
     EXPECT_EQ(capture_stderr([&c] { print_symbol_error("msg", c.a, c.b); }), c.expected);
   }
   for (Sym *s : {builtin, blank, str, r05, i3, m, func}) SymUndef(s);
@@ -87,12 +87,12 @@ TEST_F(DiagTest, TextReportsNameLineInsideADefinitionAndFunctionInsideABody) {
       {nullptr, 1, 0, nullptr, "line 4, , syntax error\n"},
       {nullptr, 0, 0, nullptr, ", syntax error\n"},
   };
-  cur_func = func;
+  gen.cur_func = func;
   line_no = 5;
   for (const Case &c : cases) {
     src_path = c.path;
-    in_func_def = c.in_func;
-    indent_level = c.indent;
+    gen.in_func_def = c.in_func;
+    gen.indent_level = c.indent;
     EXPECT_EQ(capture_stderr([&c] { print_error("syntax error", c.text); }), c.expected);
   }
   SymUndef(func);
@@ -105,7 +105,7 @@ TEST_F(DiagTest, OperandChecks) {
   Sym *set = SymSetKind(SymDef("v", SymClass::Real, &zero), SymKind::DefinedVar);
   line_no = 3;
   src_path = nullptr;
-  indent_level = 0;
+  gen.indent_level = 0;
   bool aborted = false;
   EXPECT_EQ(capture_stderr([fresh] { verify_defined(fresh); }, &aborted),
             "line 2: \"nobody(UndefType,UndefClass)\", Undefined variable\n");
@@ -123,8 +123,8 @@ TEST_F(DiagTest, LogFileGetsTheTimeLineAndTheReport) {
   TempDir dir;
   vekt_withlog_flag = 1;
   src_path = prog_vp;
-  in_func_def = 0;
-  indent_level = 0;
+  gen.in_func_def = 0;
+  gen.indent_level = 0;
   std::string err = capture_stderr([] { print_error("Global variables are defined in the file without main()", nullptr); });
   EXPECT_EQ(err, "\"prog.vp\", , Global variables are defined in the file without main()\n");
   capture_stderr([] { print_error("second", "t"); });
@@ -146,19 +146,19 @@ TEST_F(DiagTest, UnopenableLogCostsOnlyTheLogEntry) {
   mkdir(LOG_FILE_NAME, 0755);  // a directory of that name cannot be opened for appending
   vekt_withlog_flag = 1;
   src_path = nullptr;
-  in_func_def = 0;
-  indent_level = 0;
+  gen.in_func_def = 0;
+  gen.indent_level = 0;
   EXPECT_EQ(capture_stderr([] { print_error("msg", nullptr); }), "Can't open VeKT_log.txt for appending.\n, msg\n");
 }
 
 TEST_F(DiagTest, SyntaxErrorShowsTheInputLines) {
   src_path = nullptr;
-  in_func_def = 0;
-  indent_level = 0;
+  gen.in_func_def = 0;
+  gen.indent_level = 0;
   SourceInput src("");
   set_string("Matrix A;\n");
   set_string("  x = \t;\n");
-  last_char = '\n';
+  lexer.last_char = '\n';
   bool aborted = false;
   EXPECT_EQ(capture_stderr([] { yyerror("syntax error"); }, &aborted),
             " \"Matrix A;   x =  ;\", syntax error\n");
@@ -171,38 +171,53 @@ TEST_F(DiagTest, SyntaxErrorShowsTheInputLines) {
 TEST_F(DiagTest, ErrorDiscardsTheRestOfTheLine) {
   SourceInput src("rest of line\nnext line\n");
   EXPECT_EQ(input_getc(src_file), 'r');
-  capture_stderr([] { compile_error("msg", nullptr); });
-  EXPECT_EQ(at_line_start, 1);
-  EXPECT_EQ(prompt_needed, 1);
-  // Recovery moved the input to its end, so nothing more is read.
+  lexer.at_line_start = lexer.prompt_needed = 0;
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(compile_error("msg", nullptr), TranslationAbort);
+  ::testing::internal::GetCapturedStderr();
+  // The report read up to the line end; the next token begins a line.
+  EXPECT_EQ(lexer.last_char, '\n');
+  EXPECT_EQ(lexer.at_line_start, 1);
+  EXPECT_EQ(lexer.prompt_needed, 1);
+  // The recovery moves the input to its end, so nothing more is read.
+  recover_from_abort();
   EXPECT_EQ(input_getc(src_file), -1);
 }
 
-TEST_F(DiagTest, RecoveryClearsTheStateOfTheFunctionBeingWritten) {
-  indent_level = 2;
-  in_func_def = 1;
-  in_arg_decls = 1;
-  bracket_depth = 1;
-  paren_depth = 1;
-  expect_operand = 1;
-  uses_matrix = uses_datafile = uses_list_split = 1;
-  switch_depth = 2;
-  else_pending = 1;
-  assign_tmp_count[7] = 3;
-  assign_tmp_max[7] = 4;
-  double zero = 0;
-  Sym *global = SymSetKind(SymDef("g", SymClass::Real, &zero), SymKind::DefinedVar);
+// The recovery only throws; whoever catches the abort (the parse loop)
+// resets the lexer, the function being written and its scope.
+TEST_F(DiagTest, RecoveryAfterAnAbortClearsTheStateOfTheFunctionBeingWritten) {
+  SourceInput src("rest\n");
+  gen.indent_level = 2;
+  gen.in_func_def = 1;
+  gen.in_arg_decls = 1;
+  lexer.bracket_depth = 1;
+  lexer.paren_depth = 1;
+  lexer.expect_operand = 0;
+  gen.uses_matrix = gen.uses_datafile = gen.uses_list_split = 1;
+  gen.switch_depth = 2;
+  gen.else_pending = 1;
+  gen.assign_tmp_count[7] = 3;
+  gen.assign_tmp_max[7] = 4;
+  Sym *global = SymSetKind(SymRealDef("g", SymClass::Real, 0.0), SymKind::DefinedVar);
   SymScopeBegin();
-  SymSetKind(SymDef("g", SymClass::Matrix, MatDef("", 0, 0)), SymKind::DefinedVar);
+  SymSetKind(SymObjDef("g", SymClass::Matrix, MatDef("", 0, 0)), SymKind::DefinedVar);
   EXPECT_THROW(execerror_recovery(), TranslationAbort);
-  EXPECT_EQ(indent_level + in_func_def + in_arg_decls + bracket_depth + paren_depth + expect_operand, 0);
+  EXPECT_EQ(gen.indent_level, 2);
+  EXPECT_EQ(lexer.bracket_depth, 1);
+  EXPECT_NE(sym_scope_mark, nullptr);
+
+  recover_from_abort();
+  EXPECT_EQ(gen.indent_level + gen.in_func_def + gen.in_arg_decls + lexer.bracket_depth + lexer.paren_depth, 0);
+  EXPECT_EQ(lexer.expect_operand, 1);
   EXPECT_FALSE(any_class_flag());
-  EXPECT_EQ(switch_depth, 0);
-  EXPECT_EQ(else_pending, 0);
-  EXPECT_EQ(assign_tmp_count[7] + assign_tmp_max[7], 0);
+  EXPECT_EQ(gen.switch_depth, 0);
+  EXPECT_EQ(gen.else_pending, 0);
+  EXPECT_EQ(gen.assign_tmp_count[7] + gen.assign_tmp_max[7], 0);
+  // Nothing more of the source is read.
+  EXPECT_EQ(input_getc(src_file), -1);
   // The failed definition's locals are gone; the global is visible again.
   EXPECT_EQ(sym_scope_mark, nullptr);
   EXPECT_EQ(SymLookup("g"), global);
   SymUndef(global);
-  expect_operand = 1;
 }

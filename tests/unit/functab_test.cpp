@@ -18,8 +18,8 @@ namespace {
 struct FuncTableTest : ::testing::Test {
   void TearDown() override {
     if (sym_scope_mark) SymScopeEnd();
-    in_func_def = in_arg_decls = indent_level = 0;
-    cur_func = nullptr;
+    gen.in_func_def = gen.in_arg_decls = gen.indent_level = 0;
+    gen.cur_func = nullptr;
     translation_pass = 0;
   }
 
@@ -223,21 +223,21 @@ TEST_F(FuncTableTest, FunctionsNamedInsideADefinitionStayKnown) {
 }
 
 TEST_F(FuncTableTest, AHeaderClearsTheFunctionsGenerationState) {
-  uses_matrix = 1;
-  assign_tmp_count[7] = 2;
-  assign_tmp_max[7] = 3;
+  gen.uses_matrix = 1;
+  gen.assign_tmp_count[7] = 2;
+  gen.assign_tmp_max[7] = 3;
   parse_keeping_scope("Func void fg_f() { }");
-  EXPECT_EQ(uses_matrix, 0);
-  EXPECT_EQ(assign_tmp_count[7], 0);
-  EXPECT_EQ(assign_tmp_max[7], 0);
-  EXPECT_EQ(cur_func, SymLookup("fg_f"));
+  EXPECT_EQ(gen.uses_matrix, 0);
+  EXPECT_EQ(gen.assign_tmp_count[7], 0);
+  EXPECT_EQ(gen.assign_tmp_max[7], 0);
+  EXPECT_EQ(gen.cur_func, SymLookup("fg_f"));
   SymScopeEnd();
 }
 
 TEST_F(FuncTableTest, LocalSymbolHidesOnlyInsideADefinition) {
   Sym *global = SymSetKind(SymDef("fl_g", SymClass::Matrix, nullptr), SymKind::DefinedVar);
   EXPECT_EQ(local_symbol(global), global);
-  in_func_def = 1;
+  gen.in_func_def = 1;
   Sym *local = local_symbol(global);
   EXPECT_NE(local, global);
   EXPECT_EQ(local->kind, SymKind::NewName);

@@ -10,6 +10,7 @@
 #include "core/diag.h"
 #include "core/functab.h"
 #include "core/grammar.hpp"
+#include "core/instructions.h"
 #include "core/lexer.h"
 #include "core/machine.h"
 #include "core/progdump.h"
@@ -44,11 +45,11 @@ struct GrammarTest : ::testing::Test {
   }
   static void reset() {
     if (sym_scope_mark) SymScopeEnd();
-    in_func_def = in_arg_decls = indent_level = 0;
-    bracket_depth = paren_depth = 0;
-    expect_operand = 1;
-    switch_depth = 0;
-    cur_func = nullptr;
+    gen.in_func_def = gen.in_arg_decls = gen.indent_level = 0;
+    lexer.bracket_depth = lexer.paren_depth = 0;
+    lexer.expect_operand = 1;
+    gen.switch_depth = 0;
+    gen.cur_func = nullptr;
     src_path = nullptr;
   }
 
@@ -148,8 +149,8 @@ TEST_F(GrammarTest, FunctionDefinitionsInTheirOrder) {
        "op_func_end 0"},
   };
   for (const WordCase &c : cases) EXPECT_EQ(unit_words(c.source), c.words) << c.source;
-  EXPECT_EQ(in_func_def, 0);
-  EXPECT_EQ(indent_level, 0);
+  EXPECT_EQ(gen.in_func_def, 0);
+  EXPECT_EQ(gen.indent_level, 0);
   EXPECT_EQ(value_sp, 0);  // the parameters pushed at parse time are gone before execution
 }
 
@@ -200,7 +201,7 @@ TEST_F(GrammarTest, ControlStatementsFillTheirHeadsSlots) {
       {"switch (i) { }", "op_switch @6 @7 op_push i 0 0"},
   };
   for (const WordCase &c : cases) EXPECT_EQ(body_words(c.source), c.words) << c.source;
-  EXPECT_EQ(switch_depth, 0);
+  EXPECT_EQ(gen.switch_depth, 0);
 }
 
 TEST_F(GrammarTest, OperatorsBindByPrecedenceAndAssociativity) {
@@ -377,15 +378,15 @@ TEST_F(GrammarTest, LiteralsMarkTheClassesTheFunctionUses) {
     const char *statement;
     int *flag;
   } cases[] = {
-      {"[i];", &uses_matrix},
-      {"[i:j];", &uses_matrix},
-      {"{i};", &uses_list},
-      {"{i} = j;", &uses_list_split},
-      {"{i} = j;", &uses_list},
-      {"(i, j);", &uses_complex},
-      {"(i, *);", &uses_complex},
-      {"$;", &uses_poly},
-      {"\"x\";", &uses_string},
+      {"[i];", &gen.uses_matrix},
+      {"[i:j];", &gen.uses_matrix},
+      {"{i};", &gen.uses_list},
+      {"{i} = j;", &gen.uses_list_split},
+      {"{i} = j;", &gen.uses_list},
+      {"(i, j);", &gen.uses_complex},
+      {"(i, *);", &gen.uses_complex},
+      {"$;", &gen.uses_poly},
+      {"\"x\";", &gen.uses_string},
   };
   for (const FlagCase &c : cases) {
     SourceInput input(std::string("Func void gr_t() { Integer i, j;\n") + c.statement + "\n}\n");
@@ -471,7 +472,7 @@ TEST_F(GrammarTest, SyntaxErrorsShowTheInputLines) {
        "line 2, in gr_t(),  \"Func void gr_t() { List L; L(1, Matrix) = i; }\", syntax error\n"},
   };
   for (const WordCase &c : cases) EXPECT_EQ(parse_error(c.source), c.words) << c.source;
-  EXPECT_EQ(in_func_def, 0);  // recovery cleared the definition's state
+  EXPECT_EQ(gen.in_func_def, 0);  // recovery cleared the definition's state
   EXPECT_EQ(sym_scope_mark, nullptr);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/codes.h"
+#include "base/codes.h"
 #include "core/grammar.hpp"
 #include "core/lexer.h"
 #include "core/machine.h"
@@ -61,16 +61,16 @@ struct LexerTest : ::testing::Test {
   // The names and literals a test makes are released after it.
   Sym *mark = nullptr;
   void SetUp() override {
-    bracket_depth = 0;
-    paren_depth = 0;
-    expect_operand = 1;
+    lexer.bracket_depth = 0;
+    lexer.paren_depth = 0;
+    lexer.expect_operand = 1;
     src_path = nullptr;
     mark = sym_head;
   }
   void TearDown() override {
-    bracket_depth = 0;
-    paren_depth = 0;
-    expect_operand = 1;
+    lexer.bracket_depth = 0;
+    lexer.paren_depth = 0;
+    lexer.expect_operand = 1;
     src_path = nullptr;
     line_no = 2;
     if (mark->newer) SymUndefFrom(mark->newer);
@@ -233,7 +233,7 @@ TEST_F(LexerTest, StringLiteralsKeepTheirTextAsWritten) {
       {"\"say \\\"hi\\\"\"", "say \\\"hi\\\""},  // a quote after a backslash stays in the text
   };
   for (const Text &t : texts) {
-    uses_string = 0;
+    gen.uses_string = 0;
     SourceInput input(std::string(t.source) + "\n");
     ASSERT_EQ(yylex(), Tok::STRVAL) << t.source;
     Sym *sym = yylval.sym;
@@ -242,7 +242,7 @@ TEST_F(LexerTest, StringLiteralsKeepTheirTextAsWritten) {
     EXPECT_EQ(sym->kind, SymKind::Constant);
     EXPECT_EQ(sym->cls, SymClass::String);
     EXPECT_STREQ(sym_str(sym)->text, t.content);
-    EXPECT_EQ(uses_string, 1);
+    EXPECT_EQ(gen.uses_string, 1);
   }
 }
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/classes.h"
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/text.h"
 #include "expressions/expressions.h"
 #include "expressions/optable.h"
 #include "objects/memory.h"
@@ -112,8 +115,8 @@ Sym *function_fn() {
 }
 
 void enter_function_body() {
-  indent_level = 1;
-  cur_func = function_fn();
+  gen.indent_level = 1;
+  gen.cur_func = function_fn();
 }
 
 struct ExprTest : ::testing::Test {
@@ -122,13 +125,13 @@ struct ExprTest : ::testing::Test {
     prog_reset();
     function_fn();
     enter_function_body();
-    uses_complex = 0;
+    gen.uses_complex = 0;
   }
   void TearDown() override {
     prog_reset();
     SymScopeEnd();
-    indent_level = 0;
-    cur_func = nullptr;
+    gen.indent_level = 0;
+    gen.cur_func = nullptr;
     opt_checkpoly = 0;
     vekt_version(saved_version);
     class_use_flags_clear();
@@ -212,7 +215,7 @@ TEST_F(LiteralTest, ComplexPairsByClass) {
       {{"Polynomial p", "Polynomial q"}, pair, 0, "PolyRealAndImag(p, q)", "(p, q)", SymClass::Polynomial, 1},
       {{"Rational r", "Rational t"}, pair, 0, "RatRealAndImag(r, t)", "(r, t)", SymClass::Rational, 1},
   });
-  EXPECT_EQ(uses_complex, 1);
+  EXPECT_EQ(gen.uses_complex, 1);
 }
 
 TEST_F(LiteralTest, HalfComplexLiteralsByClass) {
@@ -400,7 +403,7 @@ TEST_F(LiteralTest, MatrixOfRows) {
 }
 
 TEST_F(LiteralTest, ContinuationLinesFollowTheIndentation) {
-  indent_level = 70;
+  gen.indent_level = 70;
   Sym *r = run(Words().push("Integer i").inst(op_make_matrix_row, 1));
   EXPECT_EQ(std::string(r->c_text), "MatRowVec(1,\n\t" + std::string(70, '\t') + "(double)i)");
   r = run(Words().push("Integer i").inst(op_make_list_literal, 1));
@@ -409,15 +412,15 @@ TEST_F(LiteralTest, ContinuationLinesFollowTheIndentation) {
   EXPECT_STREQ(indent_text(0), "");
 
   // Beyond 70 levels the rows of codes 1 to 4 and lists with elements fail.
-  indent_level = 71;
+  gen.indent_level = 71;
   for (Inst inst : {op_make_matrix_row, op_make_list_literal}) {
     EXPECT_EQ(fails(Words().push("Real x").inst(inst, 1)), "in fn(),  \"\", Indent is too deep\n");
-    indent_level = 71;
+    gen.indent_level = 71;
   }
   EXPECT_EQ(fails(Words().push("Complex c").push("Rational r").inst(op_make_matrix_row, 2)),
             "in fn(),  \"\", Indent is too deep\n");
   // Rows of matrices stay on one line, and empty literals have no continuation.
-  indent_level = 71;
+  gen.indent_level = 71;
   EXPECT_STREQ(run(Words().push("Matrix A").push("Real x").inst(op_make_matrix_row, 2))->c_text,
                "MatCatRows(2, A, MatConst(x))");
   EXPECT_STREQ(run(Words().inst(op_make_matrix_row, 0))->c_text, "MatDef(\"\",0,0)");

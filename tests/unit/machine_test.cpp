@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/classes.h"
 #include "core/diag.h"
+#include "core/instructions.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -22,7 +24,7 @@ namespace {
 struct OperatorTest : ::testing::Test {
   void SetUp() override {
     prog_reset();
-    indent_level = 0;
+    gen.indent_level = 0;
     line_no = 2;
     SymScopeBegin();
   }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/codes.h"
+#include "base/codes.h"
 #include "core/diag.h"
 #include "core/state.h"
 #include "core/sym.h"

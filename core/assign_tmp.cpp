@@ -1,0 +1,63 @@
+// The named assignment temporaries of a statement.
+#include "core/assign_tmp.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/classes.h"
+#include "core/diag.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+
+void assign_tmp_reset_counts() {
+  for (int &n : gen.assign_tmp_count) n = 0;
+  gen.assign_line_open = 0;
+}
+
+void assign_tmp_reset_max() {
+  for (int &n : gen.assign_tmp_max) n = 0;
+}
+
+void assign_tmp_fold() {
+  for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
+    if (gen.assign_tmp_count[slot] > gen.assign_tmp_max[slot]) gen.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
+    gen.assign_tmp_count[slot] = 0;
+  }
+  gen.assign_line_open = 0;
+}
+
+std::string assign_tmp_next(int cls) {
+  const ClassFacts &facts = class_facts[cls];
+  return strfmt("%s%d", facts.tmp_prefix, ++gen.assign_tmp_count[facts.group]);
+}
+
+void bind_assign_tmp(Sym *sym) {
+  // The caller's store line, ending in a comma, follows in any case.
+  gen.assign_line_open = 1;
+  if (sym->kind != SymKind::TempVar) return;
+  if (!is_value_class(sym->cls)) symbol_error("Incorrect class for assignment expression", sym);
+  std::string name = assign_tmp_next(sym->cls);
+  emit_indent(gen.indent_level);
+  fprintf(out_file, "%s = %s,\n", name.c_str(), sym->c_text);
+  SymSetCText(sym, name.c_str());
+  SymSetCRef(sym, name.c_str());
+  SymSetKind(sym, SymKind::DefinedVar);
+}
+
+bool is_assign_tmp_text(const char *text) {
+  for (int cls = SymClass::String; cls <= SymClass::List; ++cls) {
+    const char *prefix = class_facts[cls].tmp_prefix;
+    if (strncmp(text, prefix, strlen(prefix)) == 0) return true;
+  }
+  return false;
+}
+
+void close_assign_line() {
+  if (!gen.assign_line_open) return;
+  emit_indent(gen.indent_level);
+  fputs("0; /* for assignment variable */\n", out_file);
+  gen.assign_line_open = 0;
+}

@@ -1,0 +1,27 @@
+// The named assignment temporaries of a statement (Matrix_assign_tmp1, ...).
+// An indexed assignment binds a computed right-hand side to one, and an
+// operator template that names an operand twice stores it in one.  Their
+// counts live in the generation state (gen.assign_tmp_count and
+// gen.assign_tmp_max); every instruction that completes a C statement ends
+// with assign_tmp_fold, so that the numbering starts again in the next.
+#pragma once
+
+#include <string>
+
+struct Sym;
+
+void assign_tmp_reset_counts();
+void assign_tmp_reset_max();
+// Ends a statement's count of assignment temporaries.
+void assign_tmp_fold();
+// The name of the next assignment temporary of a value class in this
+// statement; counts it.
+std::string assign_tmp_next(int cls);
+// Binds a computed right-hand side of an indexed assignment to a named
+// assignment temporary, writing the line that opens its comma expression.
+void bind_assign_tmp(Sym *sym);
+// Whether a C text begins like the name of an assignment temporary.
+bool is_assign_tmp_text(const char *text);
+// Ends with "0;" an indexed assignment's line that still stands open
+// (gen.assign_line_open) before a statement that cannot continue it.
+void close_assign_line();
