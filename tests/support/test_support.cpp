@@ -13,6 +13,7 @@
 #include "core/lexer.h"
 #include "core/machine.h"
 #include "core/state.h"
+#include "core/sym.h"
 #include "driver/driver.h"
 
 namespace {
@@ -24,6 +25,44 @@ struct TranslatorEnvironment : ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment *const translator_environment =
     ::testing::AddGlobalTestEnvironment(new TranslatorEnvironment);
+
+// Every test starts as a fresh source does, whatever ran before it, and
+// leaves the symbol table as it found it: the symbols made by a test (or
+// by its suite's set-up) are released when it (or the suite) ends.  So
+// the tests pass in any order.
+struct FreshStateListener : ::testing::EmptyTestEventListener {
+  Sym *suite_mark = nullptr;
+  Sym *test_mark = nullptr;
+
+  static void release_newer(Sym *mark) {
+    if (!mark || !mark->newer) return;
+    sym_scope_mark = nullptr;
+    try {
+      SymUndefFrom(mark->newer);
+    } catch (const TranslationAbort &) {
+      ADD_FAILURE() << "a symbol left by the test could not be released";
+    }
+  }
+  void OnTestSuiteStart(const ::testing::TestSuite &) override { suite_mark = sym_head; }
+  void OnTestSuiteEnd(const ::testing::TestSuite &) override { release_newer(suite_mark); }
+  void OnTestStart(const ::testing::TestInfo &) override {
+    test_mark = sym_head;
+    lexer_reset();
+    gen_state_reset();
+    prog_reset();
+    src_path = nullptr;
+    line_no = 2;
+    translation_pass = 0;
+    main_defined = 0;
+    opt_checkblock = opt_checkpoly = vekt_withlog_flag = 0;
+  }
+  void OnTestEnd(const ::testing::TestInfo &) override { release_newer(test_mark); }
+};
+
+[[maybe_unused]] const bool fresh_state_listener = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
+  return true;
+}();
 
 }  // namespace
 

@@ -108,22 +108,20 @@ struct Words {
   }
 };
 
-// Cases run inside the body of a function fn, one tab in.
-Sym *function_fn() {
-  static Sym *fn = SymDef("fn", SymKind::UserFunc, nullptr);
-  return fn;
-}
+// Cases run inside the body of a function fn, one tab in; each test makes
+// its own.
+Sym *function_fn = nullptr;
 
 void enter_function_body() {
   gen.indent_level = 1;
-  gen.cur_func = function_fn();
+  gen.cur_func = function_fn;
 }
 
 struct ExprTest : ::testing::Test {
   double saved_version = vekt_version(0.0);
   void SetUp() override {
     prog_reset();
-    function_fn();
+    function_fn = SymDef("fn", SymKind::UserFunc, nullptr);
     enter_function_body();
     gen.uses_complex = 0;
   }
