@@ -84,7 +84,7 @@ Sym *declare_function_argument(Sym *name, int varargs) {
     if (has_varargs(node) != (varargs != 0)) symbol_error("Redeclaration of function", name);
   // A parameter named like a known function hides it.  Its record keeps the
   // variable-argument form it was declared with.
-  Sym *param = SymDef(name->c_text, SymKind::UserFunc, nullptr);
+  Sym *param = SymObjDef(name->c_text, SymKind::UserFunc, nullptr);
   new_record(param, varargs);
   SymSetCRef(param, strfmt("(*%s)", param->c_text).c_str());
   return param;

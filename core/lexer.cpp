@@ -430,7 +430,8 @@ int read_string() {
     prev = c;
   }
   text[n] = '\0';
-  Sym *sym = SymDef(strfmt("vkStringStringDef(\"%s\")", text).c_str(), SymCode::ConstString, vkStringStringDef(text));
+  std::string c_text = strfmt("vkStringStringDef(\"%s\")", text);
+  Sym *sym = SymObjDef(c_text.c_str(), SymCode::ConstString, vkStringStringDef(text));
   SymSetText(sym, strfmt("\"%s\"", text).c_str());
   gen.uses_string = 1;
   yylval.sym = sym;
@@ -438,10 +439,15 @@ int read_string() {
   return Tok::STRVAL;
 }
 
-int number_token(const std::string &c_text, int code, const void *value) {
-  yylval.sym = SymDef(c_text.c_str(), code, value);
+// The token of a number constant's symbol.
+int number_token(Sym *sym) {
+  yylval.sym = sym;
   end_operand();
-  return code == SymCode::ConstReal ? Tok::REALVAL : Tok::INTVAL;
+  return sym->cls == SymClass::Real ? Tok::REALVAL : Tok::INTVAL;
+}
+
+int int_token(const std::string &c_text, int value) {
+  return number_token(SymIntDef(c_text.c_str(), SymCode::ConstInteger, value));
 }
 
 int int_value(const std::string &text, int base) {
@@ -484,11 +490,9 @@ int read_decimal(std::string text) {
   }
   if (!well_formed_decimal(text)) compile_error("Malformed number", text.c_str());
   if (text.find_first_of(".eE") != std::string::npos) {
-    const double value = strtod(text.c_str(), nullptr);
-    return number_token(text, SymCode::ConstReal, &value);
+    return number_token(SymRealDef(text.c_str(), SymCode::ConstReal, strtod(text.c_str(), nullptr)));
   }
-  const int value = int_value(text, 10);
-  return number_token("(signed int)" + text, SymCode::ConstInteger, &value);
+  return int_token("(signed int)" + text, int_value(text, 10));
 }
 
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction
@@ -499,15 +503,13 @@ int read_zero_number() {
   if (c == 'x' || c == 'X') {
     for (c = input_getc(src_file); isxdigit(c); c = input_getc(src_file)) text += static_cast<char>(c);
     string_ungetc();
-    const int value = int_value(text, 16);
-    return number_token("(signed int)0x" + text, SymCode::ConstInteger, &value);
+    return int_token("(signed int)0x" + text, int_value(text, 16));
   }
   for (; is_digit(c); c = input_getc(src_file)) text += static_cast<char>(c);
   string_ungetc();
   if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
   if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
-  const int value = int_value(text, 8);
-  return number_token("(signed int)0" + text, SymCode::ConstInteger, &value);
+  return int_token("(signed int)0" + text, int_value(text, 8));
 }
 
 int read_number(int c) {

@@ -64,6 +64,8 @@ extern Sym *sym_head;        // newest symbol
 extern Sym *sym_top;         // the head TOPSYM
 extern Sym *sym_scope_mark;  // newest symbol at the start of the current definition
 
+// A new newest symbol of the name, given its kind, class and value by
+// SymSet.
 Sym *SymDef(const char *name, int code, const void *value);
 // Typed makers on top of SymDef.  code is a class code or a creation code
 // of that kind of value: an int (Integer, ConstInteger, UnsetInteger), a
@@ -74,6 +76,10 @@ Sym *SymIntDef(const char *name, int code, int value);
 Sym *SymRealDef(const char *name, int code, double value);
 Sym *SymObjDef(const char *name, int code, void *object);
 Sym *SymNameDef(const char *name);
+// Sets kind, class and value by a creation code: for an Integer or Real
+// code, a new name and a code of no class (a keyword's token) the value is
+// copied from the int or double it points to (null: 0); the other codes
+// keep the pointer (an object, a function's record, a handler).
 Sym *SymSet(Sym *sym, int code, const void *value);
 Sym *SymLookup(const char *name);
 Sym *SymSetClass(Sym *sym, int cls);
@@ -84,11 +90,17 @@ Sym *SymSetCRef(Sym *sym, const char *text);
 Sym *SymSetText(Sym *sym, const char *text);
 void SymUndef(Sym *sym);
 void SymUndefFrom(Sym *sym);
-void SymTmpUndef(Sym *sym);
+void SymTmpUndef(Sym *sym);  // only a TempVar
 void SymValueUndef(Sym *sym);
+// A new empty value for a class code or class keyword (for an Integer or
+// Real, a pointer to 0); "Not suitable class" for any other code.
 void *SymValueDef(int code);
+// The same for a declared variable: the object is a named variable's
+// (type 1), but a complex one's.
 void *SymVarValueDef(int code);
 
+// Temporaries of the kind of a model object: the element kind of a matrix
+// (an Index is always real), the coefficients of a polynomial or rational.
 Sym *SymMatTmpDef(const char *name, Matrix *model, int cls);
 Sym *SymMatrixTmpDef(const char *name, Matrix *model);
 Sym *SymArrayTmpDef(const char *name, Matrix *model);
@@ -97,6 +109,9 @@ Sym *SymPolyTmpDef(const char *name, Polynomial *model);
 Sym *SymRatTmpDef(const char *name, Rational *model);
 
 void SymTopDef();
+// A definition's scope: every symbol made after SymScopeBegin is released
+// by SymScopeEnd, but those that SymScopeExempt moves before the mark (a
+// defined function, a global declared inside).
 void SymScopeBegin();
 Sym *SymScopeExempt(Sym *sym);
 void SymScopeEnd();

@@ -121,12 +121,15 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
   int cls = v->cls;
   switch (row.update) {
     case Update::Number:
-      if (v->cls == SymClass::Integer) v->value.i = e->value.i;
-      else v->value.d = e->value.d;
-      return SymDef(expr_buf.c_str(), v->cls, &e->value);
+      if (cls == SymClass::Integer) {
+        v->value.i = e->value.i;
+        return SymIntDef(expr_buf.c_str(), cls, e->value.i);
+      }
+      v->value.d = e->value.d;
+      return SymRealDef(expr_buf.c_str(), cls, e->value.d);
     case Update::NumberAsReal:
       v->value.d = e->value.i;
-      return SymDef(expr_buf.c_str(), v->cls, &v->value.d);
+      return SymRealDef(expr_buf.c_str(), cls, v->value.d);
     case Update::Make: {
       void *object = row.make(e);
       set_value_type(cls, object, OBJ_VAR);

@@ -43,15 +43,13 @@ const VarClass var_classes[] = {
     {"Index", SymClass::Index, MAT_REAL},  {"List", SymClass::List, 0},
 };
 
-const int int_zero = 0;
-const double real_zero = 0.0;
-
 // A variable's object, marked as a named variable's; a temporary's not.
+// An Integer or Real has none: its value is 0.
 void *var_object(const VarClass &v, bool named) {
   int type = named ? OBJ_VAR : OBJ_TEMP;
   switch (v.cls) {
-    case SymClass::Integer: return const_cast<int *>(&int_zero);
-    case SymClass::Real: return const_cast<double *>(&real_zero);
+    case SymClass::Integer:
+    case SymClass::Real: return nullptr;
     case SymClass::Complex: return CompDef("", 0, 0);
     case SymClass::String: return MatSetType(vkStringDef("", -1), type);
     case SymClass::Polynomial: return MatSetClass(v.kind ? C_PolyDef("", -1, nullptr) : PolyDef("", -1, nullptr), type);
