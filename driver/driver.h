@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-// The translator's version, and the one that language version 4 shows.
-extern const char *const VEKT_VERSION_TEXT;     // "5.3.47"
-extern const char *const VEKT_V4_VERSION_TEXT;  // "4.534"
-const char *translator_version_text();          // by the language version
+// The translator's version text for the language version in use
+// (driver/version.h).
+const char *translator_version_text();
 
 // ---- options (-v, -checkblock, -checkpoly and -withlog are read by the core: core/state.h) ----
 extern int opt_vp_only;       // -vp

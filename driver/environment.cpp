@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "driver/driver.h"
+#include "driver/version.h"
 #include "objects/memory.h"
 #include "platform/platform.h"
 
@@ -281,47 +282,57 @@ int find_visual_cpp(char *buffer, int size, const char *value_name) {
   return 0;
 }
 
-BuildEnvironment setup_environment() {
-  BuildEnvironment env;
+namespace {
 
-  // The installation directory.
+// The installation directory, written with '/': VEKTDIR, else the
+// registry's, else the default; put into the environment in its short
+// form.  Then its bin directory goes in front of PATH.
+std::string setup_install_dir() {
+  std::string install_dir;
   if (const char *dir = env_value("VEKTDIR")) {
-    env.install_dir = dir;
-    to_slashes(env.install_dir);
+    install_dir = dir;
+    to_slashes(install_dir);
   } else {
     char buffer[DIR_BUFFER_SIZE];
-    env.install_dir = short_path(read_install_registry(buffer, sizeof buffer, "VEKTDIR") ? buffer : DEFAULT_INSTALL_DIR);
+    install_dir = short_path(read_install_registry(buffer, sizeof buffer, "VEKTDIR") ? buffer : DEFAULT_INSTALL_DIR);
   }
-  put_or_report("VEKTDIR=" + short_path(env.install_dir), ENV_MEMORY "Default VEKTDIR is used.\n");
-  if (vekt_verbose) fprintf(stderr, "VEKTDIR=%s\n", env.install_dir.c_str());
+  put_or_report("VEKTDIR=" + short_path(install_dir), ENV_MEMORY "Default VEKTDIR is used.\n");
+  if (vekt_verbose) fprintf(stderr, "VEKTDIR=%s\n", install_dir.c_str());
 
-  // The installation's bin directory in front of PATH.
   if (const char *path = getenv("PATH")) {
-    std::string dir = env.install_dir;
+    std::string dir = install_dir;
     to_backslashes(dir);
     put_or_report("PATH=" + dir + "\\bin;" + path, ENV_MEMORY "Default PATH is used.\n");
   }
-  to_slashes(env.install_dir);
+  to_slashes(install_dir);
+  return install_dir;
+}
 
-  // The search path of the start-up file.
+// The search path of the start-up file: VEKTINPUTS, else the
+// installation's inputs directory.
+void setup_inputs_path(const std::string &install_dir) {
   if (const char *inputs = env_value("VEKTINPUTS")) {
     std::string text = inputs;
     to_slashes(text);
     if (vekt_verbose) fprintf(stderr, "VEKTINPUTS=%s\n", text.c_str());
   } else {
-    std::string assignment = "VEKTINPUTS=" + env.install_dir + "/inputs";
+    std::string assignment = "VEKTINPUTS=" + install_dir + "/inputs";
     put_or_report(assignment, ENV_MEMORY "Default VEKTINPUTS is used.\n");
     if (vekt_verbose) fprintf(stderr, "%s\n", assignment.c_str());
   }
+}
 
-  // Visual C++.
+// Visual C++: the newest version in the registry (0: none) with its
+// directory, after its vcvars32.bat has run; MSVCDir and MSDevDir as the
+// environment gives them or as that directory makes them.  The values
+// fill the templates of PATH, INCLUDE and LIB.
+int setup_visual_cpp(TemplateValues &values) {
   char vc_buffer[DIR_BUFFER_SIZE] = "";
   int vc_version = find_visual_cpp(vc_buffer, sizeof vc_buffer, "ProductDir");
   std::string vc_dir = vc_buffer;
   run_vcvars(vc_version ? "call \"" + vc_dir + "bin\\vcvars32.bat\"" : std::string("call vcvars32"));
   if (!vc_version) vc_dir = DEFAULT_VC_DIR;
 
-  TemplateValues values;
   values.parent = cut_at_backslash(vc_dir, true);
   if (const char *dir = env_value("MSVCDir")) {
     values.msvc = dir;
@@ -340,7 +351,13 @@ BuildEnvironment setup_environment() {
   }
   if (vekt_verbose) fprintf(stderr, "MSDevDir=%s\n", values.msdev.c_str());
   values.root = cut_at_backslash(vc_dir, false);
+  return vc_version;
+}
 
+// PATH, INCLUDE and LIB rewritten from the templates of the version and
+// the kind of system; -no_default_include and -no_default_lib keep
+// INCLUDE and LIB as they are.
+void setup_search_paths(int vc_version, TemplateValues &values) {
   const char *os = getenv("OS");
   bool nt = os && strcmp(os, "Windows_NT") == 0;
   if (const char *path = getenv("PATH")) {
@@ -377,15 +394,29 @@ BuildEnvironment setup_environment() {
     put_or_report(assignment, sp.failure);
     if (vekt_verbose) fprintf(stderr, "%s\n", assignment.c_str());
   }
+}
 
-  // The compiler command.
+// The compiler command: VEKTCC, else the cl of MSVCDir.
+std::string compiler_command(const std::string &msvc_dir) {
   if (const char *cc = env_value("VEKTCC")) {
-    env.cc_command = cc;
-    to_backslashes(env.cc_command);
-  } else {
-    std::string dir = values.msvc;
-    to_backslashes(dir);
-    env.cc_command = "\"" + dir + "\\bin\\cl\"";
+    std::string command = cc;
+    to_backslashes(command);
+    return command;
   }
+  std::string dir = msvc_dir;
+  to_backslashes(dir);
+  return "\"" + dir + "\\bin\\cl\"";
+}
+
+}  // namespace
+
+BuildEnvironment setup_environment() {
+  BuildEnvironment env;
+  env.install_dir = setup_install_dir();
+  setup_inputs_path(env.install_dir);
+  TemplateValues values;
+  int vc_version = setup_visual_cpp(values);
+  setup_search_paths(vc_version, values);
+  env.cc_command = compiler_command(values.msvc);
   return env;
 }

@@ -8,11 +8,9 @@
 #include "core/state.h"
 #include "driver/build_date.h"
 #include "driver/driver.h"
+#include "driver/version.h"
 #include "objects/memory.h"
 #include "platform/platform.h"
-
-const char *const VEKT_VERSION_TEXT = "5.3.47";
-const char *const VEKT_V4_VERSION_TEXT = "4.534";
 
 const char *translator_version_text() { return vekt_version(0.0) == 4.0 ? VEKT_V4_VERSION_TEXT : VEKT_VERSION_TEXT; }
 
