@@ -116,10 +116,6 @@ constexpr OpTable mul_table = op_table(mul_rows, CONFLICT, "(%s * %s)");
 
 bool is_scalar(const Sym *sym) { return sym->cls >= SymClass::Integer && sym->cls <= SymClass::Rational; }
 
-bool is_matrix_kind(const Sym *sym) {
-  return sym->cls == SymClass::Matrix || sym->cls == SymClass::Array || sym->cls == SymClass::Index;
-}
-
 // An Array with a scalar on either side is summed element by element.
 bool array_with_scalar(const Sym *l, const Sym *r) {
   return (l->cls == SymClass::Array && is_scalar(r)) || (is_scalar(l) && r->cls == SymClass::Array);
@@ -140,7 +136,7 @@ Matrix *scalar_matrix_value(Sym *a, Sym *b) { return matrix_value(comb(elem_kind
 void dot_add_sub(Sym *l, Sym *r, int sign) {
   // A class name's cls is its keyword's token, never a class code.
   bool equal_classes =
-      l->cls == r->cls && (l->cls == SymClass::String || l->cls == SymClass::List || is_matrix_kind(l));
+      l->cls == r->cls && (l->cls == SymClass::String || l->cls == SymClass::List || is_matrix_class(l->cls));
   if (equal_classes || (is_scalar(l) && is_scalar(r))) {
     stack_push(l);
     stack_push(r);

@@ -254,8 +254,7 @@ void apply_unary(const OpTable &table, int col, Sym *x, UnaryValue value) {
   const OpRow *row = find_row(table, col, x, nullptr);
   if (!row) symbol_error(table.conflict, x);
   write_row_text(*row, col, x, nullptr);
-  bool folds = value == UnaryValue::Negated && x->kind == SymKind::Constant &&
-               (x->cls == SymClass::Integer || x->cls == SymClass::Real);
+  bool folds = value == UnaryValue::Negated && x->kind == SymKind::Constant && is_number_class(x->cls);
   Sym *result;
   if (folds) {
     result = SymDef(expr_buf.c_str(), x->cls == SymClass::Integer ? SymCode::ConstInteger : SymCode::ConstReal,

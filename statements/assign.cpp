@@ -213,7 +213,7 @@ void op_assign() {
   text_set(expr_buf, fill_assign_form(from_variable ? row->var_form : row->form, v->c_text, e->c_text));
   Sym *result = update_and_result(*row, v, e);
   SymSetKind(v, SymKind::DefinedVar);
-  if (result->cls == SymClass::Integer || result->cls == SymClass::Real) SymSetKind(result, SymKind::DefinedVar);
+  if (is_number_class(result->cls)) SymSetKind(result, SymKind::DefinedVar);
   SymSetCRef(result, v->c_text);
   stack_push(result);
   SymTmpUndef(e);
