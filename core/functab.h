@@ -21,23 +21,31 @@ struct FuncNode {
   FuncNode *newer;
 };
 
-extern FuncNode *func_top;
-extern FuncNode *func_newest;
+extern FuncNode *func_top;     // the sentinel TOPFUNC
+extern FuncNode *func_newest;  // the newest record
 
 void FuncTableInit();
 FuncNode *FuncNodeDef(const char *name, int ret_class, char *body, int nargs, const char *prefix,
                       const char *extra_decls);
 void FuncNodeFree(FuncNode *node);
+// Marks that a definition was read (the marker comes from emalloc).
 void FuncNodeSetBody(FuncNode *node, char *marker);
 void FuncNodeSetFlags(FuncNode *node, int flags);
+// Appends declarations for the next pass to extra_decls.
 void FuncNodeAppendText(FuncNode *node, const char *text);
+// The prefix of a require clause's path: its last directory's name.
 void FuncNodeSetPrefix(FuncNode *node, const char *path);
+// Cuts a path, in place, to the name of its last directory ("" for none).
 void path_directory(char *path);
 
 // Parse-time declarations of functions.  A negative count means a variable
 // argument count with that many fixed arguments.
 void declare_function(Sym *class_keyword, Sym *name, int count);
 void declare_procedure(Sym *name, int count);
+// A function-valued parameter; returns the symbol that stands for it.
 Sym *declare_function_argument(Sym *name, int varargs);
+// A function declarator outside a parameter list.
 Sym *SymDeclareFunc(Sym *name, int varargs);
+// Inside a definition, a new name of the symbol's text that hides it until
+// the definition ends; outside, the symbol itself.
 Sym *local_symbol(Sym *sym);

@@ -11,6 +11,7 @@ struct Sym;
 // Kinds of one subscript of an index form (IndexForm::first, ::second).
 enum SubscriptKind { SUB_NONE = 0, SUB_ELEM = 1, SUB_RANGE = 2, SUB_ALL = 3 };
 
+// Append an instruction with its operand words (a symbol, a count).
 void emit(Inst inst);
 void emit_push(Sym *sym);
 void emit_sym(Inst inst, Sym *sym);
@@ -26,8 +27,10 @@ void unit_done();
 // Declarators push their symbols at parse time.
 Sym *declarator_name(Sym *name);
 Sym *declarator_function(Sym *name, int varargs);
+// A function's or a built-in's name declared as a local, which hides it.
 Sym *declarator_hiding(Sym *name);
 [[noreturn]] void builtin_redefined(Sym *name);
+// Declares the declarators at once and appends op_declare.
 void end_declaration(Sym *class_keyword, int count, int storage, Sym *require);
 // The parse-time half of a declaration (statements/declarations.cpp):
 // declares the n names on the value stack (the last on top; all popped)
@@ -35,6 +38,8 @@ void end_declaration(Sym *class_keyword, int count, int storage, Sym *require);
 // require is the string after `require`, or null.
 void declare_names(Sym *class_keyword, int n, int storage, Sym *require);
 
+// A definition's header (declared once its parameters are read), the
+// start of its body and its end.
 void begin_function(Sym *class_keyword, Sym *name, int count);
 void open_function_body();
 void end_function();

@@ -20,7 +20,7 @@ struct LexerState {
   int paren_depth = 0;     // nesting of ( ... ) inside brackets
   int last_char = '\n';    // the last character read
   int stmt_counter = 1;    // the statement number the console prompt shows
-  char prompt_buf[12] = {};
+  char prompt_buf[12] = {};  // " VeKT (n) " for the standard input
   // The string input: the previous text followed by the current one, so
   // that a character can be put back even right after a refill; a copy of
   // the current text; the unread part of the current text, as offsets
@@ -41,15 +41,20 @@ void lexer_reset();
 // lexer's own copy of the file name it gives; the lexer frees that copy
 // when the next marker replaces it.
 
-// String input.
+// String input.  set_string loads the next text behind the current one;
+// input_getc refills from the file when the text is used up.
 int set_string(const char *text);
 int string_getc();
 void string_ungetc();
 int input_getc(FILE *file);
-int skip_blanks();
-int skip_white();
+int skip_blanks();  // blanks and tabs
+int skip_white();   // blanks, tabs and line ends, which it counts
+// After a '/': skips the comments that follow; 0 at the end of the input,
+// 1 when a token follows (a division's '/' is put back).
 int skip_comments();
+// The operator of two characters that begins with c, or c itself.
 int follow_operator(int c);
+// A line marker after the '#' at the start of a line.
 void line_directive();
 // The whole string input buffer: the previous text and the current one.
 const char *string_buffer();

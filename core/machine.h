@@ -26,8 +26,8 @@ union ProgWord {
 static_assert(sizeof(ProgWord) == sizeof(intptr_t));
 
 constexpr int VALUE_STACK_SIZE = 1024;
-constexpr int PROG_DEFAULT_CAPACITY = 0x40000;
-constexpr int PROG_MIN_REQUEST = 26214;
+constexpr int PROG_DEFAULT_CAPACITY = 0x40000;  // words
+constexpr int PROG_MIN_REQUEST = 26214;         // a smaller -Np request gives the default
 
 extern ProgWord *prog_base;  // the program array
 extern ProgWord *prog_next;  // where the next word is appended
@@ -40,12 +40,15 @@ extern int value_sp;  // next free slot
 extern FILE *out_file;  // the C file being written (gen.indent_level gives its indentation)
 
 void prog_alloc(int requested);
+// Empties the program array and the value stack before a unit.
 void prog_reset();
+// Appends one word; "Program is too big" when the array is full.
 ProgWord *prog_append(ProgWord word);
 ProgWord *prog_append_inst(Inst inst);
 ProgWord *prog_append_sym(Sym *sym);
 ProgWord *prog_append_num(intptr_t num);
-ProgWord *prog_append_end();
+ProgWord *prog_append_end();  // the 0 word that ends a sequence
+// Runs the instructions from start up to the 0 word that ends them.
 void prog_execute(ProgWord *start);
 
 // Operand readers for instructions: take the word at prog_pc and advance.
@@ -70,4 +73,5 @@ int parse_loop();
 // handler of TranslationAbort inside a translation calls it.
 void recover_from_abort();
 
+// Writes n tab characters to out_file.
 void emit_indent(int n);

@@ -24,6 +24,7 @@ extern std::string cpp_includes;
 
 // ---- command line and build (command.cpp) ----
 int vekc_main(int argc, char **argv);
+// Removes the C file of every source on the command line (a failed run).
 void remove_generated_files(int argc, char **argv);
 // The command line of the run, for the handlers that end it.
 extern int run_argc;
@@ -34,6 +35,8 @@ struct BuildEnvironment {
   std::string install_dir;  // written with '/'
   std::string cc_command;
 };
+// Puts the installation's and the tool chain's variables into the
+// environment that every command inherits.
 BuildEnvironment setup_environment();
 // The installation's registry value of that name, or false.  The buffer
 // has `size` bytes; a value that does not fit cannot be read.
@@ -49,12 +52,16 @@ int translate_files(int argc, char **argv);
 // built-ins, the lexer and the function table.  Also run once by the unit
 // tests.
 void translator_init(int nc_value, int np_value);
+// One pass over the current source; 0 or -1.
 int translate_file();
+// The start-up files; "" when there is none.
 std::string system_rc_path();
 std::string user_rc_path();
+// A file as named, or in a directory of VEKTINPUTS or the default inputs
+// (under ja/ first in a Japanese locale); "" when it is nowhere.
 std::string find_input_file(const char *name);
 std::string join_input_path(const std::string &dir, const std::string &sub, const std::string &name);
-bool is_japanese_locale();
+bool is_japanese_locale();  // LANG, or the installation's registry value
 
 // ---- argument tables (filenames.cpp) ----
 // How a row of an argument table matches a word: by extension (a
@@ -83,7 +90,7 @@ std::string preprocess_source(const char *path);  // "" when there is none
 
 // ---- signals, usage and banner (signals.cpp) ----
 void install_signal_handlers();
-void fpecatch(int sig);
-void vekt_die(int sig);
+void fpecatch(int sig);  // a floating-point fault: the run fails
+void vekt_die(int sig);  // an interrupt or a termination request
 void print_usage();
 void print_banner();
