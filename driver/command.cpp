@@ -21,8 +21,8 @@ char **run_argv = nullptr;
 
 namespace {
 
-int static_request = 0;
-int output_request = 0;
+int static_request = 0;  // -static: a static link, for a cc or gcc compiler
+int output_request = 0;  // -o: the compiler names the program, not -Fe
 
 // What sorting the command line collects.  Each word appended to a list
 // text is followed by one blank.
