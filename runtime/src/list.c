@@ -109,7 +109,7 @@ List vkrt_list_var(int pinned)
 
 /* Stores a copy of one element given as a variable argument of class cls.
  * The copy is made before the old element goes, which may be its source. */
-static void store_element(List l, int k, int cls, va_list *ap)
+void vkrt_list_store(List l, int k, int cls, va_list *ap, const char *routine)
 {
 	union vkrt_slot value = { 0 };
 	const vkrt_object *obj = 0;
@@ -142,10 +142,10 @@ static void store_element(List l, int k, int cls, va_list *ap)
 		obj = (const vkrt_object *)va_arg(*ap, List);
 		break;
 	default:
-		vkrt_error("ListSetElement", "Not a class code %d", cls);
+		vkrt_error(routine, "Not a class code %d", cls);
 	}
 	if (is_object_class(cls)) {
-		vkrt_check(obj, "ListSetElement");
+		vkrt_check(obj, routine);
 		value.obj = vkrt_make_part(obj);
 	}
 	clear_element(l, k);
@@ -167,7 +167,7 @@ List ListSetElement(List l, int k, int cls, ...)
 	int i = element_index(l, k, "ListSetElement");
 
 	va_start(ap, cls);
-	store_element(l, i, cls, &ap);
+	vkrt_list_store(l, i, cls, &ap, "ListSetElement");
 	va_end(ap);
 	return l;
 }
@@ -181,7 +181,7 @@ List ListElementsDef(int n, ...)
 	va_start(ap, n);
 	for (k = 0; k < n; k++) {
 		int cls = va_arg(ap, int);
-		store_element(l, k, cls, &ap);
+		vkrt_list_store(l, k, cls, &ap, "ListElementsDef");
 	}
 	va_end(ap);
 	return l;

@@ -714,3 +714,24 @@ Matrix MatConjTrans(Matrix m)
 {
 	return transpose("MatConjTrans", m, 1);
 }
+
+/* For the other files of the library. */
+void vkrt_mat_get(Matrix m, int k, double *re, double *im)
+{
+	get(m, k, re, im);
+}
+
+void vkrt_mat_put(Matrix m, int k, double re, double im)
+{
+	put(m, k, re, im);
+}
+
+void vkrt_mat_grow(Matrix m, int rows, int cols)
+{
+	grow(m, rows, cols);
+}
+
+void vkrt_mat_to_complex(Matrix m)
+{
+	to_complex(m);
+}

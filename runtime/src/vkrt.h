@@ -17,6 +17,8 @@
 
 #include <VeKTRC.h>
 
+#include <stdarg.h>
+
 struct vkrt_class {
 	vkrt_object live;		/* sentinel of the live list */
 	void (*release)(vkrt_object *o);	/* frees the class's own data */
@@ -92,5 +94,31 @@ void vkrt_check(const void *object, const char *routine);
 char *vkrt_real_text(double x, char *buf, size_t size);
 char *vkrt_complex_text(double re, double im, char *buf, size_t size);
 void vkrt_indent(FILE *fp, int indent);
+
+/* Positions for indexing (index.c): 1-based positions read from an index
+ * matrix, from the non-zero elements of an array used as a mask, from a
+ * series first, first + step, ... up to last, or a run of count positions
+ * from first.  A step of 0 goes only from a position to itself. */
+struct vkrt_positions {
+	int n;
+	int *at;
+};
+void vkrt_positions_index(struct vkrt_positions *p, Matrix index, const char *routine);
+void vkrt_positions_mask(struct vkrt_positions *p, Matrix mask, const char *routine);
+void vkrt_positions_series(struct vkrt_positions *p, int first, int last, int step, const char *routine);
+void vkrt_positions_run(struct vkrt_positions *p, int first, int count, const char *routine);
+void vkrt_positions_free(struct vkrt_positions *p);
+
+/* Element k (0-based, row by row) of a real or complex matrix; growing a
+ * matrix keeps its elements in place; making it complex keeps its values
+ * (matrix.c). */
+void vkrt_mat_get(Matrix m, int k, double *re, double *im);
+void vkrt_mat_put(Matrix m, int k, double re, double im);
+void vkrt_mat_grow(Matrix m, int rows, int cols);
+void vkrt_mat_to_complex(Matrix m);
+
+/* Stores a copy of one list element given as a variable argument of class
+ * cls at the 0-based position k (list.c). */
+void vkrt_list_store(List l, int k, int cls, va_list *ap, const char *routine);
 
 #endif
