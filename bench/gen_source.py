@@ -113,11 +113,22 @@ def g_calls(i, v):
     return lines
 
 
+def g_index(i, v):
+    return [
+        "  y = B(1, 2) + C(k) + X(m + 1);",
+        f"  B(2, {v % 3 + 1}) = y * 2.0;",
+        "  C(1:2, :) = B(2:1, :);",
+        "  X(k:) = X(1:k);",
+        f"  B = C(:, {v % 3 + 1}) + C(1:k, 1:2:n);",
+        "  s(1) = s(2:);",
+    ]
+
+
 def g_io(i, v):
     return ["  print y, k, s;"]
 
 
-GROUPS = [g_scalars, g_objects, g_for, g_while_switch, g_do, g_calls, g_io]
+GROUPS = [g_scalars, g_objects, g_for, g_while_switch, g_do, g_calls, g_index, g_io]
 
 
 def function(i):

@@ -5,6 +5,8 @@
 // core/classes.h).
 #pragma once
 
+#include <vector>
+
 struct Sym;
 struct Matrix;
 struct vkString;
@@ -23,3 +25,5 @@ Matrix *matrix_dup_of(const Sym *s);
 // Makes a temporary of the class from expr_buf and disp_buf with the value
 // object and pushes it.
 void push_expr_result(int cls, void *object);
+// Releases the temporaries among the symbols.
+void release_all(const std::vector<Sym *> &syms);

@@ -37,10 +37,6 @@ int complex_kind_of(int kind) {
   }
 }
 
-void release_parts(const std::vector<Sym *> &parts) {
-  for (Sym *s : parts) SymTmpUndef(s);
-}
-
 // open, the display texts joined by sep, close.
 std::string display_list(const char *open, const std::vector<Sym *> &parts, const char *sep,
                          const char *close) {
@@ -155,6 +151,10 @@ void make_complex_half(bool imaginary) {
 }
 
 }  // namespace
+
+void release_all(const std::vector<Sym *> &syms) {
+  for (Sym *s : syms) SymTmpUndef(s);
+}
 
 Matrix *matrix_dup_of(const Sym *s) { return s->value.p ? MatDup(sym_mat(s)) : MatDef("", 0, 0); }
 
@@ -353,7 +353,7 @@ void op_make_matrix_row() {
   }
   text_set(disp_buf, display_list("[", parts, ", ", "]"));
   push_expr_result(cls, object);
-  release_parts(parts);
+  release_all(parts);
 }
 
 void op_make_matrix_literal() {
@@ -378,7 +378,7 @@ void op_make_matrix_literal() {
   }
   text_set(disp_buf, display_list("[", parts, "", "]"));
   push_expr_result(SymClass::Matrix, object);
-  release_parts(parts);
+  release_all(parts);
 }
 
 // ---- series ----
@@ -410,7 +410,7 @@ void op_make_series_literal() {
     text_set(disp_buf, strfmt("[%s:%s:%s]", a->disp_text, s->disp_text, b->disp_text));
   }
   push_expr_result(SymClass::Array, MatDef("", 0, 0));
-  release_parts(parts);
+  release_all(parts);
 }
 
 // ---- lists ----
@@ -432,5 +432,5 @@ void op_make_list_literal() {
   text_set(expr_buf, strfmt("ListElementsDef(%s)", expr_buf.c_str()));
   text_set(disp_buf, display_list("{", parts, ", ", "}"));
   push_expr_result(SymClass::List, new_list_value());
-  release_parts(parts);
+  release_all(parts);
 }

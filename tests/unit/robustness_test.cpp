@@ -173,6 +173,38 @@ Func void walk(A)
   print j, y, d, q, t, B, C, Y, u, K;
 }
 )"},
+    {"indexing", R"(Func Matrix pick(A, B, I, X, L, s, p, i, j, k)
+  Matrix A, B;
+  Index I;
+  Array X;
+  List L;
+  String s;
+  Polynomial p;
+  Integer i, j, k;
+{
+  Matrix M, N;
+  Real y;
+  String t;
+  List K;
+  y = A(i, j) + A(k) + p(i);
+  M = A(i:, j) + A(I, X) + A(1:2:k, :) + A(*, j:k);
+  N = A(i, j, B) + A(i:j, :, B) + A(:, I, B);
+  M(i, j) = y * 2.0;
+  M(I) = N;
+  M(1:k, j:) = A(:, 1:2);
+  M(i, :, B) = [[1, 2][3, 4]](1, :);
+  N(i, j, B) = M;
+  (M(X) = A * B) + (N(:, k) = A + B);
+  t = s(2:) + s(i) + s(:);
+  s(1:2) = t(I);
+  K = L(i, j) + L(2:k) + L(I);
+  L(i, j) = L(1, Real) * 2.0;
+  L(k) = {1, "a"}(2, String);
+  L(1:2) = K;
+  p(0) = y;
+  return M(1:i, :);
+}
+)"},
     {"calls", R"(Matrix outer(), many(...);
 Integer choose(...);
 void emit(...);

@@ -1,0 +1,259 @@
+// The engine of the index forms: operands, shapes, check lists, cells and
+// styles, display texts and the store line.
+#include "expressions/indexing.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/diag.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "expressions/expressions.h"
+#include "objects/memory.h"
+
+namespace {
+
+// Bits of class codes 1 to 10; any other class has none.
+unsigned class_bits(int cls) { return cls >= SymClass::String && cls <= SymClass::List ? 1u << cls : 0u; }
+
+void pop_subscript(Slot slot, Subscript &sub) {
+  switch (slot) {
+    case Slot::None: break;
+    case Slot::Single: sub.single = stack_pop(); break;
+    case Slot::Range: sub.parts = stack_pop_n(sub.count); break;
+    case Slot::All: break;
+  }
+}
+
+// The operand that a letter of a check step names.
+Sym *named_operand(char letter, const IndexOperands &ops) {
+  switch (letter) {
+    case 'M': return ops.target;
+    case 'i': return ops.sub[0].single;
+    case 'j': return ops.sub[1].single;
+    case 'X': return ops.block;
+    case 'B': return ops.rhs;
+    default: return nullptr;
+  }
+}
+
+bool every_single_integer(const IndexOperands &ops) {
+  for (const Subscript &s : ops.sub)
+    if (s.single && s.single->cls != SymClass::Integer) return false;
+  return true;
+}
+
+bool some_single_set(const IndexOperands &ops) {
+  for (const Subscript &s : ops.sub)
+    if (s.single && (s.single->cls == SymClass::Index || s.single->cls == SymClass::Array)) return true;
+  return false;
+}
+
+bool passes(const CheckStep &step, const IndexOperands &ops) {
+  auto in = [&](const Sym *s) { return (class_bits(s->cls) & step.classes) != 0; };
+  switch (step.test) {
+    case CheckTest::Variable: return ops.target->kind == SymKind::DefinedVar || ops.target->kind == SymKind::UnsetVar;
+    case CheckTest::Target: return in(ops.target);
+    case CheckTest::First: return in(ops.sub[0].single);
+    case CheckTest::Second: return in(ops.sub[1].single);
+    case CheckTest::FirstRange: return range_ok(ops.sub[0]);
+    case CheckTest::SecondRange: return range_ok(ops.sub[1]);
+    case CheckTest::Ranges:
+      for (const Subscript &s : ops.sub)
+        if (s.count && !range_ok(s)) return false;
+      return true;
+    case CheckTest::Block: return in(ops.block);
+    case CheckTest::Rhs: return in(ops.rhs);
+    case CheckTest::RhsIfIndexStore:
+      return ops.target->cls != SymClass::Index || !every_single_integer(ops) || in(ops.rhs);
+    case CheckTest::RhsIfSetStore: return !some_single_set(ops) || in(ops.rhs);
+    case CheckTest::RhsIfScalarStore: return !every_single_integer(ops) || in(ops.rhs);
+  }
+  return false;
+}
+
+// The bit position of a shape, which indexes a style's pieces.
+int shape_index(unsigned shape) {
+  for (int k = 0; k < SHAPE_COUNT; ++k)
+    if (shape == 1u << k) return k;
+  return -1;
+}
+
+std::string range_display(const Subscript &sub) {
+  const std::vector<Sym *> &p = sub.parts;
+  switch (p.size()) {
+    case 1: return std::string(p[0]->disp_text) + ":*";
+    case 2: return std::string(p[0]->disp_text) + ":" + p[1]->disp_text;
+    case 3: return std::string(p[0]->disp_text) + ":" + p[1]->disp_text + ":" + p[2]->disp_text;
+    default: return ":";
+  }
+}
+
+}  // namespace
+
+bool version4() { return vekt_version(0.0) == 4.0; }
+
+IndexOperands pop_index_operands(const MatrixForm &form) {
+  IndexOperands ops;
+  if (form.first == Slot::Range) ops.sub[0].count = next_int();
+  if (form.second == Slot::Range) ops.sub[1].count = next_int();
+  if (form.assign) ops.rhs = stack_pop();
+  if (form.block) ops.block = stack_pop();
+  pop_subscript(form.second, ops.sub[1]);
+  pop_subscript(form.first, ops.sub[0]);
+  ops.target = stack_pop();
+  ops.sub[0].shape = form.first == Slot::All ? SH_ALL : 0;
+  ops.sub[1].shape = form.second == Slot::All ? SH_ALL : form.second == Slot::None ? SH_NONE : 0;
+  return ops;
+}
+
+void verify_index_operands(const MatrixForm &form, const IndexOperands &ops) {
+  auto both = [](Sym *s) { verify_value(s); };
+  if (form.assign) {
+    verify_defined(ops.target);
+    for (const Subscript &s : ops.sub) {
+      if (s.single) both(s.single);
+      for (Sym *p : s.parts) both(p);
+    }
+    if (ops.block) both(ops.block);
+    both(ops.rhs);
+  } else if (!form.block && form.first == Slot::Single && form.second != Slot::Range && form.second != Slot::All) {
+    for (auto check : {verify_defined, verify_set}) {
+      check(ops.target);
+      for (const Subscript &s : ops.sub)
+        if (s.single) check(s.single);
+    }
+  } else {
+    if (ops.block) both(ops.block);
+    for (int k = 1; k >= 0; --k) {
+      const Subscript &s = ops.sub[k];
+      if (s.single) both(s.single);
+      for (auto p = s.parts.rbegin(); p != s.parts.rend(); ++p) both(*p);
+    }
+    both(ops.target);
+  }
+}
+
+void set_shapes(IndexOperands &ops) {
+  for (Subscript &s : ops.sub) {
+    if (s.single) {
+      switch (s.single->cls) {
+        case SymClass::Integer: s.shape = SH_INT; break;
+        case SymClass::Index: s.shape = SH_IDX; break;
+        case SymClass::Array: s.shape = SH_ARR; break;
+        default: s.shape = 0; break;
+      }
+    } else if (s.count) {
+      s.shape = s.count >= 1 && s.count <= 3 ? SH_R1 << (s.count - 1) : 0;
+    }
+  }
+}
+
+bool range_ok(const Subscript &sub) {
+  if (sub.count < 1 || sub.count > 3) return false;
+  for (const Sym *p : sub.parts)
+    if (p->cls != SymClass::Integer) return false;
+  return true;
+}
+
+void run_checks(const MatrixForm &form, const IndexOperands &ops) {
+  for (size_t k = 0; k < form.check_count; ++k) {
+    const CheckStep &step = form.checks[k];
+    if (passes(step, ops)) continue;
+    Sym *a = named_operand(step.operands[0], ops);
+    symbols_error(step.message, a, step.operands[0] ? named_operand(step.operands[1], ops) : nullptr);
+  }
+}
+
+const Cell &find_cell(const MatrixForm &form, const IndexOperands &ops) {
+  for (size_t k = 0; k < form.cell_count; ++k) {
+    const Cell &cell = form.cells[k];
+    if ((cell.first & ops.sub[0].shape) && (cell.second & ops.sub[1].shape)) return cell;
+  }
+  compile_error("No form of indexing for these subscripts", nullptr);
+}
+
+std::string style_text(const Style *style, const Subscript &sub, const IndexOperands &ops) {
+  if (style && style->v4 && version4()) style = style->v4;
+  int k = shape_index(sub.shape);
+  const Piece *piece = style && k >= 0 ? &style->piece[k] : nullptr;
+  if (!piece || !piece->templ) compile_error("No form of indexing for these subscripts", nullptr);
+  Letters t;
+  if (sub.single) t.set('e', sub.single->c_text);
+  if (!sub.parts.empty()) {
+    t.set('a', sub.parts.front()->c_text);
+    t.set('b', sub.parts.back()->c_text);
+    if (sub.parts.size() == 3) t.set('s', sub.parts[1]->c_text);
+  }
+  t.set('M', ops.target->c_text);
+  if (ops.block) t.set('X', ops.block->c_text);
+  return fill_template(piece->templ, piece->args, t);
+}
+
+void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
+  t.set('M', ops.target->c_text);
+  if (ops.block) t.set('X', ops.block->c_text);
+  if (ops.rhs) t.set('B', ops.rhs->c_text);
+  if (ops.sub[0].single) t.set('i', ops.sub[0].single->c_text);
+  if (ops.sub[1].single) t.set('j', ops.sub[1].single->c_text);
+  if (!ops.sub[0].parts.empty()) t.set('a', ops.sub[0].parts.front()->c_text);
+  if (!ops.sub[1].parts.empty()) t.set('c', ops.sub[1].parts.front()->c_text);
+  if (strchr(cell.args, 'R')) t.keep('R', 0, style_text(cell.style1, ops.sub[0], ops));
+  if (strchr(cell.args, 'C')) t.keep('C', 1, style_text(cell.style2, ops.sub[1], ops));
+  // The continuation line of a call written on two lines.
+  if (strchr(cell.args, 'T')) t.keep('T', 2, std::string(static_cast<size_t>(gen.indent_level + 1), '\t'));
+}
+
+std::string cell_text(const Cell &cell, const IndexOperands &ops) {
+  Letters t;
+  index_letters(cell, ops, t);
+  const char *templ = cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ;
+  return fill_template(templ, cell.args, t);
+}
+
+std::string fill_template(const char *templ, const char *args, const Letters &letters) {
+  std::string out;
+  out.reserve(strlen(templ) + 64);
+  const char *arg = args;
+  for (const char *p = templ; *p; ++p) {
+    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
+      const char *text = *arg ? letters.text[static_cast<unsigned char>(*arg++) & 127] : nullptr;
+      if (text) out += text;
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+std::string index_display(const IndexOperands &ops) {
+  std::string text = std::string(ops.target->disp_text) + "(";
+  bool first = true;
+  for (const Subscript &s : ops.sub) {
+    if (s.shape == SH_NONE) continue;
+    if (!first) text += ", ";
+    first = false;
+    text += s.single ? std::string(s.single->disp_text) : s.count ? range_display(s) : std::string(":");
+  }
+  if (ops.block) text += std::string(", ") + ops.block->disp_text;
+  return text + ")";
+}
+
+void release_index_operands(IndexOperands &ops, bool target_too) {
+  for (Subscript &s : ops.sub) {
+    SymTmpUndef(s.single);
+    release_all(s.parts);
+  }
+  SymTmpUndef(ops.block);
+  if (target_too) SymTmpUndef(ops.target);
+}
+
+void write_store_line(const std::string &call, const Sym *wrap, const char *ending) {
+  text_set(expr_buf, wrap ? "MatSetName(" + call + ", \"" + wrap->c_text + "\")" : call);
+  emit_indent(gen.indent_level);
+  fputs(expr_buf.c_str(), out_file);
+  fputs(ending, out_file);
+}
