@@ -314,8 +314,7 @@ void extract_matrix(const MatrixForm &form) {
     result = element_result(ops);
   } else {
     text_set(expr_buf, cell.special == Special::Cut ? cut_text(cell, ops) : cell_text(cell, ops));
-    bool singles = !form.block && form.first == Slot::Single && (form.second == Slot::Single || form.second == Slot::None);
-    result = singles ? SymObjDef(expr_buf.c_str(), ops.target->cls, matrix_dup_of(ops.target))
+    result = single_subscripts(form) ? SymObjDef(expr_buf.c_str(), ops.target->cls, matrix_dup_of(ops.target))
                      : SymMatTmpDef(expr_buf.c_str(), sym_mat(ops.target), ops.target->cls);
   }
   text_set(disp_buf, index_display(ops));

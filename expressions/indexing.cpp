@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/classes.h"
 #include "core/diag.h"
 #include "core/machine.h"
 #include "core/state.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Bits of class codes 1 to 10; any other class has none.
-unsigned class_bits(int cls) { return cls >= SymClass::String && cls <= SymClass::List ? 1u << cls : 0u; }
+unsigned class_bits(int cls) { return is_value_class(cls) ? 1u << cls : 0u; }
 
 void pop_subscript(Slot slot, Subscript &sub) {
   switch (slot) {
@@ -54,7 +55,7 @@ bool some_single_set(const IndexOperands &ops) {
 bool passes(const CheckStep &step, const IndexOperands &ops) {
   auto in = [&](const Sym *s) { return (class_bits(s->cls) & step.classes) != 0; };
   switch (step.test) {
-    case CheckTest::Variable: return ops.target->kind == SymKind::DefinedVar || ops.target->kind == SymKind::UnsetVar;
+    case CheckTest::Variable: return sym_is_variable(ops.target);
     case CheckTest::Target: return in(ops.target);
     case CheckTest::First: return in(ops.sub[0].single);
     case CheckTest::Second: return in(ops.sub[1].single);
@@ -110,29 +111,28 @@ IndexOperands pop_index_operands(const MatrixForm &form) {
 }
 
 void verify_index_operands(const MatrixForm &form, const IndexOperands &ops) {
-  auto both = [](Sym *s) { verify_value(s); };
   if (form.assign) {
     verify_defined(ops.target);
     for (const Subscript &s : ops.sub) {
-      if (s.single) both(s.single);
-      for (Sym *p : s.parts) both(p);
+      if (s.single) verify_value(s.single);
+      for (Sym *p : s.parts) verify_value(p);
     }
-    if (ops.block) both(ops.block);
-    both(ops.rhs);
-  } else if (!form.block && form.first == Slot::Single && form.second != Slot::Range && form.second != Slot::All) {
+    if (ops.block) verify_value(ops.block);
+    verify_value(ops.rhs);
+  } else if (single_subscripts(form)) {
     for (auto check : {verify_defined, verify_set}) {
       check(ops.target);
       for (const Subscript &s : ops.sub)
         if (s.single) check(s.single);
     }
   } else {
-    if (ops.block) both(ops.block);
+    if (ops.block) verify_value(ops.block);
     for (int k = 1; k >= 0; --k) {
       const Subscript &s = ops.sub[k];
-      if (s.single) both(s.single);
-      for (auto p = s.parts.rbegin(); p != s.parts.rend(); ++p) both(*p);
+      if (s.single) verify_value(s.single);
+      for (auto p = s.parts.rbegin(); p != s.parts.rend(); ++p) verify_value(*p);
     }
-    both(ops.target);
+    verify_value(ops.target);
   }
 }
 

@@ -135,6 +135,11 @@ struct MatrixForm {
   size_t cell_count;
 };
 
+// A(e) and A(e1, e2): single subscripts and no block matrix.
+constexpr bool single_subscripts(const MatrixForm &form) {
+  return !form.block && form.first == Slot::Single && (form.second == Slot::Single || form.second == Slot::None);
+}
+
 template <size_t NC, size_t NK>
 constexpr MatrixForm matrix_form(Slot first, Slot second, bool block, bool assign, const CheckStep (&checks)[NC],
                                  const Cell (&cells)[NK]) {
