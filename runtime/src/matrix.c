@@ -735,3 +735,8 @@ void vkrt_mat_to_complex(Matrix m)
 {
 	to_complex(m);
 }
+
+Matrix vkrt_mat_make(const char *routine, int rows, int cols, int elem_class)
+{
+	return make(routine, "", rows, cols, elem_class);
+}

@@ -1,6 +1,7 @@
 /* Ends the program through each kind of runtime failure, chosen by the
  * first argument: a stand-in routine, operands of unfit sizes, a subscript
- * out of range, a list element read as the wrong class. */
+ * out of range, a list element read as the wrong class, and the failures of
+ * the computing routines. */
 #include <VeKTRC.h>
 
 void execerror_recovery(void)
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
 	if (argc < 2)
 		return 0;
 	if (!strcmp(argv[1], "stub"))
-		MatInv(A, 1e-10);
+		MatEigVal(A);
 	else if (!strcmp(argv[1], "size"))
 		MatAdd(A, B);
 	else if (!strcmp(argv[1], "mul"))
@@ -34,5 +35,13 @@ int main(int argc, char *argv[])
 		ListGetElementP(L, 1, VKS_REAL);
 	else if (!strcmp(argv[1], "element"))
 		ListSetElement(L, 2, VKS_REAL, 1.0);
+	else if (!strcmp(argv[1], "singular"))
+		MatInv(MatFillDef(2, 2, 1.0), 1e-10);
+	else if (!strcmp(argv[1], "reshape"))
+		MatReshape(A, 3, 1);
+	else if (!strcmp(argv[1], "empty"))
+		MatMaxElem(MatDef("", 0, 0));
+	else if (!strcmp(argv[1], "complex"))
+		MatBitAndElem(MatRealToComp(A), A);
 	return 0;
 }
