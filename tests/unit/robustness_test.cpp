@@ -40,7 +40,7 @@ String title;
 extern Integer shared_flag;
 Matrix filter(), blend(...);
 Real gain(...) require "lib/ctrl/gain.vp";
-void report(), trace(...);
+void report(), tracer(...);
 
 Func Matrix combine(A, B, n)
   Matrix A, B;
@@ -66,7 +66,7 @@ Func void main()
   table = combine(M, M', 3);
   g = gain(M, 2);
   report();
-  trace(M, g, "done");
+  tracer(M, g, "done");
   print table, g;
 }
 )"},

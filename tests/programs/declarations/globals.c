@@ -12,7 +12,7 @@ Polynomial p;
 Rational r;
 Matrix A, B;
 Matrix C;
-Matrix I;
+Matrix J;
 List L;
 Matrix A;
 extern Matrix E;

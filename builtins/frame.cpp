@@ -1,0 +1,152 @@
+// The engine of the built-in rows and the services of the handlers.
+#include "builtins/frame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/classes.h"
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+#include "core/text.h"
+#include "expressions/optable.h"
+#include "objects/objects.h"
+
+unsigned arg_bit(const Sym *arg) {
+  if (sym_is_function(arg)) return Arg::FUNC;
+  if (arg->kind == SymKind::ClassName || !is_value_class(arg->cls)) return 0;
+  return arg_class_bit(arg->cls);
+}
+
+int arg_kind(const Sym *arg) { return elem_kind(arg); }
+
+bool value_known(const Sym *arg) { return arg->kind == SymKind::Constant || arg->kind == SymKind::TempVar; }
+
+namespace {
+
+bool cond_holds(Cond cond, const Sym *x) {
+  switch (cond) {
+    case Cond::None: return true;
+    case Cond::MinusOne:
+      if (x->kind != SymKind::Constant) return false;
+      return x->cls == SymClass::Integer ? x->value.i == -1 : x->cls == SymClass::Real && x->value.d == -1.0;
+    case Cond::Negative:
+      if (!value_known(x)) return false;
+      return x->cls == SymClass::Integer ? x->value.i < 0 : x->cls == SymClass::Real && x->value.d < 0.0;
+    case Cond::Infinite: return value_known(x) && x->cls == SymClass::Real && std::isinf(x->value.d);
+    case Cond::Fro: {
+      if (!value_known(x) || x->cls != SymClass::String || !x->value.p) return false;
+      const vkString *s = sym_str(x);
+      return s->length >= 3 && s->text && strncmp(s->text, "fro", 3) == 0;
+    }
+  }
+  return false;
+}
+
+bool fits(const BuiltinRow &row, int nargs, Sym **args) {
+  if (row.nargs != nargs) return false;
+  for (int i = 0; i < nargs && i < 3; ++i) {
+    if (!(row.cls[i] & arg_bit(args[i]))) return false;
+    if (row.kinds[i] && !(row.kinds[i] & (1u << arg_kind(args[i])))) return false;
+  }
+  return row.cond == Cond::None || cond_holds(row.cond, args[row.cond_arg]);
+}
+
+int result_class(const BuiltinRow &row, Sym **args) {
+  switch (row.result) {
+    case RES_A: return args[0]->cls;
+    case RES_B: return args[1]->cls;
+    case RES_C: return args[2]->cls;
+    default: return row.result;
+  }
+}
+
+int result_kind(int rule, int cls, Sym **args, int nargs, int complex_arg) {
+  auto k = [&](int i) { return i < nargs ? arg_kind(args[i]) : MAT_REAL; };
+  switch (rule) {
+    case K_A: return k(0);
+    case K_B: return k(1);
+    case K_C: return k(2);
+    case K_LIKE_A: return cls == SymClass::Index ? MAT_REAL : k(0);
+    case K_FAMILY_A: return k(0) & ~MAT_COMPLEX;
+    case K_CARG: return complex_arg ? MAT_COMPLEX : MAT_REAL;
+    case K_B_ONE: return k(1) == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
+    case K_AB_ONE: return k(0) == MAT_COMPLEX || k(1) == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
+    default: return rule;
+  }
+}
+
+// A duplicate of a's object that keeps a's type word, so that the result
+// of a text that is a's own stands for a variable where a is one.
+void *duplicate_of(const Sym *a) {
+  void *copy = dup_value(a->cls, a->value.p);
+  set_value_type(a->cls, copy, value_type(a->cls, a->value.p));
+  return copy;
+}
+
+}  // namespace
+
+std::string fill_template(const char *templ, const char *codes, Sym **args, const char *argtext) {
+  std::string out;
+  const char *code = codes;
+  for (const char *p = templ; *p; ++p) {
+    if (p[0] != '%') {
+      out += *p;
+      continue;
+    }
+    ++p;
+    if (*p == '%') {
+      out += '%';
+      continue;
+    }
+    char c = *code ? *code++ : '\0';
+    if (c == '*') out += argtext;
+    else if (c == '#') out += std::to_string(args[0]->cls);
+    else if (c >= 'a' && c <= 'z') out += args[c - 'a']->c_text;
+    else if (c >= 'A' && c <= 'Z') out += args[c - 'A']->disp_text;
+  }
+  return out;
+}
+
+Sym *new_result(const char *text, int cls, int kind) {
+  switch (cls) {
+    case SymClass::Integer: return SymIntDef(text, cls, int_value_cell);
+    case SymClass::Real: return SymRealDef(text, cls, real_value_cell);
+    case SymClass::Polynomial: return SymObjDef(text, cls, poly_value(kind & 1));
+    case SymClass::Rational: return SymObjDef(text, cls, rat_value(kind & 1));
+    case SymClass::Matrix:
+    case SymClass::Array:
+    case SymClass::Index: return SymObjDef(text, cls, matrix_value(kind));
+    default: return SymObjDef(text, cls, SymValueDef(cls));  // a new empty string, complex number or list
+  }
+}
+
+const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
+  for (size_t i = 0; i < rows.count; ++i)
+    if (fits(rows.rows[i], nargs, args)) return &rows.rows[i];
+  return nullptr;
+}
+
+Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int complex_arg) {
+  text_set(expr_buf, fill_template(row.templ, row.args, args, argtext));
+  if (row.statement) {
+    emit_indent(gen.indent_level);
+    fprintf(out_file, "%s\n", expr_buf.c_str());
+  }
+  int cls = result_class(row, args);
+  if (row.kind == K_DUP_A) return SymObjDef(expr_buf.c_str(), cls, duplicate_of(args[0]));
+  if (row.cell == Cell::Zero) int_value_cell = 0;
+  if (row.cell == Cell::Reciprocal) real_value_cell = value_known(args[0]) ? 1.0 / args[0]->value.d : 0.0;
+  Sym *result = new_result(expr_buf.c_str(), cls, result_kind(row.kind, cls, args, row.nargs, complex_arg));
+  // The value given to this one result goes no further.
+  int_value_cell = 0;
+  real_value_cell = 0.0;
+  return result;
+}
+
+Sym *apply_rows(BuiltinRows rows, int nargs, Sym **args, const char *argtext, int complex_arg) {
+  const BuiltinRow *row = fit_row(rows, nargs, args);
+  return row ? apply_row(*row, args, argtext, complex_arg) : nullptr;
+}
