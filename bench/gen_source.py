@@ -124,11 +124,22 @@ def g_index(i, v):
     ]
 
 
+def g_builtins(i, v):
+    return [
+        f"  y = sin(y) + sqrt(z * z + {v % 7}.0) + abs(k - m);",
+        "  z = max(y, z) + pow(y, 2) + rem(k, 3) + atan2(y, z);",
+        "  X = sin(X) + pow(X, 2) + rem(X, 2);",
+        "  y = sum(X) + norm(B) + max(X) + det(B' * B);",
+        "  C = inv(B' * B + I(Cols(B))) + Z(Cols(B), Cols(B));",
+        "  c = c + exp(c) + sqrt(-1);",
+    ]
+
+
 def g_io(i, v):
     return ["  print y, k, s;"]
 
 
-GROUPS = [g_scalars, g_objects, g_for, g_while_switch, g_do, g_calls, g_index, g_io]
+GROUPS = [g_scalars, g_objects, g_for, g_while_switch, g_do, g_calls, g_index, g_builtins, g_io]
 
 
 def function(i):
