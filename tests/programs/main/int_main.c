@@ -12,7 +12,7 @@ Polynomial p;
 Rational r;
 Matrix A, B;
 Matrix C;
-Matrix I;
+Matrix J;
 List L;
 Matrix A;
 extern Matrix E;
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
 	r=RAT_STC;
 	A=MAT_STC, B=MAT_STC;
 	C=MAT_STC;
-	I=MAT_STC;
+	J=MAT_STC;
 	L=LIST_STC;
 	A=MAT_STC;
 	w=COMP_STC;
