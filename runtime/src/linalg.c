@@ -256,6 +256,62 @@ Matrix MatPow(Matrix m, int n)
 	return res;
 }
 
+/* The matrix exponential by scaling and squaring with the diagonal Pade
+ * approximant of degree 6: e^A = (e^(A/2^s))^(2^s), with A/2^s of norm at
+ * most 1/2. */
+Matrix MatExp(Matrix m)
+{
+	enum { Q = 6 };
+	int n = square_arg(m, "MatExp")->rows, size = n * n, sign, i, k, s = 0;
+	int *perm = vkrt_alloc(sizeof *perm * (size_t)(n + 1));
+	double complex *a = to_array(m), *power, *num, *den, *t;
+	double norm = 0.0, c = 1.0;
+	Matrix res;
+
+	for (i = 0; i < n; i++) {
+		double row = 0.0;
+		for (k = 0; k < n; k++)
+			row += cabs(a[i * n + k]);
+		norm = row > norm ? row : norm;
+	}
+	while (norm > 0.5 && s < 1000) {
+		norm /= 2.0;
+		s++;
+	}
+	power = vkrt_alloc(sizeof *power * (size_t)(size + 1));
+	num = vkrt_alloc(sizeof *num * (size_t)(size + 1));
+	den = vkrt_alloc(sizeof *den * (size_t)(size + 1));
+	t = vkrt_alloc(sizeof *t * (size_t)(size + 1));
+	for (k = 0; k < size; k++)
+		a[k] = ldexp(1.0, -s) * a[k];
+	for (i = 0; i < n; i++)
+		power[i * n + i] = num[i * n + i] = den[i * n + i] = 1.0;
+	for (k = 1; k <= Q; k++) {
+		c = c * (Q - k + 1) / (k * (2.0 * Q - k + 1));
+		multiply(n, power, a, t);
+		memcpy(power, t, sizeof *t * (size_t)size);
+		for (i = 0; i < size; i++) {
+			num[i] += c * power[i];
+			den[i] += (k % 2 ? -c : c) * power[i];
+		}
+	}
+	if (!lu(n, den, perm, &sign, 0.0))
+		vkrt_error("MatExp", "Singular matrix");
+	lu_solve(n, den, perm, num, n);
+	for (; s > 0; s--) {
+		multiply(n, num, num, t);
+		memcpy(num, t, sizeof *t * (size_t)size);
+	}
+	res = from_array("MatExp", n, n, num, vkrt_mat_complex(m));
+	free(perm);
+	free(a);
+	free(power);
+	free(num);
+	free(den);
+	free(t);
+	return res;
+}
+
 /* Eigenvalues of a real symmetric n x n array (destroyed) by cyclic Jacobi
  * rotations, into w in ascending order. */
 static int ascending(const void *a, const void *b)

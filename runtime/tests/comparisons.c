@@ -73,5 +73,10 @@ int main(void)
 	RealPrint(MatMaxSingVal(A), "maxsing");
 	RealPrint(MatMinSingVal(A), "minsing");
 	printf("rank = %d %d %d\n", MatRank(A, -1.0), MatRank(S, -1.0), MatRank(A, 2.0));
+	mat("exp_rotation", MatExp(rows2(0.0, 1.0, -1.0, 0.0)));
+	mat("exp_shear", MatExp(rows2(1.0, 2.0, 0.0, 1.0)));
+	mat("exp_zero", MatExp(rows2(0.0, 0.0, 0.0, 0.0)));
+	mat("exp_large", MatExp(rows2(10.0, 0.0, 0.0, -10.0)));
+	mat("exp_c", MatExp(C_MatRowVec(1, CompDef("", 0.0, PI))));
 	return 0;
 }
