@@ -4,15 +4,22 @@
 #include <cstdarg>
 #include <cstdio>
 
+// Most texts fit the first buffer, so that they are formatted once.
 std::string strfmt(const char *fmt, ...) {
+  char first[512];
   va_list args;
   va_start(args, fmt);
   va_list again;
   va_copy(again, args);
-  int n = vsnprintf(nullptr, 0, fmt, args);
+  int n = vsnprintf(first, sizeof first, fmt, args);
   va_end(args);
-  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) vsnprintf(text.data(), text.size() + 1, fmt, again);
+  std::string text;
+  if (n > 0 && static_cast<size_t>(n) < sizeof first) {
+    text.assign(first, static_cast<size_t>(n));
+  } else if (n > 0) {
+    text.resize(static_cast<size_t>(n));
+    vsnprintf(text.data(), text.size() + 1, fmt, again);
+  }
   va_end(again);
   return text;
 }

@@ -88,8 +88,8 @@ void *duplicate_of(const Sym *a) {
 
 }  // namespace
 
-std::string fill_template(const char *templ, const char *codes, Sym **args, const char *argtext) {
-  std::string out;
+void fill_template(std::string &out, const char *templ, const char *codes, Sym **args, const char *argtext) {
+  out.clear();
   const char *code = codes;
   for (const char *p = templ; *p; ++p) {
     if (p[0] != '%') {
@@ -107,7 +107,6 @@ std::string fill_template(const char *templ, const char *codes, Sym **args, cons
     else if (c >= 'a' && c <= 'z') out += args[c - 'a']->c_text;
     else if (c >= 'A' && c <= 'Z') out += args[c - 'A']->disp_text;
   }
-  return out;
 }
 
 Sym *new_result(const char *text, int cls, int kind) {
@@ -130,7 +129,9 @@ const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
 }
 
 Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int complex_arg) {
-  text_set(expr_buf, fill_template(row.templ, row.args, args, argtext));
+  static std::string text;  // kept, so that its room serves every call
+  fill_template(text, row.templ, row.args, args, argtext);
+  text_set(expr_buf, text);
   if (row.statement) {
     emit_indent(gen.indent_level);
     fprintf(out_file, "%s\n", expr_buf.c_str());

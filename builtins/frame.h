@@ -206,8 +206,8 @@ int arg_kind(const Sym *arg);
 // Whether the argument's compile-time value says what it holds when the C
 // runs: only a constant's and a temporary's, never a variable's.
 bool value_known(const Sym *arg);
-// The template filled by the codes (as BuiltinRow::args).
-std::string fill_template(const char *templ, const char *codes, Sym **args, const char *argtext);
+// The template filled by the codes (as BuiltinRow::args), into out.
+void fill_template(std::string &out, const char *templ, const char *codes, Sym **args, const char *argtext);
 // A new result of the class: an Integer or Real from the value cells, else
 // a new empty object of the element kind (0 to 5; complex coefficients
 // for an odd kind).

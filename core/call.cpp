@@ -67,7 +67,10 @@ void call_builtin(Sym *fn, std::vector<Sym *> &args, int complex_arg) {
     assign_tmp_fold();
     return;
   }
-  text_set(disp_buf, strfmt("%s(%s)", fn->disp_text, aux_list_buf.c_str()));
+  text_set(disp_buf, fn->disp_text);
+  text_append(disp_buf, "(");
+  text_append(disp_buf, aux_list_buf);
+  text_append(disp_buf, ")");
   SymSetText(result, disp_buf.c_str());
   stack_push(result);
 }

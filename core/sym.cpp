@@ -116,7 +116,46 @@ struct TextHash {
   using is_transparent = void;
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-std::unordered_map<std::string, Sym *, TextHash, std::equal_to<>> name_index;
+// The index's nodes come and go with every temporary: a free list keeps
+// them instead of giving each back to the heap.
+template <class T>
+struct NodePool {
+  using value_type = T;
+  NodePool() = default;
+  template <class U>
+  NodePool(const NodePool<U> &) {}
+  T *allocate(size_t n) {
+    if (n != 1) return std::allocator<T>().allocate(n);
+    if (!free_nodes()) return std::allocator<T>().allocate(1);
+    FreeNode *node = free_nodes();
+    free_nodes() = node->next;
+    return reinterpret_cast<T *>(node);
+  }
+  void deallocate(T *p, size_t n) {
+    if (n != 1) return std::allocator<T>().deallocate(p, n);
+    FreeNode *node = reinterpret_cast<FreeNode *>(p);
+    node->next = free_nodes();
+    free_nodes() = node;
+  }
+  bool operator==(const NodePool &) const { return true; }
+
+ private:
+  union FreeNode {
+    FreeNode *next;
+    alignas(T) unsigned char storage[sizeof(T)];
+  };
+  static FreeNode *&free_nodes() {
+    static FreeNode *head = nullptr;
+    return head;
+  }
+};
+
+// The keys are views of the indexed symbols' own C texts, so that filing a
+// symbol copies no text; a key always views the text of the symbol it
+// maps to.
+std::unordered_map<std::string_view, Sym *, TextHash, std::equal_to<std::string_view>,
+                   NodePool<std::pair<const std::string_view, Sym *>>>
+    name_index;
 
 // True when a lies newer than b in the symbol list.
 bool lies_newer(const Sym *a, const Sym *b) {
@@ -130,9 +169,12 @@ void index_remove(Sym *sym) {
   if (sym->same_newer) {
     sym->same_newer->same_older = sym->same_older;
   } else {
-    auto it = name_index.find(std::string_view(sym->c_text));
-    if (sym->same_older) it->second = sym->same_older;
-    else name_index.erase(it);
+    auto node = name_index.extract(std::string_view(sym->c_text));
+    if (sym->same_older) {
+      node.key() = sym->same_older->c_text;
+      node.mapped() = sym->same_older;
+      name_index.insert(std::move(node));
+    }
   }
   sym->same_older = sym->same_newer = nullptr;
 }
@@ -154,8 +196,14 @@ void index_insert(Sym *sym) {
   sym->same_newer = newer;
   sym->same_older = older;
   if (older) older->same_newer = sym;
-  if (newer) newer->same_older = sym;
-  else it->second = sym;
+  if (newer) {
+    newer->same_older = sym;
+  } else {
+    auto node = name_index.extract(it);
+    node.key() = sym->c_text;
+    node.mapped() = sym;
+    name_index.insert(std::move(node));
+  }
 }
 
 void unlink_sym(Sym *sym) {
@@ -165,9 +213,17 @@ void unlink_sym(Sym *sym) {
   sym->older = sym->newer = nullptr;
 }
 
-void replace_text(char *&field, const char *text) {
+// The three texts of a new symbol are one copy of its name until one of
+// them is replaced; a text is given back when no other field of the
+// symbol still points to it.
+bool text_shared(const Sym *sym, const char *const *field) {
+  return (field != &sym->c_text && *field == sym->c_text) || (field != &sym->c_ref && *field == sym->c_ref) ||
+         (field != &sym->disp_text && *field == sym->disp_text);
+}
+
+void replace_text(Sym *sym, char *&field, const char *text) {
   char *copy = StringDup(text ? text : "");
-  efree(field);
+  if (!text_shared(sym, &field)) efree(field);
   field = copy;
 }
 
@@ -176,8 +232,8 @@ void replace_text(char *&field, const char *text) {
 Sym *SymDef(const char *name, int code, const void *value) {
   Sym *sym = static_cast<Sym *>(emalloc(sizeof(Sym)));
   sym->c_text = StringDup(name);
-  sym->c_ref = StringDup(name);
-  sym->disp_text = StringDup(name);
+  sym->c_ref = sym->c_text;
+  sym->disp_text = sym->c_text;
   sym->static_flag = 0;
   sym->kind = 0;
   sym->cls = 0;
@@ -246,27 +302,27 @@ Sym *SymSetStatic(Sym *sym, int flag) {
 
 Sym *SymSetCText(Sym *sym, const char *text) {
   index_remove(sym);
-  replace_text(sym->c_text, text);
+  replace_text(sym, sym->c_text, text);
   index_insert(sym);
   return sym;
 }
 
 Sym *SymSetCRef(Sym *sym, const char *text) {
-  replace_text(sym->c_ref, text);
+  replace_text(sym, sym->c_ref, text);
   return sym;
 }
 
 Sym *SymSetText(Sym *sym, const char *text) {
-  replace_text(sym->disp_text, text);
+  replace_text(sym, sym->disp_text, text);
   return sym;
 }
 
 void SymUndef(Sym *sym) {
   index_remove(sym);
   unlink_sym(sym);
+  if (sym->c_ref != sym->c_text) efree(sym->c_ref);
+  if (sym->disp_text != sym->c_text && sym->disp_text != sym->c_ref) efree(sym->disp_text);
   efree(sym->c_text);
-  efree(sym->c_ref);
-  efree(sym->disp_text);
   SymValueUndef(sym);
   sym->kind = 0;
   sym->cls = 0;

@@ -28,12 +28,12 @@ void check_fits(const std::string &buf, size_t length) {
 
 }  // namespace
 
-void text_set(std::string &buf, const std::string &text) {
+void text_set(std::string &buf, std::string_view text) {
   check_fits(buf, text.size());
-  buf = text;
+  buf.assign(text);
 }
 
-void text_append(std::string &buf, const std::string &text) {
+void text_append(std::string &buf, std::string_view text) {
   check_fits(buf, buf.size() + text.size());
   buf += text;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 
@@ -25,5 +26,5 @@ void text_buffers_alloc(int requested);
 
 // Stores or appends a text into one of the buffers above; a text that does
 // not fit is a translation error, never an overflow.
-void text_set(std::string &buf, const std::string &text);
-void text_append(std::string &buf, const std::string &text);
+void text_set(std::string &buf, std::string_view text);
+void text_append(std::string &buf, std::string_view text);
