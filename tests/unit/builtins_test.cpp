@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builtins/builtins.h"
+#include "builtins/frame.h"
 #include "core/assign_tmp.h"
 #include "core/call.h"
 #include "core/instructions.h"
@@ -835,4 +836,22 @@ TEST_F(BuiltinTest, TextBeyondTheBufferSizeIsAnError) {
   text_buf_size = saved;
   EXPECT_EQ(res, nullptr);
   EXPECT_EQ(err, "in f(), , Expression is too long.  Use -Nc option.\n");
+}
+
+// A procedure's row writes its statement at the current indentation, and
+// only once every argument has fitted.
+TEST_F(BuiltinTest, StatementRowsWriteOnlyWhenTheArgumentsFit) {
+  static constexpr BuiltinRow rows[] = {
+      row2(Arg::INT, Arg::INT, "util_disp_move(%s, %s);", "ba", Res::INT).as_statement()};
+  gen.indent_level = 2;
+  Sym *i = arg("i");
+  Sym *fit[] = {i, arg("j")};
+  Sym *res = apply_rows({rows, 1}, 2, fit, "i, j", 0);
+  ASSERT_NE(res, nullptr);
+  EXPECT_EQ(res->cls, SymClass::Integer);
+  EXPECT_EQ(stream_text(out), "\t\tutil_disp_move(j, i);\n");
+  Sym *misfit[] = {i, arg("x")};
+  EXPECT_EQ(apply_rows({rows, 1}, 2, misfit, "i, x", 0), nullptr);
+  EXPECT_EQ(apply_rows({rows, 1}, 1, fit, "i", 0), nullptr);
+  EXPECT_EQ(stream_text(out), "\t\tutil_disp_move(j, i);\n");
 }
