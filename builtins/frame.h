@@ -106,7 +106,8 @@ enum class Cell : unsigned char {
   Reciprocal,  // the cells are given the reciprocal of a's known value
 };
 
-// One accepted combination.  The args codes say what fills the template's
+// One accepted combination of at most three arguments (a longer call needs
+// a handler of its own).  The args codes say what fills the template's
 // placeholders in order: 'a' to 'z' an argument's C text, 'A' to 'Z' its
 // display text, '*' argtext (every argument's C text joined by ", "), '#'
 // the class code of a.  A doubled percent sign writes one.
@@ -121,7 +122,7 @@ struct BuiltinRow {
   Cond cond = Cond::None;
   int cond_arg = 0;        // the argument the condition reads
   Cell cell = Cell::Held;
-  bool statement = false;  // a procedure's statement: written as a line
+  bool statement = false;  // a procedure's statement: the text and a line end, at the indentation
 
   constexpr BuiltinRow with_kinds(unsigned ka, unsigned kb = 0, unsigned kc = 0) const {
     BuiltinRow r = *this;
