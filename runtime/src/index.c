@@ -251,7 +251,7 @@ List ListPut(List l, int first, List x)
 }
 
 /* The list that element k (from 1) of l holds. */
-static List inner_list(List l, int k, const char *routine)
+List vkrt_list_inner(List l, int k, const char *routine)
 {
 	checked_list(l, routine);
 	if (k < 1 || k > l->length)
@@ -262,14 +262,14 @@ static List inner_list(List l, int k, const char *routine)
 }
 
 /* The list that the first n - 1 of n integer subscripts lead to. */
-static List follow_path(List l, int n, va_list *ap, const char *routine)
+List vkrt_list_follow(List l, int n, va_list *ap, const char *routine)
 {
 	int level;
 
 	if (n < 1)
 		vkrt_error(routine, "Not appropriate depth %d", n);
 	for (level = 0; level < n - 1; level++)
-		l = inner_list(l, va_arg(*ap, int), routine);
+		l = vkrt_list_inner(l, va_arg(*ap, int), routine);
 	return checked_list(l, routine);
 }
 
@@ -279,7 +279,7 @@ void *ListGetDeepElementP(List l, int n, ...)
 	int k, cls;
 
 	va_start(ap, n);
-	l = follow_path(l, n, &ap, "ListGetDeepElementP");
+	l = vkrt_list_follow(l, n, &ap, "ListGetDeepElementP");
 	k = va_arg(ap, int);
 	cls = va_arg(ap, int);
 	va_end(ap);
@@ -293,7 +293,7 @@ List ListSetDeepElement(List l, int n, ...)
 	int k, cls;
 
 	va_start(ap, n);
-	inner = follow_path(l, n, &ap, "ListSetDeepElement");
+	inner = vkrt_list_follow(l, n, &ap, "ListSetDeepElement");
 	k = va_arg(ap, int);
 	cls = va_arg(ap, int);
 	if (k < 1 || k > inner->length)
@@ -352,10 +352,10 @@ static List deep_select(List l, const struct vkrt_positions *sel, int levels, co
 		return select_elements(l, sel, routine);
 	inside_list(l, sel, routine);
 	if (sel->n == 1)
-		return deep_select(inner_list(l, sel->at[0], routine), sel + 1, levels - 1, routine);
+		return deep_select(vkrt_list_inner(l, sel->at[0], routine), sel + 1, levels - 1, routine);
 	result = ListDef("", sel->n);
 	for (k = 0; k < sel->n; k++) {
-		List part = deep_select(inner_list(l, sel->at[k], routine), sel + 1, levels - 1, routine);
+		List part = deep_select(vkrt_list_inner(l, sel->at[k], routine), sel + 1, levels - 1, routine);
 		result->classes[k] = VKS_LIST;
 		result->values[k].obj = vkrt_make_part(&part->head);
 		vkrt_release(&part->head);
@@ -376,13 +376,13 @@ static void deep_place(List l, const struct vkrt_positions *sel, int levels, Lis
 	}
 	inside_list(l, sel, routine);
 	if (sel->n == 1) {
-		deep_place(inner_list(l, sel->at[0], routine), sel + 1, levels - 1, x, routine);
+		deep_place(vkrt_list_inner(l, sel->at[0], routine), sel + 1, levels - 1, x, routine);
 		return;
 	}
 	if (x->length != sel->n)
 		vkrt_error(routine, "Not same length %d and %d", sel->n, x->length);
 	for (k = 0; k < sel->n; k++)
-		deep_place(inner_list(l, sel->at[k], routine), sel + 1, levels - 1, inner_list(x, k + 1, routine),
+		deep_place(vkrt_list_inner(l, sel->at[k], routine), sel + 1, levels - 1, vkrt_list_inner(x, k + 1, routine),
 			   routine);
 }
 

@@ -16,6 +16,7 @@
 #define VKRT_H
 
 #include <VeKTRC.h>
+#include <stdarg.h>
 
 #include <stdarg.h>
 
@@ -90,6 +91,10 @@ _Noreturn void vkrt_error(const char *routine, const char *format, ...);
 _Noreturn void vkrt_unavailable(const char *routine);
 void vkrt_check(const void *object, const char *routine);
 
+/* The stream of an open file descriptor; a runtime error names routine
+ * when fd is not open. */
+FILE *vkrt_file_stream(int fd, const char *routine);
+
 /* Texts of numbers as the print routines write them. */
 char *vkrt_real_text(double x, char *buf, size_t size);
 char *vkrt_complex_text(double re, double im, char *buf, size_t size);
@@ -118,6 +123,12 @@ void vkrt_mat_put(Matrix m, int k, double re, double im);
 void vkrt_mat_grow(Matrix m, int rows, int cols);
 void vkrt_mat_to_complex(Matrix m);
 Matrix vkrt_mat_make(const char *routine, int rows, int cols, int elem_class);
+
+/* The list that element k (from 1) of l holds, and the list that the
+ * first n - 1 of n integer subscripts read from ap lead to; a failure is
+ * reported for the routine (index.c). */
+List vkrt_list_inner(List l, int k, const char *routine);
+List vkrt_list_follow(List l, int n, va_list *ap, const char *routine);
 
 /* Stores a copy of one list element given as a variable argument of class
  * cls at the 0-based position k (list.c). */

@@ -1,7 +1,8 @@
 /* Ends the program through each kind of runtime failure, chosen by the
  * first argument: a stand-in routine, operands of unfit sizes, a subscript
- * out of range, a list element read as the wrong class, and the failures of
- * the computing routines. */
+ * out of range, a list element read as the wrong class, the failures of
+ * the computing routines, a file descriptor that is not open, and a bad
+ * argument of a string or list built-in. */
 #include <VeKTRC.h>
 
 void execerror_recovery(void)
@@ -43,5 +44,17 @@ int main(int argc, char *argv[])
 		MatMaxElem(MatDef("", 0, 0));
 	else if (!strcmp(argv[1], "complex"))
 		MatBitAndElem(MatRealToComp(A), A);
+	else if (!strcmp(argv[1], "fd"))
+		FilePrintf(5, "%d", 1);
+	else if (!strcmp(argv[1], "deep"))
+		ListGetDeepLength(L, 2, 1, 1);
+	else if (!strcmp(argv[1], "makelist"))
+		ListMakeList(2, 3, -1);
+	else if (!strcmp(argv[1], "char"))
+		vkStringCharToString(256);
+	else if (!strcmp(argv[1], "scanf"))
+		ListStringScanf("1", "%d %");
+	else if (!strcmp(argv[1], "gets"))
+		vkStringFgets(0, 0);
 	return 0;
 }
