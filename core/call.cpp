@@ -79,7 +79,7 @@ void call_user(Sym *fn, int n) {
   gen.call_tmp_made = 1;
   FuncNode *node = sym_func(fn);
   bool varargs = node && (node->flags & FUNC_VARARGS);
-  std::string name = node && node->prefix ? strfmt("%s_%s", node->prefix, fn->c_ref) : fn->c_ref;
+  std::string name = func_c_name(fn);
   text_set(expr_buf, call_text(name.c_str(), varargs, n, list_buf.c_str()));
   int keyword = node ? node->ret_class : 0;
   if (fn->kind == SymKind::UserProc) {

@@ -95,3 +95,9 @@ void path_directory(char *path) {
   char *before = strrchr(path, '/');
   if (before) memmove(path, before + 1, strlen(before + 1) + 1);
 }
+
+std::string func_c_name(const Sym *fn) {
+  const FuncNode *node = sym_func(fn);
+  if (node && node->prefix) return std::string(node->prefix) + "_" + fn->c_ref;
+  return fn->c_ref;
+}

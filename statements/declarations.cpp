@@ -245,8 +245,7 @@ const DeclWriter *decl_writer(const Sym *class_keyword) {
 // of a require clause, and its argument form.
 std::string function_item(const Sym *name) {
   const FuncNode *node = sym_func(name);
-  std::string item = node && node->prefix ? std::string(node->prefix) + "_" + name->c_ref : name->c_ref;
-  return item + (node && (node->flags & FUNC_VARARGS) ? "(int, ...)" : "()");
+  return func_c_name(name) + (node && (node->flags & FUNC_VARARGS) ? "(int, ...)" : "()");
 }
 
 bool is_variable_kind(int kind) {

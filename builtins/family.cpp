@@ -1,0 +1,25 @@
+// The services of builtins/family.h.
+#include "builtins/family.h"
+
+#include <cstdio>
+
+#include "core/machine.h"
+#include "core/state.h"
+#include "core/sym.h"
+
+void write_lines(std::string_view text) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    emit_indent(gen.indent_level);
+    fwrite(text.data(), 1, end, out_file);
+    text.remove_prefix(end);
+  }
+}
+
+Sym *apply_four(const BuiltinRow &row, unsigned d_classes, Sym **args, const char *argtext, int complex_arg) {
+  if (!(arg_bit(args[3]) & d_classes) || !fit_row({&row, 1}, 4, args)) return nullptr;
+  return apply_row(row, args, argtext, complex_arg);
+}
+
+bool is_procedure(const Sym *s) { return sym_is_function(s) && s->cls == SymClass::VoidFunc; }

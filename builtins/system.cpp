@@ -1,0 +1,112 @@
+// System, timer, floating-point and socket built-ins: the environment,
+// commands and processes, windows, the byte order, the language version,
+// the clock and an interval timer, the rounding mode, and sockets.  Every
+// accepted call is one row; the shorter calls carry the defaults in their
+// templates (port 0, host "", backlog 5, shutdown mode 2, line length
+// 1024).
+#include "builtins/family.h"
+
+namespace {
+
+using namespace Arg;
+
+constexpr BuiltinRow socket_bind_rows[] = {
+    row1(INT, "socket_bind(%s, (short int)0, \"\")", "a", Res::INT),
+    row2(INT, INT, "socket_bind(%s, (short int)%s, \"\")", "ab", Res::INT),
+    row3(INT, INT, STR, "socket_bind(%s, (short int)%s, vkStringString(%s))", "abc", Res::INT),
+};
+constexpr BuiltinRow socket_open_rows[] = {row1(STR, "socket_open(vkStringString(%s))", "a", Res::INT)};
+constexpr BuiltinRow socket_close_rows[] = {row1(INT, "socket_close(%s)", "a", Res::INT)};
+constexpr BuiltinRow socket_accept_rows[] = {row1(INT, "socket_accept(%s)", "a", Res::INT)};
+constexpr BuiltinRow socket_listen_rows[] = {
+    row1(INT, "socket_listen(%s, 5)", "a", Res::INT),
+    row2(INT, INT, "socket_listen(%s)", "*", Res::INT),
+};
+constexpr BuiltinRow socket_shutdown_rows[] = {
+    row1(INT, "socket_shutdown(%s, 2)", "a", Res::INT),
+    row2(INT, INT, "socket_shutdown(%s)", "*", Res::INT),
+};
+constexpr BuiltinRow socket_connect_rows[] = {
+    row3(INT, INT, STR, "socket_connect(%s, (short int)%s, vkStringString(%s))", "abc", Res::INT),
+};
+constexpr BuiltinRow socket_gets_rows[] = {
+    row1(INT, "vkStringSocketGets(%s, 1024)", "a", Res::STR),
+    row2(INT, INT, "vkStringSocketGets(%s)", "*", Res::STR),
+};
+constexpr BuiltinRow socket_puts_rows[] = {row2(INT, STR, "socket_puts(%s, vkStringString(%s))", "ab", Res::INT)};
+constexpr BuiltinRow socket_read_rows[] = {
+    row3(INT, INT, STR, "MatSocketRead(%s, %s, vkStringString(%s), 0)", "abc", Res::MAT, MAT_REAL),
+};
+// and an Integer d
+constexpr BuiltinRow socket_read_row4 =
+    row4(INT, INT, STR, "MatSocketRead(%s, %s, vkStringString(%s), %s)", "abcd", Res::MAT, MAT_REAL);
+constexpr BuiltinRow socket_write_rows[] = {
+    row3(INT, MAI, STR, "MatSocketWrite(%s, %s, vkStringString(%s))", "abc", Res::INT),
+};
+// and a String d
+constexpr BuiltinRow socket_sendto_row4 =
+    row4(INT, INT, STR, "socket_sendto(%s, (short int)%s, vkStringString(%s), vkStringString(%s))", "abcd", Res::INT);
+constexpr BuiltinRow socket_recvfrom_rows[] = {row1(INT, "ListSocketRecvfrom(%s)", "a", Res::LIST)};
+
+constexpr BuiltinRow system_rows[] = {row1(STR, "system_vekt(vkStringString(%s))", "a", Res::INT)};
+constexpr BuiltinRow getenv_rows[] = {row1(STR, "vkStringStringDef(getenv(vkStringString(%s)))", "a", Res::STR)};
+// The runtime keeps a duplicate of the text, which putenv holds on to.
+constexpr BuiltinRow putenv_rows[] = {
+    row1(STR, "putenv(StringDup(vkStringString(%s)));", "a", Res::INT).as_statement(),
+};
+constexpr BuiltinRow popen_rows[] = {row1(STR, "ProcessOpen(vkStringString(%s))", "a", Res::INT)};
+constexpr BuiltinRow pclose_rows[] = {row1(INT, "ProcessClose(%s)", "a", Res::INT)};
+constexpr BuiltinRow window_find_rows[] = {row1(STR, "WindowFind(vkStringString(%s))", "a", Res::INT)};
+constexpr BuiltinRow machine_endian_rows[] = {row0("machine_endian_get()", Res::INT)};
+constexpr BuiltinRow version_rows[] = {
+    row0("vekt_version(0.0)", Res::REAL),
+    row1(INT, "vekt_version((double)%s)", "a", Res::REAL),
+    row1(REAL, "vekt_version(%s)", "a", Res::REAL),
+};
+constexpr BuiltinRow clock_rows[] = {row0("MatGetTime()", Res::MAT, MAT_REAL)};
+constexpr BuiltinRow gettimer_rows[] = {row0("util_gettimer()", Res::REAL)};
+constexpr BuiltinRow settimer_rows[] = {row0("util_settimer();", Res::INT).as_statement()};
+constexpr BuiltinRow fpu_round_mode_rows[] = {row0("fpu_round_mode()", Res::INT)};
+constexpr BuiltinRow fpu_round_down_rows[] = {row0("fpu_round_down();", Res::INT).as_statement()};
+constexpr BuiltinRow fpu_round_near_rows[] = {row0("fpu_round_near();", Res::INT).as_statement()};
+constexpr BuiltinRow fpu_round_up_rows[] = {row0("fpu_round_up();", Res::INT).as_statement()};
+constexpr BuiltinRow fpu_round_zero_rows[] = {row0("fpu_round_zero();", Res::INT).as_statement()};
+
+}  // namespace
+
+BUILTIN_ROWS(socket_bind)
+BUILTIN_ROWS(socket_open)
+BUILTIN_ROWS(socket_close)
+BUILTIN_ROWS(socket_accept)
+BUILTIN_ROWS(socket_listen)
+BUILTIN_ROWS(socket_shutdown)
+BUILTIN_ROWS(socket_connect)
+BUILTIN_ROWS(socket_gets)
+BUILTIN_ROWS(socket_puts)
+BUILTIN_ROWS(socket_write)
+BUILTIN_ROWS(socket_recvfrom)
+BUILTIN_ROWS(system)
+BUILTIN_ROWS(getenv)
+BUILTIN_ROWS(putenv)
+BUILTIN_ROWS(popen)
+BUILTIN_ROWS(pclose)
+BUILTIN_ROWS(window_find)
+BUILTIN_ROWS(machine_endian)
+BUILTIN_ROWS(version)
+BUILTIN_ROWS(clock)
+BUILTIN_ROWS(gettimer)
+BUILTIN_ROWS(settimer)
+BUILTIN_ROWS(fpu_round_mode)
+BUILTIN_ROWS(fpu_round_down)
+BUILTIN_ROWS(fpu_round_near)
+BUILTIN_ROWS(fpu_round_up)
+BUILTIN_ROWS(fpu_round_zero)
+
+Sym *bi_socket_read(int nargs, Sym **args, const char *argtext, int complex_arg) {
+  if (nargs == 4) return apply_four(socket_read_row4, INT, args, argtext, complex_arg);
+  return apply_rows({socket_read_rows, std::size(socket_read_rows)}, nargs, args, argtext, complex_arg);
+}
+
+Sym *bi_socket_sendto(int nargs, Sym **args, const char *argtext, int complex_arg) {
+  return nargs == 4 ? apply_four(socket_sendto_row4, STR, args, argtext, complex_arg) : nullptr;
+}
