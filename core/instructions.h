@@ -4,7 +4,5 @@
 #pragma once
 
 #define INST(routine, operands) void routine();
-#define PENDING(routine, operands, construct) void routine();
 #include "core/instructions.def"
 #undef INST
-#undef PENDING

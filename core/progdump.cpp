@@ -16,10 +16,8 @@ struct InstInfo {
 
 const InstInfo inst_table[] = {
 #define INST(routine, operands) {routine, #routine, operands},
-#define PENDING(routine, operands, construct) INST(routine, operands)
 #include "core/instructions.def"
 #undef INST
-#undef PENDING
 };
 
 const InstInfo *inst_info(Inst inst) {
