@@ -143,3 +143,6 @@ inline List *sym_list(const Sym *s) { return static_cast<List *>(s->value.p); }
 inline FuncNode *sym_func(const Sym *s) { return static_cast<FuncNode *>(s->value.p); }
 // The record of a user function's symbol; null for any other symbol.
 inline FuncNode *sym_func_record(const Sym *s) { return sym_is_function(s) ? sym_func(s) : nullptr; }
+// The class of the value a symbol stands for: a bare function or procedure
+// name carries its result class but stands for no such value, so it gets 0.
+inline int value_class(const Sym *s) { return sym_is_function(s) ? 0 : s->cls; }

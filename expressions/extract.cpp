@@ -495,15 +495,15 @@ void op_extract_list_sub() {
   if (n == 0) symbol_error("Argument is required", l);
   if (n == 1) {
     Sym *e = subs[0];
-    if (e->cls == SymClass::Integer) symbols_error("Second argument (type) is required", l, e);
-    const SubscriptRow *row = subscript_row(list_sub_table, e->cls);
+    if (value_class(e) == SymClass::Integer) symbols_error("Second argument (type) is required", l, e);
+    const SubscriptRow *row = subscript_row(list_sub_table, value_class(e));
     if (!row) symbols_error("Argument must be index or array", l, e);
     text_set(expr_buf, strfmt(row->templ, l->c_text, e->c_text));
   } else {
     // A value of another class would reach the runtime's variable arguments.
     std::string text = strfmt("ListGetDeepSubElement(%s, %d", l->c_text, n);
     for (Sym *e : subs) {
-      const SubscriptRow *row = subscript_row(deep_sub_table, e->cls);
+      const SubscriptRow *row = subscript_row(deep_sub_table, value_class(e));
       if (!row) symbols_error("Argument must be integer, index or array", l, e);
       text += strfmt(row->templ, e->c_text, e->c_text);
     }
@@ -518,12 +518,13 @@ void op_extract_list_typed() {
   int n = next_int();
   Sym *keyword = stack_pop();
   std::vector<Sym *> subs = stack_pop_n(n);
-  Sym *l = stack_pop_value();
+  Sym *l = stack_pop();
   if (n == 0) symbols_error("Argument is required", l, keyword);
+  verify_value(l);
   for (Sym *e : subs) verify_value(e);
   // Integers only: the runtime reads the path as int arguments.
   for (Sym *e : subs)
-    if (e->cls != SymClass::Integer) symbols_error("Argument must be a number", l, e);
+    if (value_class(e) != SymClass::Integer) symbols_error("Argument must be a number", l, e);
   int cls = class_of_classname(keyword);
   const TypedRow *row = nullptr;
   for (const TypedRow &r : typed_table)

@@ -442,7 +442,7 @@ void op_assign_list_elem() {
   if (k == 1) {
     Sym *i = verify_value(subs[0]);
     verify_value(x);
-    const SubscriptRow *row = subscript_row(list_elem_store, i->cls);
+    const SubscriptRow *row = subscript_row(list_elem_store, value_class(i));
     if (!row) symbols_error("Argument must be integer, index or array", l, i);
     require_variable(l);
     // Elements stored by an index or array come from a list.
@@ -456,8 +456,9 @@ void op_assign_list_elem() {
     for (Sym *e : subs) verify_value(e);
     bool all_integer = true;
     for (Sym *e : subs) {
-      bool set = e->cls == SymClass::Index || e->cls == SymClass::Array;
-      if (e->cls != SymClass::Integer && !(set && x->cls == SymClass::List))
+      int cls = value_class(e);
+      bool set = cls == SymClass::Index || cls == SymClass::Array;
+      if (cls != SymClass::Integer && !(set && x->cls == SymClass::List))
         symbols_error("Argument must be integer, index, or array", e, x);
       all_integer = all_integer && !set;
     }

@@ -16,11 +16,12 @@ using namespace driver_test;
 namespace {
 
 const char *const FIXTURE =
+    "Func Integer g(x)\n  Real x;\n{\n  return 1;\n}\n"
     "Func void t(s, u, i, j, a, b, st, x, c, p, cp, r, A, B, CA, PA, RA, X, I, J, L, K)\n"
     "  String s, u;\n  Integer i, j, a, b, st;\n  Real x;\n  Complex c;\n  Polynomial p;\n"
     "  CoPolynomial cp;\n  Rational r;\n  Matrix A, B;\n  CoMatrix CA;\n  PoMatrix PA;\n  RaMatrix RA;\n"
     "  Array X;\n  Index I, J;\n  List L, K;\n"
-    "{\n  Matrix M, N;\n  Array Y;\n  Integer n;\n  Polynomial q;\n\n";
+    "{\n  Matrix M, N;\n  Array Y;\n  Integer n;\n  Polynomial q;\n  List E;\n\n";
 
 // The statements' chunks of the body: what follows the marker statement,
 // up to the clean-up at the end.
@@ -535,6 +536,12 @@ TEST(Indexing, ListStringAndCoefficientExtractionErrors) {
       {"L(x, j);", VAR("L", "List") VAR("x", "Real") "Argument must be integer, index or array"},
       {"L(i, I, Real);", VAR("L", "List") VAR("I", "Index") "Argument must be a number"},
       {"L(i, zz);", OP("zz", "UndefType", "UndefClass") "Undefined variable"},
+      // A function's name stands for no value of its result class.
+      {"L(g);", VAR("L", "List") OP("g", "UserFunc", "Integer") "Argument must be index or array"},
+      {"L(g, Real);", VAR("L", "List") OP("g", "UserFunc", "Integer") "Argument must be a number"},
+      {"L(i, g);", VAR("L", "List") OP("g", "UserFunc", "Integer") "Argument must be integer, index or array"},
+      // With no subscript the list is not checked first.
+      {"E(, Real);", OP("E", "UnsetVar", "List") OP("Real", "UndefType", "UndefClass") "Argument is required"},
   });
 }
 
@@ -605,6 +612,8 @@ TEST(Indexing, PolynomialStringAndListAssignmentErrors) {
       {"L(a:b) = x;", VAR("L", "List") VAR("x", "Real") "Right-hand side must be a list"},
       {"L(x:b) = K;", VAR("L", "List") VAR("x", "Real") "Argument must be integer"},
       {"L(a:x:b) = K;", VAR("L", "List") VAR("x", "Real") "Argument must be integer"},
+      {"L(g) = K;", VAR("L", "List") OP("g", "UserFunc", "Integer") "Argument must be integer, index or array"},
+      {"L(i, g) = K;", OP("g", "UserFunc", "Integer") VAR("K", "List") "Argument must be integer, index, or array"},
   });
 }
 
