@@ -37,6 +37,58 @@ int platform_remove(const char *path);
 // owns or that has other names: safe in a shared temporary directory.
 bool platform_create_private(const char *path);
 
+// ---- files a run makes (files.cpp) ----
+// What a file is, so that a file the run made is read back, replaced or
+// removed only while its name still holds that very file.
+struct FileId {
+  unsigned long long dev = 0, ino = 0;
+};
+
+// Creates a new file for writing: never at a name that is taken (a file,
+// a symbolic link, anything), so nothing is ever written through a link or
+// into someone else's file.  Private (for this user alone) or with the
+// permissions the umask leaves.  Null when it cannot, with errno EEXIST
+// when the name is taken.
+FILE *platform_create_new(const char *path, bool private_file, FileId *id);
+
+// The same at the first free name of stem + ext, stem-PID + ext,
+// stem-PID-2 + ext, ...: a name of this run alone when another run (or
+// anything planted) holds the plain one.  *path gets the name used.
+FILE *platform_create_new_named(const std::string &stem, const std::string &ext, bool private_file,
+                                std::string &path, FileId *id);
+
+// A new file with a name of its own beside the one it will replace: prefix
+// followed by six random characters.  *path gets the name.
+FILE *platform_create_temporary(const std::string &prefix, std::string &path, FileId *id);
+
+// Opens a file the run made for reading, only while the name is still
+// that file (no link, the same file).
+FILE *platform_fopen_made(const char *path, const FileId &id);
+
+// Whether a file that this run writes may take the place of what the name
+// holds now: nothing, or a regular file of this user that its mode lets
+// the user write.  A link, a read-only file, another user's file, a
+// directory or a device stays as it is.
+bool platform_may_replace(const char *path);
+
+// Moves a file to a new name, replacing what the new name held.
+bool platform_rename(const char *from, const char *to);
+
+// Removes a file only while the name still holds the file the run made.
+bool platform_remove_made(const char *path, const FileId &id);
+
+// Whether the path names a regular file (after links).
+bool platform_regular_file(const char *path);
+
+// Files (and directories, once empty) that an abnormal end (an interrupt,
+// a termination request, a fatal fault) removes: the half-written ones.  A
+// small fixed table, safe to use from a signal handler; the newest entry
+// goes first.  Returns the slot, -1 when the table is full.
+int platform_remove_on_abort(const std::string &path);
+void platform_forget_on_abort(int slot);
+// Removes every file of the table; safe in a signal handler.
+void platform_abort_cleanup();
+
 // The directory of the running executable, or "" when it is unknown.
 std::string platform_exe_dir();
 
@@ -57,16 +109,40 @@ void platform_reg_close(RegistryKey *key);
 // "> target" redirects the standard output, "call" is dropped and "cls"
 // clears the screen; the program is looked up on PATH (trying ".exe" and
 // ".bat" too) and started with fork and exec.  Returns the program's exit
-// status, or -1 when no child could be started.
-int platform_system(const char *command);
+// status, or -1 when no child could be started.  With captured, what the
+// program writes to its error stream (and to its standard output, unless
+// redirected) goes into *captured instead.
+int platform_system(const char *command, std::string *captured = nullptr);
 
 // The same for words already split; stdout_target may be empty.
-int platform_run(std::vector<std::string> words, const std::string &stdout_target);
+int platform_run(std::vector<std::string> words, const std::string &stdout_target,
+                 std::string *captured = nullptr);
 
 // Splits a command text by the rules above.  The redirect target, when
 // there is one, goes to *stdout_target; with no stdout_target ('>' cannot
 // redirect, as in a response file) '>' is an ordinary character.
 std::vector<std::string> platform_split_command(const std::string &text, std::string *stdout_target);
+
+// A word written so that the splitter reads it back as that one word: in
+// double quotes when it holds a blank, a tab, a line end or '>', as it is
+// otherwise.  False for a word that holds a double quote, which these
+// rules cannot carry.
+bool platform_quote_word(const std::string &word, std::string &quoted);
+
+// A file name as a word of a tool's command line: a name that begins with
+// '-' or '@' gets "./" in front, so that no tool reads it as an option or
+// a response file.
+std::string platform_file_word(const std::string &path);
+
+// From now on every child starts as the leader of a process group of its
+// own, which platform_end_children ends with everything it started.  The
+// translator asks for it; the tools it runs stay in that group.
+void platform_supervise_children();
+
+// Ends the running child, if there is one (with its process group when
+// supervised: a termination request, then a kill), and waits until it is
+// gone.  Safe in a signal handler.
+void platform_end_children();
 
 // ---- console ----
 // Puts a terminal on the standard input into raw mode (no echo, keys one

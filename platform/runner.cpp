@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,13 +106,72 @@ std::vector<std::string> platform_split_command(const std::string &text, std::st
   return words;
 }
 
-int platform_system(const char *command) {
-  std::string target;
-  std::vector<std::string> words = platform_split_command(command, &target);
-  return platform_run(words, target);
+bool platform_quote_word(const std::string &word, std::string &quoted) {
+  if (word.find('"') != std::string::npos) return false;
+  bool group = word.find_first_of(" \t\n\r>") != std::string::npos;
+  quoted = group ? "\"" + word + "\"" : word;
+  return true;
 }
 
-int platform_run(std::vector<std::string> words, const std::string &stdout_target) {
+std::string platform_file_word(const std::string &path) {
+  return !path.empty() && (path[0] == '-' || path[0] == '@') ? "./" + path : path;
+}
+
+// ---- the running child ----
+namespace {
+
+bool supervise = false;
+// The child being waited for (with supervision the leader of its own
+// process group), for the signal handlers that end the run.
+volatile sig_atomic_t running_child = 0;
+
+// Sleeps a hundredth of a second; safe in a signal handler.
+void nap() {
+  struct timespec t = {0, 10 * 1000 * 1000};
+  nanosleep(&t, nullptr);
+}
+
+// Waits up to `naps` hundredths of a second for the child to end.
+bool reaped(pid_t child, int naps) {
+  for (int i = 0; i < naps; ++i) {
+    pid_t got = waitpid(child, nullptr, WNOHANG);
+    if (got == child || (got < 0 && errno == ECHILD)) return true;
+    nap();
+  }
+  return false;
+}
+
+}  // namespace
+
+void platform_supervise_children() { supervise = true; }
+
+// A termination request first, so that the tools can remove what they
+// were writing; a kill when they do not end within two seconds.  With
+// supervision the whole group goes, and the wait lasts until no process
+// of it is left (bounded: an orphan is someone else's to reap).
+void platform_end_children() {
+  pid_t child = running_child;
+  if (child <= 0) return;
+  pid_t target = supervise ? -child : child;
+  kill(target, SIGTERM);
+  if (!reaped(child, 200)) {
+    kill(target, SIGKILL);
+    reaped(child, 500);
+  }
+  if (supervise) {
+    kill(target, SIGKILL);
+    for (int i = 0; i < 300 && kill(target, 0) == 0; ++i) nap();
+  }
+  running_child = 0;
+}
+
+int platform_system(const char *command, std::string *captured) {
+  std::string target;
+  std::vector<std::string> words = platform_split_command(command, &target);
+  return platform_run(words, target, captured);
+}
+
+int platform_run(std::vector<std::string> words, const std::string &stdout_target, std::string *captured) {
   if (!words.empty() && strcasecmp(words[0].c_str(), "call") == 0) words.erase(words.begin());
   if (words.empty()) return 0;
   if (words.size() == 1 && strcasecmp(words[0].c_str(), "cls") == 0) {
@@ -138,10 +199,39 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
   envp.push_back(nullptr);
   std::string target = stdout_target.empty() ? "" : platform_native_path(stdout_target);
 
+  // The captured text goes to a file of no name, which nobody else can
+  // reach and which goes away by itself.
+  FILE *capture = captured ? tmpfile() : nullptr;
+  if (captured && !capture) return -1;
+  if (capture) fcntl(fileno(capture), F_SETFD, FD_CLOEXEC);
+
+  // The stop signals wait until the child is known, so that a handler
+  // that ends the run always finds it.
+  sigset_t stops, previous;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stops, &previous);
   fflush(nullptr);
   pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (capture) fclose(capture);
+    return -1;
+  }
   if (pid == 0) {
+    // The translator's handlers are not the program's: what it caught
+    // takes the default action, what it ignored stays ignored.
+    for (int sig : {SIGINT, SIGTERM}) {
+      struct sigaction now;
+      if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (supervise) setpgid(0, 0);
+    if (capture) {
+      dup2(fileno(capture), STDERR_FILENO);
+      if (target.empty()) dup2(fileno(capture), STDOUT_FILENO);
+    }
     if (!target.empty()) {
       int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
       if (fd < 0) {
@@ -155,9 +245,23 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
     fprintf(stderr, "Can't run %s: %s\n", program.c_str(), strerror(errno));
     _exit(127);
   }
+  // Set on both sides, so that the group exists whichever runs first.
+  if (supervise) setpgid(pid, pid);
+  running_child = pid;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
+  pid_t got;
+  while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  running_child = 0;
+  if (capture) {
+    captured->clear();
+    rewind(capture);
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, capture)) > 0;) captured->append(buf, n);
+    fclose(capture);
+  }
+  if (got < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + WTERMSIG(status);
 }

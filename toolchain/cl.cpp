@@ -1,7 +1,15 @@
 // The stand-in of cl, the compiler, linker and preprocessor of the tool
 // chain, on the host C compiler.  The generated C is strict ISO C with
-// old-style definitions, so it is compiled as C17, never as C++.
+// old-style definitions, so it is compiled as C17, never as C++.  Objects
+// and programs appear only when complete: the host compiler writes them in
+// a directory of their own beside the target, and they are moved into
+// place when it succeeds.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +18,9 @@
 
 namespace {
 
-enum ClAction { IGNORE, HOST_FLAG, COMPILE_ONLY, PREPROCESS, KEEP_COMMENTS, DEFINE, INCLUDE, EXE_NAME, SOURCE };
+enum ClAction {
+  IGNORE, HOST_FLAG, COMPILE_ONLY, PREPROCESS, PREPROCESS_NAME, KEEP_COMMENTS, DEFINE, INCLUDE, EXE_NAME, SOURCE
+};
 
 const ToolOption cl_options[] = {
     {"-c", false, COMPILE_ONLY, nullptr},
@@ -25,6 +35,7 @@ const ToolOption cl_options[] = {
     {"-Zi", false, HOST_FLAG, "-g"},
     {"-o", true, EXE_NAME, nullptr},
     {"-Fe", true, EXE_NAME, nullptr},
+    {"-Fi", true, PREPROCESS_NAME, nullptr},
     {"-Tc", true, SOURCE, nullptr},
     {"-D", true, DEFINE, nullptr},
     {"-U", true, DEFINE, nullptr},
@@ -46,6 +57,7 @@ struct ClRequest {
   std::vector<std::string> defines;     // -D, -U and -I, in order
   std::vector<std::string> sources, objects, libraries, others;
   std::string exe_name;
+  std::string preprocessed_name;  // -Fi: where -P writes, in place of stem.i
 };
 
 bool is_system_library(const std::string &word) {
@@ -83,6 +95,7 @@ bool parse_request(const std::vector<std::string> &words, ClRequest &r) {
       case DEFINE: r.defines.push_back(opt->name + value); break;
       case INCLUDE: r.defines.push_back("-I" + platform_native_path(value)); break;
       case EXE_NAME: r.exe_name = platform_native_path(value); break;
+      case PREPROCESS_NAME: r.preprocessed_name = platform_native_path(value); break;
       case SOURCE: r.sources.push_back(platform_native_path(value)); break;
       default: break;
     }
@@ -102,13 +115,48 @@ std::vector<std::string> compile_words(const ClRequest &r) {
   return words;
 }
 
-// Each file in turn; the first failure decides the status.
+void add_files(std::vector<std::string> &words, const std::vector<std::string> &files) {
+  for (const std::string &f : files) words.push_back(platform_file_word(f));
+}
+
+// Each file in turn; the first failure decides the status.  The output
+// (stem.i, or the -Fi name) is written where it is, as whoever asked for
+// it may have made it beforehand.
 int preprocess_each(const ClRequest &r) {
   int status = 0;
   for (const std::string &src : r.sources) {
-    int s = host_preprocess(r.defines, r.keep_comments, src, file_stem(src) + ".i");
+    std::string out = r.preprocessed_name.empty() ? file_stem(src) + ".i" : r.preprocessed_name;
+    int s = host_preprocess(r.defines, r.keep_comments, src, out);
     if (status == 0) status = s;
   }
+  return status;
+}
+
+// Runs the host compiler with "-o" and a name in a fresh directory beside
+// the target, then moves the result onto the target: what the target name
+// holds (even a link) is replaced, never written through, and nothing
+// half-written ever stands there.
+int build_into(std::vector<std::string> words, const std::string &target) {
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string scratch = dir + ".cl-XXXXXX";
+  if (!mkdtemp(scratch.data())) {
+    perror(("cl: can't make a directory beside " + target).c_str());
+    return 1;
+  }
+  std::string out = scratch + "/" + target.substr(slash + 1);
+  int dir_slot = platform_remove_on_abort(scratch);
+  int out_slot = platform_remove_on_abort(out);
+  words.insert(words.end(), {"-o", out});
+  int status = platform_run(words, "");
+  if (status == 0 && !platform_rename(out.c_str(), target.c_str())) {
+    perror(("cl: can't write " + target).c_str());
+    status = 1;
+  }
+  remove(out.c_str());
+  rmdir(scratch.c_str());
+  platform_forget_on_abort(out_slot);
+  platform_forget_on_abort(dir_slot);
   return status;
 }
 
@@ -116,8 +164,8 @@ int compile_each(const ClRequest &r) {
   int status = 0;
   for (const std::string &src : r.sources) {
     std::vector<std::string> words = compile_words(r);
-    words.insert(words.end(), {"-c", src, "-o", file_stem(src) + ".obj"});
-    int s = platform_run(words, "");
+    words.insert(words.end(), {"-c", platform_file_word(src)});
+    int s = build_into(words, file_stem(src) + ".obj");
     if (status == 0) status = s;
   }
   return status;
@@ -126,20 +174,31 @@ int compile_each(const ClRequest &r) {
 // Links everything into one executable, named as host programs are.
 int link_all(const ClRequest &r) {
   std::vector<std::string> words = compile_words(r);
-  for (const auto *list : {&r.sources, &r.objects, &r.others}) words.insert(words.end(), list->begin(), list->end());
+  for (const auto *list : {&r.sources, &r.objects, &r.others}) add_files(words, *list);
   if (!r.libraries.empty()) {
     words.push_back("-Wl,--start-group");
-    words.insert(words.end(), r.libraries.begin(), r.libraries.end());
+    add_files(words, r.libraries);
     words.push_back("-Wl,--end-group");
   }
+  words.push_back("-lm");
   std::string exe = r.exe_name.empty() ? file_stem(r.sources.empty() ? r.objects[0] : r.sources[0]) : r.exe_name;
-  words.insert(words.end(), {"-o", exe, "-lm"});
-  return platform_run(words, "");
+  return build_into(words, exe);
+}
+
+// An interrupt or a termination request: the host compiler ends (it has
+// the request too), then what it was writing goes.
+void stop(int sig) {
+  platform_end_children();
+  platform_abort_cleanup();
+  signal(sig, SIG_DFL);
+  raise(sig);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  for (int sig : {SIGINT, SIGTERM})
+    if (signal(sig, SIG_IGN) != SIG_IGN) signal(sig, stop);
   std::vector<std::string> words;
   ClRequest request;
   if (!expand_arguments(argc, argv, words) || !parse_request(words, request)) return 2;

@@ -54,7 +54,7 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
   std::vector<std::string> words = {HOST_CC, "-E", "-traditional-cpp", "-undef", "-nostdinc", "-x", "c"};
   if (keep_comments) words.push_back("-C");
   words.insert(words.end(), options.begin(), options.end());
-  words.push_back(src);
+  words.push_back(platform_file_word(src));
   return platform_run(words, out);
 }
 

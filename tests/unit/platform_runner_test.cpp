@@ -112,3 +112,186 @@ TEST(PlatformPaths, PrivateFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word quoted for a command line comes back as that one word, in a
+// response file and in a command with a redirect after it; a double quote
+// cannot be carried.
+TEST(PlatformRunner, QuotedWordsSplitBack) {
+  const char *const words[] = {"plain", "a b", "tab\there", "line\nend", "x>y", "semi;colon", "$(touch x)",
+                               "@rsp", "-lead", "back\\slash", "", "  "};
+  for (const char *word : words) {
+    std::string quoted;
+    ASSERT_TRUE(platform_quote_word(word, quoted)) << word;
+    std::vector<std::string> expected = {"cmd", word};
+    if (!*word) expected.pop_back();  // an empty word is no word, as before
+    std::string target;
+    EXPECT_EQ(platform_split_command("cmd " + quoted + " > out", &target), expected) << word;
+    EXPECT_EQ(target, "out") << word;
+    EXPECT_EQ(platform_split_command("cmd " + quoted, nullptr), expected) << word;
+  }
+  std::string quoted;
+  EXPECT_TRUE(platform_quote_word("a b", quoted));
+  EXPECT_EQ(quoted, "\"a b\"");
+  EXPECT_TRUE(platform_quote_word("plain", quoted));
+  EXPECT_EQ(quoted, "plain");
+  EXPECT_FALSE(platform_quote_word("q\"uote", quoted));
+}
+
+TEST(PlatformRunner, FileWords) {
+  const struct {
+    const char *path, *word;
+  } cases[] = {{"-x.c", "./-x.c"}, {"@x.c", "./@x.c"}, {"x-@.c", "x-@.c"}, {"/tmp/-x", "/tmp/-x"}, {"", ""}};
+  for (const auto &c : cases) EXPECT_EQ(platform_file_word(c.path), c.word) << c.path;
+}
+
+// What a program writes to its error stream, and to its standard output
+// when that is not redirected, is handed back instead of shown.
+TEST(PlatformRunner, CapturesWhatTheProgramWrites) {
+  TempDir dir;
+  std::string captured = "old";
+  std::string err = capture_stderr([&] { EXPECT_NE(platform_system("ls . no-such-file", &captured), 0); });
+  EXPECT_EQ(err, "");
+  EXPECT_NE(captured.find("no-such-file"), std::string::npos) << captured;
+  EXPECT_EQ(captured.find("old"), std::string::npos);
+  write_file("here", "");
+  err = capture_stderr([&] { EXPECT_NE(platform_system("ls here no-such-file > out.txt", &captured), 0); });
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(read_file("out.txt"), "here\n");
+  EXPECT_NE(captured.find("no-such-file"), std::string::npos) << captured;
+  EXPECT_EQ(captured.find("here"), std::string::npos) << captured;
+  EXPECT_EQ(platform_system("true", &captured), 0);
+  EXPECT_EQ(captured, "");
+}
+
+mode_t mode_of(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A new file is made only at a free name: an existing file, or a link
+// whether it leads somewhere or nowhere, keeps the name for itself.
+TEST(PlatformFiles, NewFilesOnlyAtFreeNames) {
+  TempDir dir;
+  mode_t mask = umask(022);
+  FileId id;
+  FILE *f = platform_create_new("fresh", false, &id);
+  ASSERT_TRUE(f);
+  fputs("text", f);
+  fclose(f);
+  EXPECT_EQ(mode_of("fresh"), 0644u);
+  ASSERT_TRUE(f = platform_create_new("private", true, nullptr));
+  fclose(f);
+  EXPECT_EQ(mode_of("private"), 0600u);
+
+  ASSERT_EQ(symlink(dir.file("target").c_str(), "dangling"), 0);
+  write_file("taken", "theirs");
+  for (const char *name : {"fresh", "dangling", "taken"}) {
+    errno = 0;
+    EXPECT_FALSE(platform_create_new(name, true, nullptr)) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+  }
+  EXPECT_NE(access("target", F_OK), 0);
+  EXPECT_EQ(read_file("taken"), "theirs");
+  EXPECT_EQ(read_file("fresh"), "text");
+
+  // The next free name of the run.
+  std::string path;
+  ASSERT_TRUE(f = platform_create_new_named("taken", "", true, path, nullptr));
+  fclose(f);
+  EXPECT_EQ(path, "taken-" + std::to_string(getpid()));
+  ASSERT_TRUE(f = platform_create_new_named("taken", "", true, path, nullptr));
+  fclose(f);
+  EXPECT_EQ(path, "taken-" + std::to_string(getpid()) + "-2");
+  ASSERT_TRUE(f = platform_create_new_named("free", ".rsp", true, path, nullptr));
+  fclose(f);
+  EXPECT_EQ(path, "free.rsp");
+
+  // A temporary beside a file, with the permissions of a file of the user.
+  ASSERT_TRUE(f = platform_create_temporary("prog.c.", path, nullptr));
+  fclose(f);
+  EXPECT_EQ(path.compare(0, 7, "prog.c."), 0) << path;
+  EXPECT_EQ(path.size(), 13u);
+  EXPECT_EQ(mode_of(path), 0644u);
+  umask(mask);
+}
+
+// A file the run made is read back only while its name still holds it.
+TEST(PlatformFiles, MadeFilesAreReadBackOnlyWhileTheirs) {
+  TempDir dir;
+  FileId id;
+  FILE *f = platform_create_new("copy.i", true, &id);
+  ASSERT_TRUE(f);
+  fputs("mine", f);
+  fclose(f);
+  ASSERT_TRUE(f = platform_fopen_made("copy.i", id));
+  fclose(f);
+
+  write_file("other", "theirs");
+  ASSERT_EQ(rename("other", "copy.i"), 0);
+  EXPECT_FALSE(platform_fopen_made("copy.i", id));
+  EXPECT_FALSE(platform_remove_made("copy.i", id));
+  EXPECT_EQ(read_file("copy.i"), "theirs");
+  ASSERT_EQ(unlink("copy.i"), 0);
+  write_file("real", "theirs");
+  ASSERT_EQ(symlink("real", "copy.i"), 0);
+  EXPECT_FALSE(platform_fopen_made("copy.i", id));
+
+  ASSERT_TRUE(f = platform_create_new("gone.c", false, &id));
+  fclose(f);
+  EXPECT_TRUE(platform_remove_made("gone.c", id));
+  EXPECT_NE(access("gone.c", F_OK), 0);
+}
+
+// Only a regular file of this user that the user may write is replaced.
+TEST(PlatformFiles, WhatMayBeReplaced) {
+  TempDir dir;
+  write_file("mine", "");
+  write_file("read-only", "");
+  chmod("read-only", 0444);
+  write_file("target", "");
+  ASSERT_EQ(symlink("target", "link"), 0);
+  mkdir("dir", 0755);
+  const struct {
+    const char *name;
+    bool may;
+  } cases[] = {{"absent", true}, {"mine", true}, {"read-only", false}, {"link", false}, {"dir", false},
+               {"/dev/null", false}};
+  for (const auto &c : cases) EXPECT_EQ(platform_may_replace(c.name), c.may) << c.name;
+  if (geteuid() == 0) {
+    write_file("foreign", "");
+    ASSERT_EQ(chown("foreign", 65534, 65534), 0);
+    EXPECT_FALSE(platform_may_replace("foreign"));
+  }
+  EXPECT_TRUE(platform_regular_file("mine"));
+  EXPECT_TRUE(platform_regular_file("link"));
+  EXPECT_FALSE(platform_regular_file("dir"));
+  EXPECT_FALSE(platform_regular_file("/dev/null"));
+  EXPECT_FALSE(platform_regular_file("absent"));
+}
+
+// An abnormal end removes the half-written files of the table, a file
+// before the directory that holds it, and nothing that was taken off.
+TEST(PlatformFiles, AbortCleanup) {
+  TempDir dir;
+  mkdir("scratch", 0700);
+  write_file("scratch/out", "half");
+  write_file("kept", "done");
+  write_file("half.c", "half");
+  int scratch = platform_remove_on_abort("scratch");
+  int out = platform_remove_on_abort("scratch/out");
+  int kept = platform_remove_on_abort("kept");
+  int half = platform_remove_on_abort("half.c");
+  for (int slot : {scratch, out, kept, half}) ASSERT_GE(slot, 0);
+  platform_forget_on_abort(kept);
+  platform_abort_cleanup();
+  for (const char *gone : {"scratch", "half.c"}) EXPECT_NE(access(gone, F_OK), 0) << gone;
+  EXPECT_EQ(read_file("kept"), "done");
+  // The table is empty again.
+  write_file("half.c", "again");
+  platform_abort_cleanup();
+  EXPECT_EQ(read_file("half.c"), "again");
+}
+
+}  // namespace
