@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "toolchain/host_tools.h"
+#include "toolchain/toolchain_config.h"
 
 namespace {
 
@@ -132,57 +133,91 @@ int preprocess_each(const ClRequest &r) {
   return status;
 }
 
-// Runs the host compiler with "-o" and a name in a fresh directory beside
-// the target, then moves the result onto the target: what the target name
-// holds (even a link) is replaced, never written through, and nothing
-// half-written ever stands there.
-int build_into(std::vector<std::string> words, const std::string &target) {
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string scratch = dir + ".cl-XXXXXX";
-  if (!mkdtemp(scratch.data())) {
-    perror(("cl: can't make a directory beside " + target).c_str());
-    return 1;
+// A fresh directory beside a target, where the host compiler writes; what
+// is in it goes when the run ends, however it ends.
+struct Scratch {
+  std::string dir;
+  std::vector<int> slots;
+  std::vector<std::string> files;
+
+  explicit Scratch(const std::string &target) {
+    size_t slash = target.rfind('/');
+    std::string name = (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".cl-XXXXXX";
+    if (!mkdtemp(name.data())) {
+      perror(("cl: can't make a directory beside " + target).c_str());
+      return;
+    }
+    dir = name;
+    slots.push_back(platform_remove_on_abort(dir));
   }
-  std::string out = scratch + "/" + target.substr(slash + 1);
-  int dir_slot = platform_remove_on_abort(scratch);
-  int out_slot = platform_remove_on_abort(out);
-  words.insert(words.end(), {"-o", out});
-  int status = platform_run(words, "");
+  ~Scratch() {
+    for (const std::string &f : files) remove(f.c_str());
+    if (!dir.empty()) rmdir(dir.c_str());
+    for (int slot : slots) platform_forget_on_abort(slot);
+  }
+  std::string file(const std::string &name) {
+    files.push_back(dir + "/" + name);
+    slots.push_back(platform_remove_on_abort(files.back()));
+    return files.back();
+  }
+};
+
+// Compiles one source into an object.  GCC hands each compiler pass the
+// source's file name as a -dumpbase option, where a name that begins with
+// '@' would be read as a response file: it is given a name of its own.
+int compile_one(const ClRequest &r, const std::string &src, const std::string &obj) {
+  std::vector<std::string> words = compile_words(r);
+  words.insert(words.end(), {"-c", platform_file_word(src), "-o", obj});
+  if (VEKT_HOST_CC_IS_GNU) words.insert(words.end(), {"-dumpbase", "cl-source"});
+  return platform_run(words, "");
+}
+
+// Moves what the host compiler wrote onto the target: what the target
+// name holds (even a link) is replaced, never written through, and nothing
+// half-written ever stands there.
+int put_in_place(int status, const std::string &out, const std::string &target) {
   if (status == 0 && !platform_rename(out.c_str(), target.c_str())) {
     perror(("cl: can't write " + target).c_str());
     status = 1;
   }
-  remove(out.c_str());
-  rmdir(scratch.c_str());
-  platform_forget_on_abort(out_slot);
-  platform_forget_on_abort(dir_slot);
   return status;
 }
 
 int compile_each(const ClRequest &r) {
   int status = 0;
   for (const std::string &src : r.sources) {
-    std::vector<std::string> words = compile_words(r);
-    words.insert(words.end(), {"-c", platform_file_word(src)});
-    int s = build_into(words, file_stem(src) + ".obj");
+    std::string target = file_stem(src) + ".obj";
+    Scratch scratch(target);
+    if (scratch.dir.empty()) return 1;
+    std::string out = scratch.file("out.obj");
+    int s = put_in_place(compile_one(r, src, out), out, target);
     if (status == 0) status = s;
   }
   return status;
 }
 
-// Links everything into one executable, named as host programs are.
+// Compiles the sources one by one, then links everything into one
+// executable, named as host programs are.
 int link_all(const ClRequest &r) {
+  std::string exe = r.exe_name.empty() ? file_stem(r.sources.empty() ? r.objects[0] : r.sources[0]) : r.exe_name;
+  Scratch scratch(exe);
+  if (scratch.dir.empty()) return 1;
+  std::vector<std::string> compiled;
+  for (const std::string &src : r.sources) {
+    compiled.push_back(scratch.file(std::to_string(compiled.size()) + ".o"));
+    if (compile_one(r, src, compiled.back()) != 0) return 1;
+  }
   std::vector<std::string> words = compile_words(r);
-  for (const auto *list : {&r.sources, &r.objects, &r.others}) add_files(words, *list);
+  const std::vector<std::string> *inputs[] = {&compiled, &r.objects, &r.others};
+  for (const std::vector<std::string> *list : inputs) add_files(words, *list);
   if (!r.libraries.empty()) {
     words.push_back("-Wl,--start-group");
     add_files(words, r.libraries);
     words.push_back("-Wl,--end-group");
   }
-  words.push_back("-lm");
-  std::string exe = r.exe_name.empty() ? file_stem(r.sources.empty() ? r.objects[0] : r.sources[0]) : r.exe_name;
-  return build_into(words, exe);
+  std::string out = scratch.file("out");
+  words.insert(words.end(), {"-lm", "-o", out});
+  return put_in_place(platform_run(words, ""), out, exe);
 }
 
 // An interrupt or a termination request: the host compiler ends (it has

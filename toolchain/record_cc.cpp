@@ -3,7 +3,9 @@
 // argument, one "rsp: " line with the content of each "@file", and one
 // "env: NAME=value" line for each variable the driver sets up.  With
 // RECORD_CC_PIDFILE it writes its process id there and then sleeps
-// RECORD_CC_SLEEP seconds; it ends with the status RECORD_CC_STATUS.
+// RECORD_CC_SLEEP seconds, and then writes the file RECORD_CC_TOUCH when
+// that is set (as a compiler writes its program at the end); it ends with
+// the status RECORD_CC_STATUS.
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +34,7 @@ int main(int argc, char **argv) {
     const char *seconds = getenv("RECORD_CC_SLEEP");
     sleep(seconds ? static_cast<unsigned>(atoi(seconds)) : 0);
   }
+  if (const char *touch = getenv("RECORD_CC_TOUCH")) std::ofstream(touch) << "written\n";
   const char *status = getenv("RECORD_CC_STATUS");
   return status ? atoi(status) : 0;
 }

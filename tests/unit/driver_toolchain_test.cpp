@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "support/driver_support.h"
@@ -114,6 +115,71 @@ TEST(DriverToolchain, InstallationCpp) {
   RunResult to_stdout = run(CPP, {"-DX", "-C", "prog.vp"});
   EXPECT_EQ(to_stdout.status, 0);
   expect_preprocessed(to_stdout.out);
+}
+
+// A file name that begins with '-' or '@', written with "./" in front, is
+// a file to every tool: cl compiles it, names its object and program after
+// it, and the host compiler never reads it as a response file (x.c, which
+// "@x.c" would name, holds no options).
+TEST(DriverToolchain, FileNamesThatLookLikeOptions) {
+  TempDir dir;
+  write_file("x.c", "this is not an option\n");
+  write_file("@x.c", "int main(void) { return 4; }\n");
+  write_file("-y.c", "int y(void) { return 1; }\n");
+  write_file("c.rsp", "-c .\\@x.c .\\-y.c");
+  RunResult compiled = run(CL, {"@c.rsp"});
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  EXPECT_TRUE(exists("@x.obj"));
+  EXPECT_TRUE(exists("-y.obj"));
+  write_file("l.rsp", link_response(".\\@x.obj .\\-y.obj", "-Fe-prog "));
+  RunResult linked = run(CL, {"@l.rsp"});
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_EQ(run(dir.file("-prog"), {}).status, 4);
+
+  write_file("@p.vp", "a = N;\n");
+  write_file("p.vp", "-DN=wrong\n");
+  RunResult cpp = run(CPP, {"-DN=1", "./@p.vp"});
+  EXPECT_EQ(cpp.status, 0) << cpp.err;
+  EXPECT_NE(cpp.out.find("a = 1;"), std::string::npos) << cpp.out;
+  write_file("cpp.rsp", "-nologo -C -P -DN=2 -Tc \".\\@p.vp\"");
+  ASSERT_EQ(run(CL, {"@cpp.rsp"}).status, 0);
+  EXPECT_NE(read_file("@p.i").find("a = 2;"), std::string::npos);
+}
+
+// -Fi names the file that -P writes, in place of stem.i.
+TEST(DriverToolchain, ClPreprocessesIntoTheFileNamed) {
+  TempDir dir;
+  write_file("prog.vp", "n = N;\n");
+  write_file("cpp.rsp", "-nologo -C -P -DN=3 -Tc \"prog.vp\" -Fi\"my copy.i\"");
+  ASSERT_EQ(run(CL, {"@cpp.rsp"}).status, 0);
+  EXPECT_NE(read_file("my copy.i").find("n = 3;"), std::string::npos);
+  EXPECT_FALSE(exists("prog.i"));
+}
+
+// A program or object appears only complete, and in place of whatever its
+// name held: a planted link is replaced, never written through.  No
+// scratch directory is left, whether the compiler succeeds or fails.
+TEST(DriverToolchain, ClOutputsReplaceWhatTheirNamesHeld) {
+  TempDir dir;
+  mkdir("outside", 0755);
+  write_file("outside/victim", "precious");
+  write_file("a.c", "int main(void) { return 5; }\n");
+  ASSERT_EQ(symlink(dir.file("outside/victim").c_str(), "a.obj"), 0);
+  ASSERT_EQ(symlink(dir.file("outside/nowhere").c_str(), "a"), 0);
+  write_file("c.rsp", "-c a.c");
+  ASSERT_EQ(run(CL, {"@c.rsp"}).status, 0);
+  write_file("l.rsp", link_response("a.obj", ""));
+  ASSERT_EQ(run(CL, {"@l.rsp"}).status, 0);
+  EXPECT_EQ(run(dir.file("a"), {}).status, 5);
+  EXPECT_EQ(read_file("outside/victim"), "precious");
+  EXPECT_FALSE(exists("outside/nowhere"));
+
+  write_file("bad.c", "int main(void) { return undeclared(); }\n");
+  write_file("b.rsp", "bad.c -Febad");
+  EXPECT_NE(run(CL, {"@b.rsp"}).status, 0);
+  EXPECT_FALSE(exists("bad"));
+  for (const auto &entry : std::filesystem::directory_iterator(dir.path))
+    EXPECT_NE(entry.path().filename().string().compare(0, 4, ".cl-"), 0) << entry.path();
 }
 
 TEST(DriverToolchain, HushrunSilencesTheErrorStream) {
