@@ -1,10 +1,11 @@
 // Robustness: the translator, run over a few thousand sources mutated from
 // the program tests and from a small corpus of its own, never crashes,
 // never hangs, never trips a sanitizer, and ends every run with 0 or with
-// 255 and a message.  The mutations are drawn from a fixed generator, so
-// every run of the test translates the same sources.  Built with
-// -DVEKT_SANITIZE=ON, VEKC_BIN is the instrumented translator, which is what
-// finds the memory faults.
+// 255 and a message; and the C of every source it accepts compiles with
+// the tool chain's strict flags (each run compiles with -c).  The
+// mutations are drawn from a fixed generator, so every run of the test
+// translates the same sources.  Built with -DVEKT_SANITIZE=ON, VEKC_BIN is
+// the instrumented translator, which is what finds the memory faults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "support/process.h"
@@ -431,7 +433,7 @@ std::vector<RunResult> translate_all(const std::vector<Job> &jobs, const std::st
       std::string dir = dir_of(next);
       fs::create_directory(dir);
       write_file(dir + "/mutant.vp", jobs[next].source);
-      Command command{.program = VEKC_BIN, .args = {"-vp"}, .dir = dir, .deadline = run_timeout};
+      Command command{.program = VEKC_BIN, .args = {"-c"}, .dir = dir, .deadline = run_timeout};
       if (!jobs[next].preprocess) command.args.push_back("-nocpp");
       command.args.push_back("mutant.vp");
       running.push_back({next, std::make_unique<Child>(command)});
@@ -463,6 +465,13 @@ std::string fault_of(const RunResult &o) {
     if (o.err.find(sign) != std::string::npos) return std::string("sanitizer report (") + sign + ")";
   if (o.status != 0 && o.status != 255) return "exit status " + std::to_string(o.status);
   if (o.status == 255 && o.err.find_first_not_of(" \t\r\n") == std::string::npos) return "status 255 without a message";
+  // An accepted source whose C does not compile.  The one refusal left to
+  // the compiler by design: a function named main of a class other than
+  // Integer or void is an ordinary function, and strict C wants an int
+  // main.
+  static const std::regex non_int_main("error: [^\n]*'main'[^\n]*'int'");
+  if (o.err.find("The compiler failed") != std::string::npos && !std::regex_search(o.err, non_int_main))
+    return "C that does not compile";
   return "";
 }
 
@@ -495,7 +504,7 @@ TEST(Robustness, MutatedSourcesEndCleanly) {
     if (fault.empty()) continue;
     if (++faults > shown_max) continue;
     ADD_FAILURE() << jobs[i].what << " " << fault << "\n"
-                  << "command: vekc -vp " << (jobs[i].preprocess ? "" : "-nocpp ") << "mutant.vp\n"
+                  << "command: vekc -c " << (jobs[i].preprocess ? "" : "-nocpp ") << "mutant.vp\n"
                   << "standard error:\n" << outcomes[i].err.substr(0, 4000) << "\n"
                   << "mutant.vp:\n" << jobs[i].source;
   }
