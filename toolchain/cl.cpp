@@ -10,12 +10,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "toolchain/host_tools.h"
-#include "toolchain/toolchain_config.h"
 
 namespace {
 
@@ -162,13 +162,35 @@ struct Scratch {
   }
 };
 
-// Compiles one source into an object.  GCC hands each compiler pass the
-// source's file name as a -dumpbase option, where a name that begins with
-// '@' would be read as a response file: it is given a name of its own.
-int compile_one(const ClRequest &r, const std::string &src, const std::string &obj) {
+// The source as the host compiler is to read it.  Both host compilers
+// hand the source's file name to their compiler pass as an option's value,
+// where a name that begins with '@' would be read as a response file; such
+// a source is compiled from a copy of another name whose line marker keeps
+// the real name in every message, with the real directory searched for
+// its quoted includes.
+std::string compiled_name(const std::string &src, Scratch &scratch, std::vector<std::string> &words) {
+  size_t slash = src.rfind('/');
+  if (src[slash == std::string::npos ? 0 : slash + 1] != '@') return platform_file_word(src);
+  std::ifstream in(src, std::ios::binary);
+  if (!in) return platform_file_word(src);  // the compiler says it cannot read it
+  std::string marked = "./" + src;
+  std::string escaped;
+  for (char c : marked) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  std::string copy = scratch.file("source.c");
+  std::ofstream out(copy, std::ios::binary);
+  out << "# 1 \"" << escaped << "\"\n" << in.rdbuf();
+  words.insert(words.end(), {"-iquote", slash == std::string::npos ? "." : platform_file_word(src.substr(0, slash))});
+  return copy;
+}
+
+// Compiles one source into an object.
+int compile_one(const ClRequest &r, const std::string &src, const std::string &obj, Scratch &scratch) {
   std::vector<std::string> words = compile_words(r);
-  words.insert(words.end(), {"-c", platform_file_word(src), "-o", obj});
-  if (VEKT_HOST_CC_IS_GNU) words.insert(words.end(), {"-dumpbase", "cl-source"});
+  std::string name = compiled_name(src, scratch, words);
+  words.insert(words.end(), {"-c", name, "-o", obj});
   return platform_run(words, "");
 }
 
@@ -190,7 +212,7 @@ int compile_each(const ClRequest &r) {
     Scratch scratch(target);
     if (scratch.dir.empty()) return 1;
     std::string out = scratch.file("out.obj");
-    int s = put_in_place(compile_one(r, src, out), out, target);
+    int s = put_in_place(compile_one(r, src, out, scratch), out, target);
     if (status == 0) status = s;
   }
   return status;
@@ -205,7 +227,7 @@ int link_all(const ClRequest &r) {
   std::vector<std::string> compiled;
   for (const std::string &src : r.sources) {
     compiled.push_back(scratch.file(std::to_string(compiled.size()) + ".o"));
-    if (compile_one(r, src, compiled.back()) != 0) return 1;
+    if (compile_one(r, src, compiled.back(), scratch) != 0) return 1;
   }
   std::vector<std::string> words = compile_words(r);
   const std::vector<std::string> *inputs[] = {&compiled, &r.objects, &r.others};

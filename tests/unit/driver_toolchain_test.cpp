@@ -124,7 +124,8 @@ TEST(DriverToolchain, InstallationCpp) {
 TEST(DriverToolchain, FileNamesThatLookLikeOptions) {
   TempDir dir;
   write_file("x.c", "this is not an option\n");
-  write_file("@x.c", "int main(void) { return 4; }\n");
+  write_file("four.h", "#define FOUR 4\n");
+  write_file("@x.c", "#include \"four.h\"\nint main(void) { return FOUR; }\n");
   write_file("-y.c", "int y(void) { return 1; }\n");
   write_file("c.rsp", "-c .\\@x.c .\\-y.c");
   RunResult compiled = run(CL, {"@c.rsp"});
@@ -135,6 +136,13 @@ TEST(DriverToolchain, FileNamesThatLookLikeOptions) {
   RunResult linked = run(CL, {"@l.rsp"});
   ASSERT_EQ(linked.status, 0) << linked.err;
   EXPECT_EQ(run(dir.file("-prog"), {}).status, 4);
+
+  // The messages name the file.
+  write_file("@bad.c", "int main(void) { return undeclared(); }\n");
+  write_file("bad.rsp", "-c .\\@bad.c");
+  RunResult bad = run(CL, {"@bad.rsp"});
+  EXPECT_NE(bad.status, 0);
+  EXPECT_NE(bad.err.find("@bad.c:1:"), std::string::npos) << bad.err;
 
   write_file("@p.vp", "a = N;\n");
   write_file("p.vp", "-DN=wrong\n");
