@@ -64,7 +64,7 @@ struct IndexForm {
 %token DOT_POW 377 DEC 378 INC 379
 
 %type <num> declarator_list expression_list range rows
-%type <sym> function_name declarator value_name class_keyword matrix_name list_name
+%type <sym> function_name func_named declarator value_name class_keyword matrix_name list_name
 %type <addr> statement_list block case_list end_mark else_open else_close
 %type <addr> if_head while_head do_head switch_head for_head if_statement
 %type <index> matrix_index subscript str_index list_index
@@ -142,12 +142,17 @@ function_definition
   : func_head declaration_list func_body_open '{' function_body '}'  { end_function(); }
   ;
 
-/* Declares the function once its parameter list is read. */
+/* The function's name is known before its parameter list is read, so
+   that a parameter of the same name is a parameter of its own in both
+   passes; the function is declared once the list is read. */
+func_named
+  : func_keyword CLASSDECL function_name  { $$ = function_named($2, $3); }
+  | func_keyword K_VOID function_name     { $$ = function_named($2, $3); }
+  ;
+
 func_head
-  : func_keyword CLASSDECL function_name '(' declarator_list ')'               { begin_function($2, $3, $5); }
-  | func_keyword CLASSDECL function_name '(' declarator_list ',' ELLIPSIS ')'  { begin_function($2, $3, -$5); }
-  | func_keyword K_VOID function_name '(' declarator_list ')'                  { begin_function($2, $3, $5); }
-  | func_keyword K_VOID function_name '(' declarator_list ',' ELLIPSIS ')'     { begin_function($2, $3, -$5); }
+  : func_named '(' declarator_list ')'               { begin_function($1, $3); }
+  | func_named '(' declarator_list ',' ELLIPSIS ')'  { begin_function($1, -$3); }
   ;
 
 func_body_open
@@ -179,7 +184,7 @@ function_name
 
 statement
   : expression ';'                                  { emit(op_expr_stmt); }
-  | QUIT ';'                                        { exit(0); }
+  | QUIT ';'                                        { quit_translator(); }
   | EXIT expression_list ';'                        { emit_count(op_exit, $2); }
   | PAUSE expression_list ';'                       { emit_count(op_pause, $2); }
   | CLEAR ';'                                       { emit(op_clear); }

@@ -1,11 +1,15 @@
 // The grammar's actions.
 #include "core/grammar_actions.h"
 
+#include <cstdlib>
+
 #include "core/diag.h"
 #include "core/functab.h"
 #include "core/instructions.h"
+#include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "platform/platform.h"
 
 void emit(Inst inst) { prog_append_inst(inst); }
 
@@ -37,12 +41,21 @@ ProgWord *emit_end() { return prog_append_end() + 1; }
 // The unit's words are complete.  The value stack is emptied, so that the
 // execution finds nothing that the parse left on it (a definition's
 // parameters are pushed while it is parsed and popped by none).
+void quit_translator() {
+  platform_abort_cleanup();
+  exit(0);
+}
+
 void unit_done() {
   prog_append_end();
   value_sp = 0;
 }
 
+// A parameter named like the function whose header it stands in is a
+// name of its own, as it is once the function is known (in the second
+// pass the name lexes as the function, and is hidden).
 Sym *declarator_name(Sym *name) {
+  if (name == gen.header_name) name = local_symbol(name);
   stack_push(name);
   emit_push(name);
   return name;
@@ -71,7 +84,17 @@ void end_declaration(Sym *class_keyword, int count, int storage, Sym *require) {
   prog_append_num(storage);
 }
 
-void begin_function(Sym *class_keyword, Sym *name, int count) {
+Sym *function_named(Sym *class_keyword, Sym *name) {
+  gen.header_keyword = class_keyword;
+  gen.header_name = name;
+  return name;
+}
+
+void begin_function(Sym *name, int count) {
+  Sym *class_keyword = gen.header_keyword;
+  gen.header_keyword = gen.header_name = nullptr;
+  int n = count < 0 ? -count : count;
+  gen.header_params.assign(value_stack + value_sp - n, value_stack + value_sp);
   if (class_keyword->cls == ClassKeyword::Void) declare_procedure(name, count);
   else declare_function(class_keyword, name, count);
   gen.in_arg_decls = 1;

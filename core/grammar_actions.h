@@ -24,6 +24,10 @@ ProgWord *emit_end();
 // Ends a top-level unit.
 void unit_done();
 
+// quit: the translator ends at once with status 0.  The C file being
+// written goes, so that none is left cut short (and nothing is compiled).
+[[noreturn]] void quit_translator();
+
 // Declarators push their symbols at parse time.
 Sym *declarator_name(Sym *name);
 Sym *declarator_function(Sym *name, int varargs);
@@ -38,9 +42,11 @@ void end_declaration(Sym *class_keyword, int count, int storage, Sym *require);
 // require is the string after `require`, or null.
 void declare_names(Sym *class_keyword, int n, int storage, Sym *require);
 
-// A definition's header (declared once its parameters are read), the
-// start of its body and its end.
-void begin_function(Sym *class_keyword, Sym *name, int count);
+// A definition's header: its class keyword and name (given back), then
+// its declaration once its parameters are read; the start of its body
+// and its end.
+Sym *function_named(Sym *class_keyword, Sym *name);
+void begin_function(Sym *name, int count);
 void open_function_body();
 void end_function();
 

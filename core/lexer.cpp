@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -450,8 +451,14 @@ int int_token(const std::string &c_text, int value) {
   return number_token(SymIntDef(c_text.c_str(), SymCode::ConstInteger, value));
 }
 
-int int_value(const std::string &text, int base) {
-  return static_cast<int>(strtoul(text.c_str(), nullptr, base));
+// The value of an Integer constant's digits.  One beyond the int range
+// (as written, hexadecimal and octal too) would give C whose value is not
+// the one written, and a negation that cannot be taken.
+int int_value(const std::string &text, int base, const std::string &written) {
+  errno = 0;
+  unsigned long long value = strtoull(text.c_str(), nullptr, base);
+  if (errno == ERANGE || value > INT_MAX) compile_error("Integer too large", written.c_str());
+  return static_cast<int>(value);
 }
 
 // A decimal number is digits with at most one '.' and at least one digit,
@@ -492,7 +499,7 @@ int read_decimal(std::string text) {
   if (text.find_first_of(".eE") != std::string::npos) {
     return number_token(SymRealDef(text.c_str(), SymCode::ConstReal, strtod(text.c_str(), nullptr)));
   }
-  return int_token("(signed int)" + text, int_value(text, 10));
+  return int_token("(signed int)" + text, int_value(text, 10, text));
 }
 
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction
@@ -503,13 +510,13 @@ int read_zero_number() {
   if (c == 'x' || c == 'X') {
     for (c = input_getc(src_file); isxdigit(c); c = input_getc(src_file)) text += static_cast<char>(c);
     string_ungetc();
-    return int_token("(signed int)0x" + text, int_value(text, 16));
+    return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
   }
   for (; is_digit(c); c = input_getc(src_file)) text += static_cast<char>(c);
   string_ungetc();
   if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
   if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
-  return int_token("(signed int)0" + text, int_value(text, 8));
+  return int_token("(signed int)0" + text, int_value(text, 8, text));
 }
 
 int read_number(int c) {

@@ -6,6 +6,8 @@ FILE *src_file = nullptr;
 int translation_pass = 0;
 int line_no = 2;
 int main_defined = 0;
+int global_file = 0;
+int global_file_closed = 0;
 
 int vekt_verbose = 0;
 int opt_checkblock = 0;

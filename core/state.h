@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "base/log.h"
 
@@ -15,6 +16,8 @@ extern FILE *src_file;        // the lexer's input
 extern int translation_pass;  // 0 before the first source, then 1 or 2
 extern int line_no;           // current line number plus one
 extern int main_defined;      // this pass has written main(); cleared by the driver
+extern int global_file;       // the source is the global-variable file, VeKTGVAL.vp (set by the driver)
+extern int global_file_closed;  // its VeKTGVAL procedure has closed what the prologue opened
 
 // ---- options (set by the driver from the command line) ----
 extern int vekt_verbose;      // -v
@@ -35,6 +38,11 @@ struct GenState {
   int in_arg_decls = 0;  // between a definition's ")" and its body
   int indent_level = 0;  // tabs in front of each line written; above 0 inside a function body
   Sym *cur_func = nullptr;  // the function being declared, or written
+  // While a definition's parameter list is read: its class keyword and
+  // name; then, while its parameters are declared, the header's list.
+  Sym *header_keyword = nullptr;
+  Sym *header_name = nullptr;
+  std::vector<const Sym *> header_params;
   // The classes whose runtime pools the function uses (uses_matrix also
   // for Array and Index); the splitting of lists and data files are no
   // class.  Cleared by each function declaration.

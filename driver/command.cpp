@@ -16,8 +16,6 @@ int opt_object_only = 0;
 int opt_debug = 0;
 int opt_no_default_lib = 0;
 int opt_no_default_include = 0;
-int run_argc = 0;
-char **run_argv = nullptr;
 
 namespace {
 
@@ -32,9 +30,19 @@ struct SortedArgs {
   std::string c_files;
   std::string cc_options;
   std::string other_args;
+  // Every word of the lists above as it is, and the program's name, for
+  // the build to refuse one that no command line can carry.
+  std::vector<std::string> words;
+  std::string prog_word;
   int sources = 0;
   bool help = false;
 };
+
+// Appends a word, written for a command line, to a list.
+void add_word(SortedArgs &s, std::string &list, const std::string &word, const std::string &written) {
+  s.words.push_back(word);
+  list += written + " ";
+}
 
 struct SortRow;
 using SortEffect = void (*)(SortedArgs &, const SortRow &, char *arg);
@@ -48,7 +56,9 @@ struct SortRow {
 };
 
 void name_program(SortedArgs &s, const char *arg) {
-  if (s.prog_name.empty()) s.prog_name = quote_word(base_name(arg));
+  if (!s.prog_name.empty()) return;
+  s.prog_word = base_name(arg);
+  s.prog_name = quote_word(s.prog_word);
 }
 
 void add_source(SortedArgs &s, const SortRow &, char *arg) {
@@ -68,11 +78,13 @@ void to_phase(SortedArgs &s, const SortRow &row, char *arg) {
 
 void add_define(SortedArgs &s, const SortRow &row, char *arg) {
   to_phase(s, row, arg);
-  s.cc_options += quote_word(arg) + " ";
+  add_word(s, s.cc_options, arg, quote_word(arg));
 }
 
+// A file is only ever a file: one named like an option or a response file
+// reaches the compiler as a path.
 void add_c_file(SortedArgs &s, const SortRow &, char *arg) {
-  s.c_files += quote_word(arg) + " ";
+  add_word(s, s.c_files, arg, file_word(arg));
   name_program(s, arg);
 }
 
@@ -83,9 +95,9 @@ void add_output(SortedArgs &s, const SortRow &row, char *) {
   s.cc_options += "-o ";
 }
 
-void add_cc_option(SortedArgs &s, const SortRow &, char *arg) { s.cc_options += quote_word(arg) + " "; }
+void add_cc_option(SortedArgs &s, const SortRow &, char *arg) { add_word(s, s.cc_options, arg, quote_word(arg)); }
 
-void add_other(SortedArgs &s, const SortRow &, char *arg) { s.other_args += quote_word(arg) + " "; }
+void add_other(SortedArgs &s, const SortRow &, char *arg) { add_word(s, s.other_args, arg, quote_word(arg)); }
 
 // The first row that applies to a word decides what it is.
 const SortRow sort_table[] = {
@@ -175,30 +187,39 @@ std::string response_text(const SortedArgs &s, const CompilerLine &l) {
   return text;
 }
 
-// Writes vekc.rsp; false when it cannot be created.
-bool write_response_file(const std::string &text) {
-  if (vekt_verbose) fputs("vekc is generating vekc.rsp.\n", stderr);
-  FILE *rsp = platform_fopen("vekc.rsp", "w");
-  if (!rsp) {
-    fputs("Can't open vekc.rsp for writing\n", stderr);
+// Writes the response file; false when it cannot be created.  Its name is
+// vekc.rsp, or one of this run's own when another run (or anything
+// planted) holds that name.
+struct ResponseFile {
+  std::string path;
+  FileId id;
+  int abort_slot = -1;
+};
+
+bool write_response_file(const std::string &text, ResponseFile &rsp) {
+  FILE *f = platform_create_new_named("vekc", ".rsp", true, rsp.path, &rsp.id);
+  if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", rsp.path.c_str());
+  if (!f) {
+    fprintf(stderr, "Can't open %s for writing\n", rsp.path.c_str());
     return false;
   }
-  fputs(text.c_str(), rsp);
-  fclose(rsp);
+  rsp.abort_slot = platform_remove_on_abort(rsp.path);
+  fputs(text.c_str(), f);
+  fclose(f);
   return true;
 }
 
-// Runs the compiler on vekc.rsp and removes it.  A compiler that fails is
-// reported, and the run fails with it.
-bool run_compiler(const std::string &cc_command, const std::string &text) {
-  std::string command =
-      vekt_verbose ? cc_command + " @vekc.rsp" : "hushrun -nostderr " + cc_command + " -nologo @vekc.rsp > NUL";
+// Runs the compiler on the response file and removes it.  A compiler that
+// fails is reported after its own messages, and the run fails with it.
+bool run_compiler(const std::string &cc_command, const std::string &text, const ResponseFile &rsp) {
+  std::string command = cc_command + (vekt_verbose ? "" : " -nologo") + " @" + quote_word(rsp.path);
   to_backslashes(command);
   if (vekt_verbose) fprintf(stderr, "%s\n%s %s\n", command.c_str(), cc_command.c_str(), text.c_str());
-  int status = platform_system(command.c_str());
+  int status = run_tool(command, vekt_verbose);
   if (status != 0) fprintf(stderr, "The compiler failed (exit status %d).\n", status);
-  if (vekt_verbose) fputs("vekc is removing vekc.rsp.\n", stderr);
-  platform_remove("vekc.rsp");
+  if (vekt_verbose) fprintf(stderr, "vekc is removing %s.\n", rsp.path.c_str());
+  platform_remove_made(rsp.path.c_str(), rsp.id);
+  platform_forget_on_abort(rsp.abort_slot);
   return status == 0;
 }
 
@@ -213,16 +234,17 @@ int run(int argc, char **argv) {
     return 0;
   }
   for (int i = 1; i < argc; ++i)
-    if (is_source(argv[i])) s.c_files += quote_word(generated_c_file(argv[i])) + " ";
+    if (is_source(argv[i])) add_word(s, s.c_files, generated_c_file(argv[i]), file_word(generated_c_file(argv[i])));
 
   BuildEnvironment env = setup_environment();
+  if (!env.usable) return -1;
   CompilerLine line = compose_compiler_line(env.install_dir);
 
   s.phase_args.push_back(nullptr);
   int phase_argc = static_cast<int>(s.phase_args.size()) - 1;
   if (s.sources > 0) {
     if (translate_files(phase_argc, s.phase_args.data()) != 0) {
-      remove_generated_files(argc, argv);
+      remove_generated_files();
       return -1;
     }
   } else if (s.c_files.empty()) {
@@ -234,38 +256,39 @@ int run(int argc, char **argv) {
   }
   if (opt_vp_only || s.c_files.empty()) return 0;
 
+  s.words.push_back(s.prog_word);
+  for (const std::string &word : s.words)
+    if (!carried(word)) {
+      remove_generated_files();
+      return -1;
+    }
   if (!opt_object_only && static_request) {
     if (env.cc_command == "cc") line.static_opt = " -Bstatic";
     else if (env.cc_command == "gcc") line.static_opt = " -static";
   }
   std::string text = response_text(s, line);
-  if (!write_response_file(text)) return -1;
-  bool compiled = run_compiler(env.cc_command, text);
-  if (s.sources > 0) remove_generated_files(argc, argv);
+  ResponseFile rsp;
+  if (!write_response_file(text, rsp)) return -1;  // the C files stay
+  bool compiled = run_compiler(env.cc_command, text, rsp);
+  if (s.sources > 0) remove_generated_files();
   return compiled ? 0 : -1;
 }
 
 }  // namespace
 
-void remove_generated_files(int argc, char **argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (!is_source(argv[i]) || !platform_readable(argv[i])) continue;
-    std::string c_file = generated_c_file(argv[i]);
-    if (vekt_verbose) fprintf(stderr, "vekc is removing %s.\n", c_file.c_str());
-    platform_remove(c_file.c_str());
-  }
-}
-
 // The handlers are in place from the start, so that an interrupt while the
 // environment is set up or while the compiler runs ends the run as it
-// should.  A translation error outside a parse fails the run.
+// should; a child that the run starts leads a process group of its own,
+// which they end with it.  A translation error outside a parse fails the
+// run.
 int vekc_main(int argc, char **argv) {
-  run_argc = argc;
-  run_argv = argv;
+  platform_supervise_children();
   install_signal_handlers();
   try {
     return run(argc, argv);
   } catch (const TranslationAbort &) {
+    platform_abort_cleanup();
+    remove_generated_files();
     return -1;
   }
 }

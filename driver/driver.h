@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 // The translator's version text for the language version in use
 // (driver/version.h).
 const char *translator_version_text();
@@ -24,16 +26,12 @@ extern std::string cpp_includes;
 
 // ---- command line and build (command.cpp) ----
 int vekc_main(int argc, char **argv);
-// Removes the C file of every source on the command line (a failed run).
-void remove_generated_files(int argc, char **argv);
-// The command line of the run, for the handlers that end it.
-extern int run_argc;
-extern char **run_argv;
 
 // ---- installation and tool-chain environment (environment.cpp) ----
 struct BuildEnvironment {
   std::string install_dir;  // written with '/'
   std::string cc_command;
+  bool usable = true;       // false: a directory that no command can carry (reported)
 };
 // Puts the installation's and the tool chain's variables into the
 // environment that every command inherits.
@@ -52,8 +50,13 @@ int translate_files(int argc, char **argv);
 // built-ins, the lexer and the function table.  Also run once by the unit
 // tests.
 void translator_init(int nc_value, int np_value);
-// One pass over the current source; 0 or -1.
+// One pass over the current source; 0 or -1.  The C file appears only
+// when a second pass ends well: each pass writes a file of its own, which
+// the second pass's success puts in place.
 int translate_file();
+// Removes the C files this run put in place (those still as it left
+// them): after the build, and when the run fails.
+void remove_generated_files();
 // The start-up files; "" when there is none.
 std::string system_rc_path();
 std::string user_rc_path();
@@ -83,10 +86,44 @@ bool has_extension(const char *name, const char *ext);
 std::string base_name(const char *path);
 std::string replace_extension(const char *path, const char *ext);
 std::string short_path(const std::string &path);  // short_path_name on a copy
-std::string quote_word(const std::string &word);  // "\"%s\"" when it holds a blank
+
+// ---- words of command lines (filenames.cpp) ----
+// A word as the runner splits it back: "\"%s\"" when it holds a blank (or
+// a tab, a line end or '>'), as it is otherwise.  A word that holds a
+// double quote is given back unchanged: callers refuse it first.
+std::string quote_word(const std::string &word);
+// A file name for a command line: "./" in front of a name that a tool
+// would take for an option or a response file, then quoted.
+std::string file_word(const std::string &name);
+// Whether a word can be written on a command line; when it cannot, says so
+// ("Can't put %s on a command line: it holds a double quote").
+bool carried(const std::string &word);
+// Whether a directory can stand in PATH (it holds no separator of it);
+// when it cannot, says so.
+bool carried_on_path(const std::string &dir);
+// Runs a command of the tool chain.  Shown (-v), it runs as it is;
+// otherwise what it writes is held back and shown only when it fails (in
+// place of running it through hushrun, which would lose it).  Returns its
+// status; -1 when no child could be started.
+int run_tool(const std::string &command, bool shown);
 
 // ---- C preprocessing (preprocess.cpp) ----
-std::string preprocess_source(const char *path);  // "" when there is none
+// The preprocessed copy of a source: a file this run made, read only while
+// its name still holds it, removed after the pass.
+struct PreprocessedCopy {
+  std::string path;
+  FileId id;
+  int abort_slot = -1;
+};
+enum class Preprocessed { Copy, None, Failed };
+// Copy: the copy is made.  None: no preprocessor can be used (said so;
+// preprocessing is off for the rest of the run).  Failed: the preprocessor
+// failed on the source, or a name cannot be passed to it (said so).
+Preprocessed preprocess_source(const char *path, PreprocessedCopy &copy);
+// Removes the copy (with "vekc is removing %s." when shown).
+void discard_copy(PreprocessedCopy &copy, bool shown);
+// A -D, -U or -VP word that no command line can carry, or "".
+extern std::string uncarried_cpp_word;
 
 // ---- signals, usage and banner (signals.cpp) ----
 void install_signal_handlers();

@@ -69,17 +69,19 @@ struct EnvTemplate {
   const char *other_args;
 };
 
+const std::string &template_value(char letter, const TemplateValues &v) {
+  switch (letter) {
+    case 'R': return v.root;
+    case 'M': return v.msvc;
+    case 'D': return v.msdev;
+    case 'P': return v.parent;
+    default: return v.old;
+  }
+}
+
 std::string fill_template(const char *templ, const char *args, const TemplateValues &v) {
   std::vector<std::string> texts;
-  for (const char *a = args; *a; ++a) {
-    switch (*a) {
-      case 'R': texts.push_back(v.root); break;
-      case 'O': texts.push_back(v.old); break;
-      case 'M': texts.push_back(v.msvc); break;
-      case 'D': texts.push_back(v.msdev); break;
-      case 'P': texts.push_back(v.parent); break;
-    }
-  }
+  for (const char *a = args; *a; ++a) texts.push_back(template_value(*a, v));
   return fill_texts(templ, texts);
 }
 
@@ -203,6 +205,13 @@ const EnvTemplate &template_for(const EnvTemplate *rows, size_t count, int versi
   return rows[count - 1];
 }
 
+// Whether the directories that the row puts on PATH can stand there.
+bool row_carried_on_path(const EnvTemplate &row, bool nt, const TemplateValues &values) {
+  for (const char *a = nt || !row.other ? row.nt_args : row.other_args; *a; ++a)
+    if (*a != 'O' && !carried_on_path(template_value(*a, values))) return false;
+  return true;
+}
+
 // Fills the row's template for the kind of system.  PATH has no row of its
 // own for version 10: it takes version 11's with "10.0" for each "11.0".
 std::string fill_row(const EnvTemplate &row, bool nt, int version, const TemplateValues &values) {
@@ -286,8 +295,10 @@ namespace {
 
 // The installation directory, written with '/': VEKTDIR, else the
 // registry's, else the default; put into the environment in its short
-// form.  Then its bin directory goes in front of PATH.
-std::string setup_install_dir() {
+// form.  Then its bin directory goes in front of PATH.  A directory that
+// PATH or a command line cannot carry (it would change what runs) is
+// refused: *usable is cleared.
+std::string setup_install_dir(bool *usable) {
   std::string install_dir;
   if (const char *dir = env_value("VEKTDIR")) {
     install_dir = dir;
@@ -296,14 +307,16 @@ std::string setup_install_dir() {
     char buffer[DIR_BUFFER_SIZE];
     install_dir = short_path(read_install_registry(buffer, sizeof buffer, "VEKTDIR") ? buffer : DEFAULT_INSTALL_DIR);
   }
+  std::string bin = install_dir + "\\bin";
+  to_backslashes(bin);
+  if (!carried_on_path(bin) || !carried(install_dir)) {
+    *usable = false;
+    return install_dir;
+  }
   put_or_report("VEKTDIR=" + short_path(install_dir), ENV_MEMORY "Default VEKTDIR is used.\n");
   if (vekt_verbose) fprintf(stderr, "VEKTDIR=%s\n", install_dir.c_str());
 
-  if (const char *path = getenv("PATH")) {
-    std::string dir = install_dir;
-    to_backslashes(dir);
-    put_or_report("PATH=" + dir + "\\bin;" + path, ENV_MEMORY "Default PATH is used.\n");
-  }
+  if (const char *path = getenv("PATH")) put_or_report("PATH=" + bin + ";" + path, ENV_MEMORY "Default PATH is used.\n");
   to_slashes(install_dir);
   return install_dir;
 }
@@ -326,10 +339,14 @@ void setup_inputs_path(const std::string &install_dir) {
 // directory, after its vcvars32.bat has run; MSVCDir and MSDevDir as the
 // environment gives them or as that directory makes them.  The values
 // fill the templates of PATH, INCLUDE and LIB.
-int setup_visual_cpp(TemplateValues &values) {
+int setup_visual_cpp(TemplateValues &values, bool *usable) {
   char vc_buffer[DIR_BUFFER_SIZE] = "";
   int vc_version = find_visual_cpp(vc_buffer, sizeof vc_buffer, "ProductDir");
   std::string vc_dir = vc_buffer;
+  if (!carried(vc_dir)) {
+    *usable = false;
+    return 0;
+  }
   run_vcvars(vc_version ? "call \"" + vc_dir + "bin\\vcvars32.bat\"" : std::string("call vcvars32"));
   if (!vc_version) vc_dir = DEFAULT_VC_DIR;
 
@@ -342,6 +359,7 @@ int setup_visual_cpp(TemplateValues &values) {
     put_or_report("MSVCDir=" + values.msvc, "Not enough memory for environment variable MSVCDir.\n");
   }
   if (vekt_verbose) fprintf(stderr, "MSVCDir=%s\n", values.msvc.c_str());
+  if (!carried(values.msvc)) *usable = false;
   if (const char *dir = env_value("MSDevDir")) {
     values.msdev = dir;
     to_slashes(values.msdev);
@@ -357,11 +375,15 @@ int setup_visual_cpp(TemplateValues &values) {
 // PATH, INCLUDE and LIB rewritten from the templates of the version and
 // the kind of system; -no_default_include and -no_default_lib keep
 // INCLUDE and LIB as they are.
-void setup_search_paths(int vc_version, TemplateValues &values) {
+void setup_search_paths(int vc_version, TemplateValues &values, bool *usable) {
   const char *os = getenv("OS");
   bool nt = os && strcmp(os, "Windows_NT") == 0;
   if (const char *path = getenv("PATH")) {
     const EnvTemplate &row = template_for(path_templates, std::size(path_templates), vc_version == 10 ? 11 : vc_version);
+    if (!row_carried_on_path(row, nt, values)) {
+      *usable = false;
+      return;
+    }
     values.old = path;
     put_or_report(fill_row(row, nt, vc_version, values), "Not enough memory for environment variable PATH.\n");
     // Versions 12 to 8 show the new PATH with %PATH% for the old value.
@@ -412,11 +434,12 @@ std::string compiler_command(const std::string &msvc_dir) {
 
 BuildEnvironment setup_environment() {
   BuildEnvironment env;
-  env.install_dir = setup_install_dir();
+  env.install_dir = setup_install_dir(&env.usable);
+  if (!env.usable) return env;
   setup_inputs_path(env.install_dir);
   TemplateValues values;
-  int vc_version = setup_visual_cpp(values);
-  setup_search_paths(vc_version, values);
+  int vc_version = setup_visual_cpp(values, &env.usable);
+  if (env.usable) setup_search_paths(vc_version, values, &env.usable);
   env.cc_command = compiler_command(values.msvc);
   return env;
 }

@@ -1,4 +1,5 @@
 // File names and argument matching shared by the driver's steps.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "objects/memory.h"
+#include "platform/platform.h"
 
 bool arg_matches(ArgMatch match, const char *const *words, const char *arg) {
   switch (match) {
@@ -78,5 +80,32 @@ std::string short_path(const std::string &path) {
 }
 
 std::string quote_word(const std::string &word) {
-  return word.find(' ') != std::string::npos ? "\"" + word + "\"" : word;
+  std::string quoted;
+  return platform_quote_word(word, quoted) ? quoted : word;
+}
+
+std::string file_word(const std::string &name) { return quote_word(platform_file_word(name)); }
+
+bool carried(const std::string &word) {
+  std::string quoted;
+  if (platform_quote_word(word, quoted)) return true;
+  fprintf(stderr, "Can't put %s on a command line: it holds a double quote\n", word.c_str());
+  return false;
+}
+
+// PATH is split at ';', and its host form at ':'.
+bool carried_on_path(const std::string &dir) {
+  char separator = dir.find(';') != std::string::npos                         ? ';'
+                   : platform_native_path(dir).find(':') != std::string::npos ? ':'
+                                                                                : 0;
+  if (separator) fprintf(stderr, "Can't put %s on the search path: it holds '%c'\n", dir.c_str(), separator);
+  return !separator;
+}
+
+int run_tool(const std::string &command, bool shown) {
+  if (shown) return platform_system(command.c_str());
+  std::string said;
+  int status = platform_system(command.c_str(), &said);
+  if (status != 0) fputs(said.c_str(), stderr);
+  return status;
 }

@@ -22,88 +22,137 @@ const char *const INSTALL_CPP_TEMPLATE = "-traditional -D__VEKC__=1 -C %s %s \"%
 #endif
 
 // A step is shown under -v in a second pass (and for a start-up file);
-// only a shown command runs without hushrun.
+// only a shown command runs as it is, the others with their messages held
+// back (run_tool).
 bool shown() { return vekt_verbose && translation_pass == 2; }
 
-// Runs a preprocessor command; false when no child could be started.
-bool run_preprocessor(std::string command) {
+// What a route of preprocessing came to.
+enum class Route { Done, Next, NoChild, Failed };
+
+// Runs a preprocessor command.  A preprocessor that fails (a non-zero
+// status: it cannot start, or an #include names a file that is not there)
+// fails the source: its own messages, then which one failed on what.
+Route run_preprocessor(std::string command, std::string program, const char *path) {
   to_backslashes(command);
+  to_backslashes(program);
   if (shown()) fprintf(stderr, "%s\n", command.c_str());
-  return platform_system(command.c_str()) != -1;
+  int status = run_tool(command, shown());
+  if (status == -1) return Route::NoChild;
+  if (status == 0) return Route::Done;
+  fprintf(stderr, "The C-preprocessor %s failed on %s (exit status %d).\n", program.c_str(), path, status);
+  return Route::Failed;
+}
+
+// Makes a file of this run for a copy: at dir\stem + ext, or at a name of
+// the run's own when that one is taken.  Nothing planted there is used.
+bool make_copy(PreprocessedCopy &copy, const std::string &stem, const char *ext) {
+  FILE *f = platform_create_new_named(stem, ext, true, copy.path, &copy.id);
+  if (!f) return false;
+  fclose(f);
+  copy.abort_slot = platform_remove_on_abort(copy.path);
+  return true;
 }
 
 // The preprocessed copy goes to the temporary directory, or to the working
-// directory when that cannot be written.  The file is made here, privately
-// and without following links, and the preprocessor writes into it.
-bool prepare_output(std::string &output, const std::string &temp_name) {
+// directory when that cannot be written; the preprocessor writes into the
+// file made here.
+bool prepare_output(PreprocessedCopy &copy, const std::string &stem) {
   const char *tmp = env_value("TMP");
   if (!tmp) tmp = env_value("TEMP");
-  output = tmp ? fill_texts("%s\\%s", {tmp, temp_name}) : "C:\\" + temp_name;
-  if (shown()) fprintf(stderr, "vekc is generating %s.\n", output.c_str());
-  if (platform_create_private(output.c_str())) return true;
-  output = temp_name;
-  return platform_create_private(output.c_str());
+  if (!make_copy(copy, tmp ? fill_texts("%s\\%s", {tmp, stem}) : "C:\\" + stem, ".vpi") &&
+      !make_copy(copy, stem, ".vpi"))
+    return false;
+  if (shown()) fprintf(stderr, "vekc is generating %s.\n", copy.path.c_str());
+  return true;
 }
 
-// The cl of MSVCDir with cpp.rsp.  Returns 1 with the output path when it
-// ran, 0 when the next preprocessor is to be tried, -1 when no child could
-// be started.
-int run_cl_preprocessor(const std::string &includes, const std::string &source, const std::string &stem,
-                        std::string &output) {
+// The cl of MSVCDir with a response file: Next when the next preprocessor
+// is to be tried.  cl writes stem.i in the working directory; when another
+// run holds that name, -Fi names the file of this run.  The response file
+// is of this run too, and goes once cl has read it.
+Route run_cl_preprocessor(const std::string &includes, const std::string &source, const std::string &stem,
+                          const char *path, PreprocessedCopy &output) {
   const char *msvc_env = env_value("MSVCDir");
-  if (!msvc_env) return 0;
+  if (!msvc_env) return Route::Next;
   std::string msvc = short_path(msvc_env);
   std::string compiler = msvc + "\\bin\\cl.exe";
   to_backslashes(compiler);
-  if (!platform_readable(compiler.c_str())) return 0;
+  if (!platform_readable(compiler.c_str())) return Route::Next;
 
-  if (shown()) fputs("vekc is generating cpp.rsp.\n", stderr);
-  FILE *rsp = platform_fopen("cpp.rsp", "w");
-  if (!rsp) {
-    fputs("Can't open cpp.rsp for writing\n", stderr);
-    return 0;
+  std::string rsp_path;
+  FileId rsp_id;
+  FILE *rsp = platform_create_new_named("cpp", ".rsp", true, rsp_path, &rsp_id);
+  if (!rsp || !make_copy(output, stem, ".i")) {
+    if (rsp) {
+      fclose(rsp);
+      platform_remove_made(rsp_path.c_str(), rsp_id);
+    }
+    fprintf(stderr, "Can't open %s for writing\n", rsp ? (stem + ".i").c_str() : "cpp.rsp");
+    return Route::Next;
   }
-  std::string inc = includes, src = source;
+  if (shown()) fprintf(stderr, "vekc is generating %s.\n", rsp_path.c_str());
+  int rsp_slot = platform_remove_on_abort(rsp_path);
+  std::string inc = includes, src = platform_file_word(source);
   to_backslashes(inc);
   to_backslashes(src);
   to_backslashes(cpp_flags);
-  fputs(fill_texts(CPP_RSP_TEMPLATE, {inc, cpp_flags, src}).c_str(), rsp);
+  std::string text = fill_texts(CPP_RSP_TEMPLATE, {inc, cpp_flags, src});
+  if (output.path != stem + ".i") text += fill_texts(" -Fi\"%s\"", {output.path});
+  to_backslashes(text);
+  fputs(text.c_str(), rsp);
   fclose(rsp);
 
-  std::string command = shown() ? fill_texts("\"%s\\bin\\cl\" @cpp.rsp", {msvc})
-                                : fill_texts("hushrun -nostderr \"%s\\bin\\cl\" @cpp.rsp > NUL", {msvc});
-  output = stem + ".i";
-  return run_preprocessor(command) ? 1 : -1;
+  std::string program = fill_texts("%s\\bin\\cl", {msvc});
+  Route route = run_preprocessor("\"" + program + "\" @" + quote_word(rsp_path), program, path);
+  platform_remove_made(rsp_path.c_str(), rsp_id);
+  platform_forget_on_abort(rsp_slot);
+  if (route != Route::Done) discard_copy(output, false);
+  return route;
 }
 
-// The installation's own cpp: 1 when it ran, 0 when it cannot be used.
-int run_install_preprocessor(const std::string &includes, const std::string &source, const std::string &output) {
+// The installation's own cpp: Next when it cannot be used.
+Route run_install_preprocessor(const std::string &includes, const std::string &source, const char *path,
+                               const PreprocessedCopy &output) {
   const char *vektdir = env_value("VEKTDIR");
-  if (!vektdir) return 0;
+  if (!vektdir) return Route::Next;
   std::string cpp = std::string(vektdir) + "\\bin\\cpp.exe";
   to_backslashes(cpp);
   if (!platform_readable(cpp.c_str())) {
     fprintf(stderr, "Can't find \"%s\"\n", cpp.c_str());
-    return 0;
+    return Route::Next;
   }
+  if (!carried(output.path)) return Route::Failed;
   to_backslashes(cpp_flags);
-  std::string args = fill_texts(INSTALL_CPP_TEMPLATE, {includes, cpp_flags, source, output});
-  std::string command = fill_texts(shown() ? "%s\\bin\\cpp %s" : "hushrun -nostderr %s\\bin\\cpp %s", {vektdir, args});
-  return run_preprocessor(command) ? 1 : 0;
+  std::string args = fill_texts(INSTALL_CPP_TEMPLATE, {includes, cpp_flags, platform_file_word(source),
+                                                       platform_file_word(output.path)});
+  std::string program = std::string(vektdir) + "\\bin\\cpp";
+  Route route = run_preprocessor(quote_word(program) + " " + args, program, path);
+  return route == Route::NoChild ? Route::Next : route;
 }
 
 }  // namespace
 
-std::string preprocess_source(const char *path) {
+std::string uncarried_cpp_word;
+
+void discard_copy(PreprocessedCopy &copy, bool shown) {
+  if (copy.path.empty()) return;
+  if (shown) fprintf(stderr, "vekc is removing %s.\n", copy.path.c_str());
+  platform_remove_made(copy.path.c_str(), copy.id);
+  platform_forget_on_abort(copy.abort_slot);
+  copy = PreprocessedCopy();
+}
+
+Preprocessed preprocess_source(const char *path, PreprocessedCopy &copy) {
+  copy = PreprocessedCopy();
   std::string source = short_path(path);
   std::string stem = source.substr(source.rfind('\\') + 1);
   if (size_t dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+  if (!carried(source) || (!uncarried_cpp_word.empty() && !carried(uncarried_cpp_word))) return Preprocessed::Failed;
 
-  std::string output;
-  if (!prepare_output(output, stem + ".vpi")) {
+  if (!prepare_output(copy, stem)) {
     fputs("Permission denied in the current directory.\nNOTE: C-preprocessor will not be used.\n", stderr);
     opt_nocpp = 1;
-    return "";
+    return Preprocessed::None;
   }
 
   std::string inputs = ".";
@@ -113,20 +162,30 @@ std::string preprocess_source(const char *path) {
   }
   std::string includes = (cpp_includes.empty() ? "" : cpp_includes + " ") + "\"-I" + inputs + "\"";
 
+  // A preprocessor named by VEKTCPP, and the installation's cpp, write
+  // into the copy made above; cl makes its own.
+  Route route = Route::Next;
   const char *vektcpp = env_value("VEKTCPP");
-  if (vektcpp && std::string(vektcpp) != "cl" &&
-      run_preprocessor(fill_texts(VEKTCPP_TEMPLATE, {vektcpp, includes, cpp_flags, source, output})))
-    return output;
-
-  // cl writes its own output in the working directory.
-  std::string vpi = output;
-  int cl = run_cl_preprocessor(includes, source, stem, output);
-  if (cl != 0) platform_remove(vpi.c_str());
-  if (cl == 1) return output;
-  if (cl == 0 && run_install_preprocessor(includes, source, output) == 1) return output;
-
-  if (cl == 0) platform_remove(output.c_str());
+  if (vektcpp && std::string(vektcpp) != "cl") {
+    if (!carried(copy.path)) route = Route::Failed;
+    else route = run_preprocessor(fill_texts(VEKTCPP_TEMPLATE, {vektcpp, includes, cpp_flags, platform_file_word(source),
+                                                                platform_file_word(copy.path)}),
+                                  vektcpp, path);
+  }
+  if (route == Route::NoChild) route = Route::Next;
+  if (route == Route::Next) {
+    PreprocessedCopy i_file;
+    route = run_cl_preprocessor(includes, source, stem, path, i_file);
+    if (route != Route::Next) {
+      discard_copy(copy, false);
+      copy = i_file;
+    }
+  }
+  if (route == Route::Next) route = run_install_preprocessor(includes, source, path, copy);
+  if (route == Route::Done) return Preprocessed::Copy;
+  discard_copy(copy, false);
+  if (route == Route::Failed) return Preprocessed::Failed;
   fputs("Warning: No c-preprocessor (cpp) was found.\nNote: C-preprocessor will not be used.\n", stderr);
   opt_nocpp = 1;
-  return "";
+  return Preprocessed::None;
 }

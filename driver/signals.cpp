@@ -54,22 +54,29 @@ void install_signal_handlers() {
 // A floating-point fault while translating.  A handler cannot throw, and
 // returning would repeat the faulting instruction, so the fault is
 // reported like a translation error and the run ends as a failed
-// translation does: its C files removed, status -1.
+// translation does: its C files removed (the one half-written too),
+// status -1.
 void fpecatch(int) {
   signal(SIGFPE, SIG_IGN);
   mask_floating_point();
   if (signal(SIGFPE, fpecatch) == SIG_ERR) print_error("Can't catch SIGFPE", "fpecatch()");
   print_error("Floating point execption", nullptr);
   platform_console_restore();
-  remove_generated_files(run_argc, run_argv);
+  platform_abort_cleanup();
+  remove_generated_files();
   _exit(-1);
 }
 
 // An interrupt or a termination request: 1 while a source or start-up file
-// is being read, -2 otherwise.  Generated files stay.
+// is being read, -2 otherwise.  The compiler (or whatever the run started)
+// ends first, with everything it started, so that nothing it writes
+// appears after the run; then the files half-written go.  Complete C files
+// stay.
 void vekt_die(int) {
   signal(SIGINT, SIG_IGN);
   signal(SIGTERM, SIG_IGN);
+  platform_end_children();
+  platform_abort_cleanup();
   platform_console_restore();
   [[maybe_unused]] ssize_t written = write(STDERR_FILENO, "\n", 1);
   _exit(src_path ? 1 : -2);

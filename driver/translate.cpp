@@ -83,13 +83,23 @@ void accept(PhaseOptions &, const PhaseRow &row, const char *) {
 void set_nc(PhaseOptions &o, const PhaseRow &, const char *arg) { o.nc_value = option_number(arg); }
 void set_np(PhaseOptions &o, const PhaseRow &, const char *arg) { o.np_value = option_number(arg); }
 
-void add_include(PhaseOptions &, const PhaseRow &, const char *arg) {
-  std::string option = std::string("-I") + (arg + 3);
-  if (!cpp_includes.empty()) cpp_includes += ' ';
-  cpp_includes += strchr(arg, ' ') ? "\"" + option + "\"" : option;
+// A -D, -U or -VP word that holds a double quote is kept for the
+// preprocessing to refuse.
+void note_uncarried(const std::string &word) {
+  if (uncarried_cpp_word.empty() && word.find('"') != std::string::npos) uncarried_cpp_word = word;
 }
 
-void add_cpp_define(PhaseOptions &, const PhaseRow &, const char *arg) { cpp_flags += " " + quote_word(arg); }
+void add_include(PhaseOptions &, const PhaseRow &, const char *arg) {
+  std::string option = std::string("-I") + (arg + 3);
+  note_uncarried(option);
+  if (!cpp_includes.empty()) cpp_includes += ' ';
+  cpp_includes += quote_word(option);
+}
+
+void add_cpp_define(PhaseOptions &, const PhaseRow &, const char *arg) {
+  note_uncarried(arg);
+  cpp_flags += " " + quote_word(arg);
+}
 
 void add_phase_source(PhaseOptions &o, const PhaseRow &, const char *arg) { o.sources.push_back(arg); }
 
@@ -134,7 +144,7 @@ void write_prologue(FILE *out, const std::string &source) {
   fputs(" */\n\n", out);
   if (source == "VeKTRC.vp" || source == "VEKTRC.VP") {
     for (const char *line : system_prelude) fputs(line, out);
-  } else if (source == "VeKTGVAL.vp" || source == "VEKTGVAL.VP") {
+  } else if (global_file) {
     fputs("#ifndef VEKTMAIN", out);
   } else {
     fputs("#include <VeKTRC.h>\n", out);
@@ -142,21 +152,81 @@ void write_prologue(FILE *out, const std::string &source) {
   fputs("\n", out);
 }
 
+// The global-variable file always closes the conditional that its
+// prologue opened: its VeKTGVAL procedure does, else the end of the file.
+void write_epilogue(FILE *out) {
+  if (global_file && !global_file_closed) fputs("#else\n#endif\n", out);
+}
+
+// ---- the files this run writes ----
+// A C file that this run put in place, removed after the build or when
+// the run fails: only while its name still holds it.
+struct MadeFile {
+  std::string path;
+  FileId id;
+};
+std::vector<MadeFile> generated_files;
+
+// The C file a pass writes: a file of its own beside the C file's name
+// (which it replaces only at the end of a second pass that ended well),
+// removed if the run ends while it is half-written.
+struct PassOutput {
+  std::string path;  // the C file's name
+  std::string temp;
+  FileId id;
+  int abort_slot = -1;
+  FILE *file = nullptr;
+};
+
+// What the C file's name holds must be this user's to replace: nothing,
+// or a file of theirs that they may write.  A link, a read-only file,
+// another user's file, a directory or a device fails the source and stays.
+bool open_output(PassOutput &out, const std::string &path) {
+  out.path = path;
+  if (platform_may_replace(path.c_str()) &&
+      (out.file = platform_create_temporary(path + ".", out.temp, &out.id)) != nullptr) {
+    out.abort_slot = platform_remove_on_abort(out.temp);
+    return true;
+  }
+  fprintf(stderr, "Can't open destfile for writing: %s\n", path.c_str());
+  return false;
+}
+
+// Closes the pass's file and puts it in place when kept; -1 when it
+// cannot be.
+int close_output(PassOutput &out, bool keep) {
+  fclose(out.file);
+  int result = 0;
+  if (keep) {
+    if (platform_rename(out.temp.c_str(), out.path.c_str())) generated_files.push_back({out.path, out.id});
+    else {
+      fprintf(stderr, "Can't open destfile for writing: %s\n", out.path.c_str());
+      result = -1;
+    }
+  }
+  platform_remove_made(out.temp.c_str(), out.id);
+  platform_forget_on_abort(out.abort_slot);
+  return result;
+}
+
 // Reads one start-up file with its C text discarded, so that its
-// declarations hold for every source.  Its outcome is not examined.
+// declarations hold for every source.  Its outcome is not examined; a
+// preprocessor that fails on it has said so, and the file is not read.
 void read_startup_file(const std::string &path, const char *found_message, const char *open_failure) {
   if (path.empty()) return;
   set_src_path(path.c_str());
   if (vekt_verbose) fprintf(stderr, found_message, path.c_str());
-  std::string copy;
+  PreprocessedCopy copy;
+  Preprocessed got = Preprocessed::None;
   if (!opt_nocpp) {
     translation_pass = 2;
-    copy = preprocess_source(path.c_str());
+    got = preprocess_source(path.c_str(), copy);
     translation_pass = 1;
-    if (copy.empty()) opt_nocpp = 1;
+    if (got == Preprocessed::Failed) return;
+    if (got == Preprocessed::None) opt_nocpp = 1;
   }
-  const std::string &input = copy.empty() ? path : copy;
-  FILE *in = platform_fopen(input.c_str(), "r");
+  const std::string &input = got == Preprocessed::Copy ? copy.path : path;
+  FILE *in = got == Preprocessed::Copy ? platform_fopen_made(input.c_str(), copy.id) : platform_fopen(input.c_str(), "r");
   FILE *null_out = nullptr;
   if (!in) {
     fprintf(stderr, open_failure, input.c_str());
@@ -170,10 +240,7 @@ void read_startup_file(const std::string &path, const char *found_message, const
     fclose(in);
     src_file = nullptr;
   }
-  if (!copy.empty()) {
-    if (vekt_verbose) fprintf(stderr, "vekc is removing %s.\n", copy.c_str());
-    platform_remove(copy.c_str());
-  }
+  discard_copy(copy, vekt_verbose);
   if (null_out) fclose(null_out);
   out_file = nullptr;
 }
@@ -221,19 +288,23 @@ int translate_file() {
     source_path += ".vp";
     set_src_path(source_path.c_str());
   }
-  if (!platform_readable(source_path.c_str())) {
+  // A directory or a device is no source.
+  if (!platform_readable(source_path.c_str()) || !platform_data_file(source_path.c_str())) {
     fprintf(stderr, "Can't open srcfile for reading: %s\n", source_path.c_str());
     return -1;
   }
 
-  std::string copy;
+  PreprocessedCopy copy;
   FILE *in = nullptr;
+  bool shown = vekt_verbose && translation_pass == 2;
   if (!opt_nocpp) {
-    copy = preprocess_source(source_path.c_str());
-    if (copy.empty()) {
+    Preprocessed got = preprocess_source(source_path.c_str(), copy);
+    if (got == Preprocessed::Failed) return -1;
+    if (got == Preprocessed::None) {
       opt_nocpp = 1;
-    } else if (!(in = platform_fopen(copy.c_str(), "r"))) {
-      fprintf(stderr, "Can't open vpifile for reading: %s\n", copy.c_str());
+    } else if (!(in = platform_fopen_made(copy.path.c_str(), copy.id))) {
+      fprintf(stderr, "Can't open vpifile for reading: %s\n", copy.path.c_str());
+      discard_copy(copy, false);
       return -1;
     }
   }
@@ -242,28 +313,33 @@ int translate_file() {
     return -1;
   }
 
-  bool shown = vekt_verbose && translation_pass == 2;
-  std::string out_path = replace_extension(source_path.c_str(), "c");
-  FILE *out = platform_fopen(out_path.c_str(), "w");
+  global_file = source_path == "VeKTGVAL.vp" || source_path == "VEKTGVAL.VP";
+  global_file_closed = 0;
+  PassOutput out;
   int result = -1;
-  if (!out) {
-    fprintf(stderr, "Can't open destfile for writing: %s\n", out_path.c_str());
-  } else {
-    if (shown) fprintf(stderr, "vekc is generating %s.\n", out_path.c_str());
-    write_prologue(out, source_path);
+  if (open_output(out, replace_extension(source_path.c_str(), "c"))) {
+    if (shown) fprintf(stderr, "vekc is generating %s.\n", out.path.c_str());
+    write_prologue(out.file, source_path);
     src_file = in;
-    out_file = out;
+    out_file = out.file;
     result = parse_loop();
-    fclose(out);
+    if (result == 0) write_epilogue(out.file);
     out_file = nullptr;
+    if (close_output(out, result == 0 && translation_pass == 2) != 0) result = -1;
   }
+  global_file = 0;
   fclose(in);
   src_file = nullptr;
-  if (!copy.empty()) {
-    if (shown) fprintf(stderr, "vekc is removing %s.\n", copy.c_str());
-    platform_remove(copy.c_str());
-  }
+  discard_copy(copy, shown);
   return result;
+}
+
+void remove_generated_files() {
+  for (const MadeFile &f : generated_files) {
+    if (vekt_verbose) fprintf(stderr, "vekc is removing %s.\n", f.path.c_str());
+    platform_remove_made(f.path.c_str(), f.id);
+  }
+  generated_files.clear();
 }
 
 int translate_files(int argc, char **argv) {
@@ -296,12 +372,13 @@ int translate_files(int argc, char **argv) {
       if (!main_defined && !global_init_text.empty())
         print_error("Global variables are defined in the file without main()", nullptr);
       // The second pass reads the source that the command line names,
-      // whatever the line markers of the first pass said.
+      // whatever the line markers of the first pass said.  An error that
+      // only it finds fails the source as well.
       if (source_path != "-") {
         set_src_path(source_path.c_str());
         translation_pass = 2;
         main_defined = 0;
-        translate_file();
+        if (translate_file() != 0) ++failures;
       }
     }
     main_defined = 0;

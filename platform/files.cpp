@@ -99,9 +99,9 @@ bool platform_remove_made(const char *path, const FileId &id) {
   return lstat(native.c_str(), &st) == 0 && same(st, id) && unlink(native.c_str()) == 0;
 }
 
-bool platform_regular_file(const char *path) {
+bool platform_data_file(const char *path) {
   struct stat st;
-  return stat(platform_native_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(platform_native_path(path).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 // ---- removal on an abnormal end ----

@@ -38,16 +38,6 @@ bool platform_readable(const char *path) { return access(platform_native_path(pa
 
 int platform_remove(const char *path) { return remove(platform_native_path(path).c_str()); }
 
-bool platform_create_private(const char *path) {
-  int fd = open(platform_native_path(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
-              ftruncate(fd, 0) == 0;
-  close(fd);
-  return ours;
-}
-
 std::string platform_exe_dir() {
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -32,11 +32,6 @@ FILE *platform_fopen(const char *path, const char *mode);
 bool platform_readable(const char *path);
 int platform_remove(const char *path);
 
-// Creates (or reuses) a file for writing that only this user can reach.
-// It never follows a symbolic link, and refuses a file that someone else
-// owns or that has other names: safe in a shared temporary directory.
-bool platform_create_private(const char *path);
-
 // ---- files a run makes (files.cpp) ----
 // What a file is, so that a file the run made is read back, replaced or
 // removed only while its name still holds that very file.
@@ -77,8 +72,9 @@ bool platform_rename(const char *from, const char *to);
 // Removes a file only while the name still holds the file the run made.
 bool platform_remove_made(const char *path, const FileId &id);
 
-// Whether the path names a regular file (after links).
-bool platform_regular_file(const char *path);
+// Whether the path names a file of data to read (after links): a regular
+// file or a pipe, not a directory or a device.
+bool platform_data_file(const char *path);
 
 // Files (and directories, once empty) that an abnormal end (an interrupt,
 // a termination request, a fatal fault) removes: the half-written ones.  A

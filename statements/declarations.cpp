@@ -99,9 +99,16 @@ void declare_procedure_name(Sym *name, Sym *require) {
   set_function_result(name, ClassKeyword::Void, require);
 }
 
+// The names that the generated main() gives its own parameters and
+// variables: a global of that name would be hidden there, where the
+// globals are initialised.
+const char *const main_own_names[] = {"argc", "argv", "arguments", "vekt_return", "vekt_main_i"};
+
 // A global variable, or an extern one anywhere: it outlives the function
 // being defined.
 void declare_global_var(Sym *name, int cls, int keyword) {
+  for (const char *own : main_own_names)
+    if (strcmp(name->c_text, own) == 0) symbol_error("Name used in main() is used for global variable", name);
   if (name->kind == SymKind::NewName) {
     SymScopeExempt(name);
     SymSet(name, cls, SymVarValueDef(keyword));
@@ -109,6 +116,13 @@ void declare_global_var(Sym *name, int cls, int keyword) {
   } else if (name->cls != cls) {
     symbol_error("Redeclaration of variable", name);
   }
+}
+
+// Whether the header of the definition being parsed lists the name.
+bool in_header(const Sym *name) {
+  for (const Sym *param : gen.header_params)
+    if (strcmp(param->c_text, name->c_text) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -119,6 +133,11 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
   if (gen.in_arg_decls) {
     if (storage == 1) symbol_error("'extern' is used in argument definition", class_keyword);
     if (storage == 2) symbol_error("'static' is used in argument definition", class_keyword);
+    // A prefix would rename the parameter away from the header's list.
+    if (require) symbol_error("'require' is used in argument definition", class_keyword);
+    // A parameter declaration names a parameter of the header's list.
+    for (Sym *name : names)
+      if (!in_header(name)) symbol_error("Incorrect declaration of arguments", name);
   }
   int keyword = class_keyword->cls;
   int cls = class_of_keyword(keyword);

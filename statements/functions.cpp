@@ -149,7 +149,13 @@ void op_func_header() {
   int n = count < 0 ? -count : count;
   bool varargs = count < 0;
   // The body of VeKTGVAL is pasted into main(): it can take no arguments.
-  if (is_global_var_file(fsym) && count != 0) symbol_error("VeKTGVAL() takes no arguments", fsym);
+  // It closes the conditional that the prologue of the global-variable
+  // file opens: elsewhere its C would not compile.
+  if (is_global_var_file(fsym)) {
+    if (count != 0) symbol_error("VeKTGVAL() takes no arguments", fsym);
+    if (!global_file) symbol_error("VeKTGVAL() is defined out of VeKTGVAL.vp", fsym);
+    global_file_closed = 1;
+  }
   gen.cur_func = fsym;
   gen.gen_in_func = 1;
   gen.gen_arg_decls = 1;

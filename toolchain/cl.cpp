@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,63 +132,10 @@ int preprocess_each(const ClRequest &r) {
   return status;
 }
 
-// A fresh directory beside a target, where the host compiler writes; what
-// is in it goes when the run ends, however it ends.
-struct Scratch {
-  std::string dir;
-  std::vector<int> slots;
-  std::vector<std::string> files;
-
-  explicit Scratch(const std::string &target) {
-    size_t slash = target.rfind('/');
-    std::string name = (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".cl-XXXXXX";
-    if (!mkdtemp(name.data())) {
-      perror(("cl: can't make a directory beside " + target).c_str());
-      return;
-    }
-    dir = name;
-    slots.push_back(platform_remove_on_abort(dir));
-  }
-  ~Scratch() {
-    for (const std::string &f : files) remove(f.c_str());
-    if (!dir.empty()) rmdir(dir.c_str());
-    for (int slot : slots) platform_forget_on_abort(slot);
-  }
-  std::string file(const std::string &name) {
-    files.push_back(dir + "/" + name);
-    slots.push_back(platform_remove_on_abort(files.back()));
-    return files.back();
-  }
-};
-
-// The source as the host compiler is to read it.  Both host compilers
-// hand the source's file name to their compiler pass as an option's value,
-// where a name that begins with '@' would be read as a response file; such
-// a source is compiled from a copy of another name whose line marker keeps
-// the real name in every message, with the real directory searched for
-// its quoted includes.
-std::string compiled_name(const std::string &src, Scratch &scratch, std::vector<std::string> &words) {
-  size_t slash = src.rfind('/');
-  if (src[slash == std::string::npos ? 0 : slash + 1] != '@') return platform_file_word(src);
-  std::ifstream in(src, std::ios::binary);
-  if (!in) return platform_file_word(src);  // the compiler says it cannot read it
-  std::string marked = "./" + src;
-  std::string escaped;
-  for (char c : marked) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  std::string copy = scratch.file("source.c");
-  std::ofstream out(copy, std::ios::binary);
-  out << "# 1 \"" << escaped << "\"\n" << in.rdbuf();
-  words.insert(words.end(), {"-iquote", slash == std::string::npos ? "." : platform_file_word(src.substr(0, slash))});
-  return copy;
-}
-
 // Compiles one source into an object.
 int compile_one(const ClRequest &r, const std::string &src, const std::string &obj, Scratch &scratch) {
   std::vector<std::string> words = compile_words(r);
-  std::string name = compiled_name(src, scratch, words);
+  std::string name = host_source(src, scratch, words);
   words.insert(words.end(), {"-c", name, "-o", obj});
   return platform_run(words, "");
 }
@@ -210,8 +156,8 @@ int compile_each(const ClRequest &r) {
   for (const std::string &src : r.sources) {
     std::string target = file_stem(src) + ".obj";
     Scratch scratch(target);
-    if (scratch.dir.empty()) return 1;
     std::string out = scratch.file("out.obj");
+    if (out.empty()) return 1;
     int s = put_in_place(compile_one(r, src, out, scratch), out, target);
     if (status == 0) status = s;
   }
@@ -223,11 +169,10 @@ int compile_each(const ClRequest &r) {
 int link_all(const ClRequest &r) {
   std::string exe = r.exe_name.empty() ? file_stem(r.sources.empty() ? r.objects[0] : r.sources[0]) : r.exe_name;
   Scratch scratch(exe);
-  if (scratch.dir.empty()) return 1;
   std::vector<std::string> compiled;
   for (const std::string &src : r.sources) {
     compiled.push_back(scratch.file(std::to_string(compiled.size()) + ".o"));
-    if (compile_one(r, src, compiled.back(), scratch) != 0) return 1;
+    if (compiled.back().empty() || compile_one(r, src, compiled.back(), scratch) != 0) return 1;
   }
   std::vector<std::string> words = compile_words(r);
   const std::vector<std::string> *inputs[] = {&compiled, &r.objects, &r.others};
@@ -238,6 +183,7 @@ int link_all(const ClRequest &r) {
     words.push_back("-Wl,--end-group");
   }
   std::string out = scratch.file("out");
+  if (out.empty()) return 1;
   words.insert(words.end(), {"-lm", "-o", out});
   return put_in_place(platform_run(words, ""), out, exe);
 }

@@ -1,6 +1,8 @@
 // Shared parts of the tool stand-ins.
 #include "toolchain/host_tools.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -49,12 +51,54 @@ bool expand_arguments(int argc, char **argv, std::vector<std::string> &words) {
   return true;
 }
 
+Scratch::~Scratch() {
+  for (const std::string &f : files) remove(f.c_str());
+  if (!dir.empty()) rmdir(dir.c_str());
+  for (int slot : slots) platform_forget_on_abort(slot);
+}
+
+std::string Scratch::file(const std::string &name) {
+  if (dir.empty()) {
+    size_t slash = beside.rfind('/');
+    std::string made = (slash == std::string::npos ? "" : beside.substr(0, slash + 1)) + ".cl-XXXXXX";
+    if (!mkdtemp(made.data())) {
+      perror(("can't make a directory beside " + beside).c_str());
+      return "";
+    }
+    dir = made;
+    slots.push_back(platform_remove_on_abort(dir));
+  }
+  files.push_back(dir + "/" + name);
+  slots.push_back(platform_remove_on_abort(files.back()));
+  return files.back();
+}
+
+std::string host_source(const std::string &src, Scratch &scratch, std::vector<std::string> &words) {
+  size_t slash = src.rfind('/');
+  std::string word = platform_file_word(src);
+  if (src[slash == std::string::npos ? 0 : slash + 1] != '@') return word;
+  std::ifstream in(src, std::ios::binary);
+  std::string copy = in ? scratch.file("source" + src.substr(src.rfind('.') == std::string::npos ? src.size() : src.rfind('.'))) : "";
+  if (copy.empty()) return word;  // the compiler says why it cannot read it
+  std::string escaped;
+  for (char c : word) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  std::ofstream out(copy, std::ios::binary);
+  out << "# 1 \"" << escaped << "\"\n" << in.rdbuf();
+  words.insert(words.end(), {"-iquote", slash == std::string::npos ? "." : platform_file_word(src.substr(0, slash))});
+  return copy;
+}
+
 int host_preprocess(const std::vector<std::string> &options, bool keep_comments, const std::string &src,
                     const std::string &out) {
   std::vector<std::string> words = {HOST_CC, "-E", "-traditional-cpp", "-undef", "-nostdinc", "-x", "c"};
   if (keep_comments) words.push_back("-C");
   words.insert(words.end(), options.begin(), options.end());
-  words.push_back(platform_file_word(src));
+  Scratch scratch(out.empty() ? "." : out);
+  std::string source = host_source(src, scratch, words);
+  words.push_back(source);
   return platform_run(words, out);
 }
 

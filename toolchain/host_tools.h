@@ -29,6 +29,31 @@ const ToolOption *match_tool_option(const ToolOption *table, const std::vector<s
 // False when a response file cannot be read.
 bool expand_arguments(int argc, char **argv, std::vector<std::string> &words);
 
+// A private directory beside a target (made when its first file is asked
+// for), for the files a tool writes on its way; what is in it goes when
+// the tool ends, however it ends.
+struct Scratch {
+  std::string beside;  // the target
+  std::string dir;     // "" until it is made
+  std::vector<int> slots;
+  std::vector<std::string> files;
+
+  explicit Scratch(const std::string &target) : beside(target) {}
+  ~Scratch();
+  Scratch(const Scratch &) = delete;
+  Scratch &operator=(const Scratch &) = delete;
+  // The path of a file in it; "" (reported) when it cannot be made.
+  std::string file(const std::string &name);
+};
+
+// The name under which the host compiler is to read a source.  Both host
+// compilers hand the source's file name to their compiler pass as an
+// option's value, where a name that begins with '@' would be read as a
+// response file: such a source is read from a copy in the scratch
+// directory whose line marker keeps the real name in every message, with
+// the real directory searched for its quoted includes (added to words).
+std::string host_source(const std::string &src, Scratch &scratch, std::vector<std::string> &words);
+
 // Preprocesses src into out (the standard output when out is empty) with
 // no predefined macros and no system headers, in the traditional mode that
 // leaves the language's transpose quote alone, with line markers.

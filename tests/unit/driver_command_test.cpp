@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <regex>
 #include <thread>
 
@@ -155,15 +156,29 @@ TEST(DriverCommand, FailuresAndTheirStatuses) {
   }
 }
 
-// When vekc.rsp cannot be written, the generated C file stays.
-TEST(DriverCommand, UnwritableResponseFileKeepsTheCFile) {
+// Something else at the name vekc.rsp (here a directory) does not stop the
+// build: the run writes a response file of its own and leaves it be.  A
+// working directory that takes no new file stops it.
+TEST(DriverCommand, ResponseFileOfTheRunsOwn) {
   TempDir dir;
   write_file("a.vp", "");
   mkdir("vekc.rsp", 0755);
-  RunResult r = run(VEKC_BIN, {"-nocpp", "a.vp"}, {{"VEKTCC", RECORD_CC}});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.err, "Can't open vekc.rsp for writing\n");
-  EXPECT_TRUE(exists("a.c"));
+  RunResult r = run(VEKC_BIN, {"-nocpp", "a.vp"}, {{"VEKTCC", RECORD_CC}, {"RECORD_CC_LOG", dir.file("log")}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> args = lines_with(read_file(dir.file("log")), "arg: ");
+  ASSERT_EQ(args.size(), 2u);
+  EXPECT_TRUE(std::regex_match(args[1], std::regex("@vekc-[0-9]+\\.rsp"))) << args[1];
+  EXPECT_TRUE(exists("vekc.rsp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 3);  // a.vp, vekc.rsp, log
+
+  if (geteuid() == 0) return;  // the superuser writes in any directory
+  mkdir("shut", 0755);
+  write_file("shut/b.c", "");
+  chmod("shut", 0555);
+  RunResult shut = run({.program = VEKC_BIN, .args = {"b.c"}, .env = {{"VEKTCC", RECORD_CC}}, .dir = dir.file("shut")});
+  chmod("shut", 0755);
+  EXPECT_EQ(shut.status, 255);
+  EXPECT_EQ(shut.err, "Can't open vekc.rsp for writing\n");
 }
 
 // A source that fails its first pass leaves no C file and nothing is

@@ -40,7 +40,8 @@ std::string mask_time(const std::string &text) {
 // The three ways to preprocess: the cl of the registry's Visual C++ with
 // cpp.rsp, a preprocessor named by VEKTCPP (the installation's own, which
 // writes to its standard output), and the installation's cpp when there is
-// no cl.  No start-up file is read, so only the source is preprocessed.
+// no cl (which VEKTCC then names for the build).  No start-up file is
+// read, so only the source is preprocessed.
 struct Route {
   const char *name;
   EnvChanges env;
@@ -53,6 +54,7 @@ std::vector<Route> routes(const TempDir &dir) {
   std::vector<Route> all = {{"cl", base}, {"VEKTCPP", base}, {"cpp", base}};
   all[1].env["VEKTCPP"] = STAGED_INSTALL + "/bin/cpp.exe";
   all[2].env["MSVCDir"] = dir.file("no-vc");
+  all[2].env["VEKTCC"] = STAGED_VC + "/bin/cl";
   return all;
 }
 
@@ -470,48 +472,81 @@ TEST(DriverHostile, SecondPassErrorFailsTheSource) {
 TEST(DriverHostile, AcceptedSourcesCompile) {
   const struct {
     const char *name;
-    const char *file;
     const char *source;
     const char *err;  // null: it translates and compiles
   } cases[] = {
-      {"parameter not in the header", "prog.vp", "Func void f(a)\n  Integer a, b;\n{\n}\n",
-       "\"prog.vp\", line 2: \"b(DefinedVar,Integer)\", Not an argument of f()\n"},
-      {"VeKTGVAL procedure elsewhere", "prog.vp", "Func void VeKTGVAL()\n{\n}\n",
-       "\"prog.vp\", line 1, \"VeKTGVAL\", Defined in a file other than VeKTGVAL.vp\n"},
-      {"VeKTGVAL.vp without its procedure", "VeKTGVAL.vp", "Matrix G;\n", nullptr},
-      {"a global named argv", "prog.vp", "Matrix argv;\nFunc void main()\n{\n}\n",
-       "\"prog.vp\", line 1: \"argv(DefinedVar,Matrix)\", Name used by main()\n"},
-      {"a global named argc", "prog.vp", "Integer argc;\nFunc void main()\n{\n}\n",
-       "\"prog.vp\", line 1: \"argc(DefinedVar,Integer)\", Name used by main()\n"},
-      {"require on a function parameter", "prog.vp",
-       "Func Real g(f)\n  Real f() require \"lib/x/f.vp\";\n{\n  return f(1.0);\n}\n",
-       "\"prog.vp\", line 2: \"f(UserFunc,Real)\", require of an argument\n"},
-      {"integer beyond int", "prog.vp", "Func void f(n)\n  Integer n;\n{\n  n = 2147483648;\n}\n",
-       "\"prog.vp\", line 4, in f(), \"2147483648\", Integer is too large\n"},
-      {"negated integer beyond int", "prog.vp",
-       "Func void f(n)\n  Integer n;\n{\n  switch (n) {\n  case -2147483648:\n    n = 1;\n  }\n}\n",
-       "\"prog.vp\", line 5, in f(), \"2147483648\", Integer is too large\n"},
-      {"hexadecimal beyond 32 bits", "prog.vp", "Func void f(n)\n  Integer n;\n{\n  n = 0x100000000;\n}\n",
-       "\"prog.vp\", line 4, in f(), \"0x100000000\", Integer is too large\n"},
-      {"largest integers", "prog.vp",
-       "Func void f(n)\n  Integer n;\n{\n  n = 2147483647;\n  n = -2147483647;\n  n = 0xFFFFFFFF;\n"
-       "  n = 037777777777;\n  switch (n) {\n  case -2147483647:\n    n = 1;\n  }\n}\n",
+      {"parameter not in the header", "Func void f(a)\n  Integer a, b;\n{\n}\n",
+       "\"prog.vp\", line 2: \"b(UndefType,UndefClass)\", Incorrect declaration of arguments\n"},
+      {"parameters of main not in its header", "Func void main(argc, args)\n  Integer argc;\n  List argv;\n{\n}\n",
+       "\"prog.vp\", line 3: \"argv(UndefType,UndefClass)\", Incorrect declaration of arguments\n"},
+      {"VeKTGVAL procedure elsewhere", "Func void VeKTGVAL()\n{\n}\n",
+       "\"prog.vp\", line 3: \"VeKTGVAL(UserProc,VoidFunc)\", VeKTGVAL() is defined out of VeKTGVAL.vp\n"},
+      {"a global named argv", "Matrix argv;\nFunc void main()\n{\n}\n",
+       "\"prog.vp\", line 1: \"argv(UndefType,UndefClass)\", Name used in main() is used for global variable\n"},
+      {"a global named argc", "Integer argc;\nFunc void main()\n{\n}\n",
+       "\"prog.vp\", line 1: \"argc(UndefType,UndefClass)\", Name used in main() is used for global variable\n"},
+      {"main's own names elsewhere", "Func void f(argc, argv)\n  Integer argc;\n  Matrix argv;\n{\n  Matrix arguments;\n}\n",
+       nullptr},
+      {"require on a function parameter", "Func Real g(f)\n  Real f() require \"lib/x/f.vp\";\n{\n  return f(1.0);\n}\n",
+       "\"prog.vp\", line 2: \"Real(UndefType,UndefClass)\", 'require' is used in argument definition\n"},
+      {"integer beyond int", "Func void f(n)\n  Integer n;\n{\n  n = 2147483648;\n}\n",
+       "\"prog.vp\", line 4, in f(),  \"2147483648\", Integer too large\n"},
+      {"negated integer beyond int", "Func void f(n)\n  Integer n;\n{\n  switch (n) {\n  case -2147483648:\n    n = 1;\n  }\n}\n",
+       "\"prog.vp\", line 5, in f(),  \"2147483648\", Integer too large\n"},
+      {"hexadecimal beyond int", "Func void f(n)\n  Integer n;\n{\n  switch (n) {\n  case -0x80000000:\n    n = 1;\n  }\n}\n",
+       "\"prog.vp\", line 5, in f(),  \"0x80000000\", Integer too large\n"},
+      {"octal beyond int", "Func void f(n)\n  Integer n;\n{\n  n = 020000000000;\n}\n",
+       "\"prog.vp\", line 4, in f(),  \"020000000000\", Integer too large\n"},
+      {"largest integers", "Func void f(n)\n  Integer n;\n{\n  n = 2147483647;\n  n = -2147483647;\n  n = 0x7FFFFFFF;\n"
+       "  n = 017777777777;\n  switch (n) {\n  case -2147483647:\n    n = 1;\n  case 0x7fffffff:\n    n = 2;\n  }\n}\n",
        nullptr},
   };
   for (const auto &c : cases) {
     TempDir dir;
-    write_file(c.file, c.source);
-    RunResult r = run(VEKC_BIN, {"-nocpp", "-c", c.file});
-    std::string stem = fs::path(c.file).stem().string();
+    write_file("prog.vp", c.source);
+    RunResult r = run(VEKC_BIN, {"-nocpp", "-c", "prog.vp"});
     if (!c.err) {
       EXPECT_EQ(r.status, 0) << c.name << ":\n" << r.err;
-      EXPECT_TRUE(exists(stem + ".obj")) << c.name;
+      EXPECT_TRUE(exists("prog.obj")) << c.name;
     } else {
       EXPECT_EQ(r.status, 255) << c.name;
       EXPECT_EQ(r.err, c.err) << c.name;
-      EXPECT_FALSE(exists(stem + ".obj")) << c.name;
+      EXPECT_FALSE(exists("prog.obj")) << c.name;
     }
-    EXPECT_FALSE(exists(stem + ".c")) << c.name;
+    EXPECT_FALSE(exists("prog.c")) << c.name;
+  }
+}
+
+// The global-variable file closes what its prologue opens whether it
+// defines its VeKTGVAL procedure or not, and defines it once: included as
+// VeKTGVAL.h, it compiles with the file of main().
+TEST(DriverHostile, GlobalVariableFileCompiles) {
+  const struct {
+    const char *source;
+    const char *err;  // null: it translates and compiles
+  } cases[] = {
+      {"Integer limit;\n", nullptr},
+      {"Integer limit;\nFunc void VeKTGVAL()\n{\n  limit = 1;\n}\n", nullptr},
+      {"Integer limit;\nFunc void VeKTGVAL()\n{\n}\nFunc void VeKTGVAL()\n{\n}\n",
+       "\"VeKTGVAL.vp\", line 5: \"VeKTGVAL(UserProc,VoidFunc)\", Redefinition of function\n"},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    write_file("VeKTGVAL.vp", c.source);
+    write_file("prog.vp", "extern Integer limit;\nFunc Integer main()\n{\n  return limit;\n}\n");
+    RunResult r = run(VEKC_BIN, {"-nocpp", "-vp", "VeKTGVAL.vp"});
+    if (c.err) {
+      EXPECT_EQ(r.status, 255) << c.source;
+      EXPECT_EQ(r.err, c.err) << c.source;
+      EXPECT_FALSE(exists("VeKTGVAL.c")) << c.source;
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << c.source << r.err;
+    ASSERT_EQ(mkdir("inc", 0755), 0);
+    write_file("inc/VeKTGVAL.h", read_file("VeKTGVAL.c"));
+    RunResult built = run(VEKC_BIN, {"-nocpp", "-c", "-Iinc", "prog.vp"});
+    EXPECT_EQ(built.status, 0) << c.source << built.err;
+    EXPECT_TRUE(exists("prog.obj")) << c.source;
   }
 }
 
@@ -520,7 +555,7 @@ TEST(DriverHostile, AcceptedSourcesCompile) {
 TEST(DriverHostile, QuitLeavesNoHalfFile) {
   TempDir dir;
   write_file("done.vp", PROGRAM);
-  write_file("prog.vp", "Func void f()\n{\n}\nquit;\nFunc void g()\n{\n}\n");
+  write_file("prog.vp", "Func void f()\n{\n}\nFunc void g()\n{\n  quit;\n}\nFunc void h()\n{\n}\n");
   RunResult r = run(VEKC_BIN, {"-nocpp", "done.vp", "prog.vp"},
                     {{"VEKTCC", RECORD_CC}, {"RECORD_CC_LOG", dir.file("log")}});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -533,7 +568,8 @@ TEST(DriverHostile, QuitLeavesNoHalfFile) {
 // here a function named like one of the runtime's.
 TEST(DriverHostile, CompilerMessagesShowWhenItFails) {
   TempDir dir;
-  write_file("prog.vp", "Func Real factorial(x)\n  Real x;\n{\n  return x;\n}\nFunc void main()\n{\n  print factorial(3.0);\n}\n");
+  write_file("prog.vp",
+             "Func Integer factorial(n)\n  Integer n;\n{\n  return n;\n}\nFunc void main()\n{\n  print factorial(3);\n}\n");
   for (bool verbose : {false, true}) {
     std::vector<std::string> args = {"-nocpp", "prog.vp"};
     if (verbose) args.insert(args.begin(), "-v");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "support/driver_support.h"
 
 using namespace driver_test;
@@ -65,7 +67,8 @@ TEST(DriverPreprocess, VektcppRoute) {
 }
 
 // A .vpi name in the shared temporary directory that someone else holds
-// (a link, a file of another user) is not used: the working directory is.
+// (a link, a file of another user) is not used: the run takes a name of
+// its own there.
 TEST(DriverPreprocess, PlantedTemporaryFileIsNotUsed) {
   const struct {
     const char *name;
@@ -88,16 +91,18 @@ TEST(DriverPreprocess, PlantedTemporaryFileIsNotUsed) {
     env["TMP"] = dir.file("tmp");
     RunResult r = run(VEKC_BIN, {"-v", "-vp", "prog.vp"}, env);
     EXPECT_EQ(r.status, 0) << c.name << r.err;
-    EXPECT_NE(r.err.find("> \"prog.vpi\"\n"), std::string::npos) << c.name << r.err;
+    std::string own = backslashed(dir.file("tmp")) + "\\prog-";
+    EXPECT_NE(r.err.find("> \"" + own), std::string::npos) << c.name << r.err;
     EXPECT_FALSE(exists(dir.file("victim"))) << c.name;
     if (!c.link) EXPECT_EQ(read_file(planted), "theirs");
-    EXPECT_FALSE(exists("prog.vpi")) << c.name;
+    EXPECT_TRUE(exists(planted)) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("tmp")), {}), 1) << c.name;
   }
 }
 
-// With the stand-in Visual C++ of the registry, cl preprocesses through
-// cpp.rsp into prog.i in the working directory; cpp.rsp stays.  VEKTCPP
-// set to cl goes the same way.
+// The cl of MSVCDir (here one that records what it is given) preprocesses
+// through cpp.rsp into prog.i in the working directory; both go once the
+// source is read.  VEKTCPP set to cl goes the same way.
 TEST(DriverPreprocess, ClRoute) {
   const struct {
     const char *bin;
@@ -111,12 +116,19 @@ TEST(DriverPreprocess, ClRoute) {
   for (const auto &c : cases) {
     TempDir dir;
     write_file("prog.vp", "");
+    mkdir("vc", 0755);
+    mkdir("vc/bin", 0755);
+    ASSERT_EQ(symlink(RECORD_CC.c_str(), "vc/bin/cl.exe"), 0);
     EnvChanges env = no_startup_file(dir);
+    env["MSVCDir"] = dir.file("vc");
+    env["RECORD_CC_LOG"] = dir.file("log");
     if (c.vektcpp) env["VEKTCPP"] = c.vektcpp;
     RunResult r = run(c.bin, {"-v", "-vp", "-DX=1", "prog.vp"}, env);
-    EXPECT_EQ(read_file("cpp.rsp"), with_dir(c.rsp, backslashed(INPUTS)));
-    std::string msvc = backslashed(STAGED_VC) + "\\";
-    EXPECT_EQ(count_of(r.err, "\"" + msvc + "\\bin\\cl\" @cpp.rsp\n"), 1u) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string rsp = with_dir(c.rsp, backslashed(INPUTS));
+    EXPECT_EQ(lines_with(read_file(dir.file("log")), "rsp: "), (std::vector<std::string>{rsp, rsp}));
+    EXPECT_EQ(count_of(r.err, "\"" + backslashed(dir.file("vc")) + "\\bin\\cl\" @cpp.rsp\n"), 1u) << r.err;
+    EXPECT_FALSE(exists("cpp.rsp"));
     EXPECT_FALSE(exists("prog.i"));
   }
 }

@@ -60,18 +60,17 @@ TEST(DriverToolchain, ClIsStrictC) {
 
 // A Real function named main is an ordinary function, so its C is a
 // main() that returns double: cl refuses it under gcc and clang alike, and
-// -v shows the compiler's reason.
+// the compiler's reason shows, with -v or without.
 TEST(DriverToolchain, ClRefusesAMainThatIsNotInt) {
   TempDir dir;
   write_file("prog.vp", "Func Real main()\n{\n  return 1.5;\n}\n");
-  RunResult quiet = run(VEKC_BIN, {"prog.vp"});
-  EXPECT_EQ(quiet.status, 255);
-  EXPECT_EQ(quiet.err, "The compiler failed (exit status 2).\n");
-  EXPECT_FALSE(exists("prog"));
-  RunResult shown = run(VEKC_BIN, {"-v", "prog.vp"});
-  EXPECT_EQ(shown.status, 255);
-  EXPECT_TRUE(std::regex_search(shown.err, std::regex("prog\\.c:.*error: .*main.* .*int"))) << shown.err;
-  EXPECT_FALSE(exists("prog"));
+  for (bool verbose : {false, true}) {
+    RunResult r = run(VEKC_BIN, verbose ? std::vector<std::string>{"-v", "prog.vp"} : std::vector<std::string>{"prog.vp"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("prog\\.c:.*error: .*main.* .*int"))) << r.err;
+    EXPECT_NE(r.err.find("The compiler failed (exit status 2).\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists("prog"));
+  }
 }
 
 const char *const SOURCE =
@@ -145,13 +144,15 @@ TEST(DriverToolchain, FileNamesThatLookLikeOptions) {
   EXPECT_NE(bad.err.find("@bad.c:1:"), std::string::npos) << bad.err;
 
   write_file("@p.vp", "a = N;\n");
-  write_file("p.vp", "-DN=wrong\n");
+  write_file("p.vp", "-o pwned\n");
   RunResult cpp = run(CPP, {"-DN=1", "./@p.vp"});
   EXPECT_EQ(cpp.status, 0) << cpp.err;
   EXPECT_NE(cpp.out.find("a = 1;"), std::string::npos) << cpp.out;
   write_file("cpp.rsp", "-nologo -C -P -DN=2 -Tc \".\\@p.vp\"");
   ASSERT_EQ(run(CL, {"@cpp.rsp"}).status, 0);
   EXPECT_NE(read_file("@p.i").find("a = 2;"), std::string::npos);
+  EXPECT_NE(read_file("@p.i").find("# 1 \"./@p.vp\""), std::string::npos) << read_file("@p.i");
+  EXPECT_FALSE(exists("pwned"));
 }
 
 // -Fi names the file that -P writes, in place of stem.i.

@@ -50,7 +50,8 @@ TEST(DriverTranslate, SecondPassReadsTheNamedSource) {
 }
 
 // The prologue depends on the source's exact name; -v4 shows the old
-// version.
+// version.  The global-variable file closes what its prologue opened, even
+// without its VeKTGVAL procedure.
 TEST(DriverTranslate, Prologue) {
   const struct {
     const char *source;
@@ -58,7 +59,7 @@ TEST(DriverTranslate, Prologue) {
     std::string body;  // after the comment; a regular expression
   } cases[] = {
       {"prog.vp", {}, "#include <VeKTRC.h>\n\n"},
-      {"VeKTGVAL.vp", {}, "#ifndef VEKTMAIN\n"},
+      {"VeKTGVAL.vp", {}, "#ifndef VEKTMAIN\n#else\n#endif\n"},
       {"VEKTRC.VP", {},
        "#include <vektconf.h>\n\n#include <stdio.h>\n\n#ifndef SUNOS40\n[^]*"
        "#ifndef min\n#define min\\(a,b\\)\t\\(\\(a\\) < \\(b\\) \\? \\(a\\) : \\(b\\)\\)\n#endif\n\n"},

@@ -18,8 +18,7 @@ namespace {
 struct FuncTableTest : ::testing::Test {
   void TearDown() override {
     if (sym_scope_mark) SymScopeEnd();
-    gen.in_func_def = gen.in_arg_decls = gen.indent_level = 0;
-    gen.cur_func = nullptr;
+    gen_state_reset();
     translation_pass = 0;
   }
 
@@ -180,9 +179,10 @@ TEST_F(FuncTableTest, RequireGivesTheDirectoryAsPrefix) {
 
 TEST_F(FuncTableTest, FunctionValuedParameters) {
   EXPECT_EQ(parse("Matrix fv_g(...); Matrix fv_k(...);"), "");
-  parse_keeping_scope("Func Matrix fv_f(fv_h, fv_g) Matrix fv_h(), fv_g(...); Matrix fv_k(...); { }");
+  parse_keeping_scope("Func Matrix fv_f(fv_h, fv_g, fv_k) Matrix fv_h(), fv_g(...); Matrix fv_k(...); { }");
   // fv_h and fv_g are pointers to functions; fv_g hides the global function
-  // of that name, and so does fv_k, declared among the parameters.
+  // of that name, and so does fv_k, declared in a parameter declaration of
+  // its own.
   Sym *h = SymLookup("fv_h");
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->kind, SymKind::UserFunc);

@@ -92,25 +92,6 @@ TEST(PlatformRunner, SearchPathInEitherForm) {
   EXPECT_EQ(read_file("out.txt"), "/usr/bin:/bin\n");
 }
 
-TEST(PlatformPaths, PrivateFiles) {
-  TempDir dir;
-  EXPECT_TRUE(platform_create_private("fresh"));
-  struct stat st;
-  ASSERT_EQ(stat("fresh", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  write_file("mine", "old text");
-  EXPECT_TRUE(platform_create_private("mine"));
-  EXPECT_EQ(read_file("mine"), "");
-
-  ASSERT_EQ(symlink(dir.file("target").c_str(), "link"), 0);
-  EXPECT_FALSE(platform_create_private("link"));
-  EXPECT_NE(access("target", F_OK), 0);
-  write_file("two", "kept");
-  ASSERT_EQ(link("two", "names"), 0);
-  EXPECT_FALSE(platform_create_private("two"));
-  EXPECT_EQ(read_file("two"), "kept");
-}
-
 }  // namespace
 
 namespace {
@@ -187,7 +168,8 @@ TEST(PlatformFiles, NewFilesOnlyAtFreeNames) {
 
   ASSERT_EQ(symlink(dir.file("target").c_str(), "dangling"), 0);
   write_file("taken", "theirs");
-  for (const char *name : {"fresh", "dangling", "taken"}) {
+  ASSERT_EQ(link("taken", "second-name"), 0);
+  for (const char *name : {"fresh", "dangling", "taken", "second-name"}) {
     errno = 0;
     EXPECT_FALSE(platform_create_new(name, true, nullptr)) << name;
     EXPECT_EQ(errno, EEXIST) << name;
@@ -264,11 +246,9 @@ TEST(PlatformFiles, WhatMayBeReplaced) {
     ASSERT_EQ(chown("foreign", 65534, 65534), 0);
     EXPECT_FALSE(platform_may_replace("foreign"));
   }
-  EXPECT_TRUE(platform_regular_file("mine"));
-  EXPECT_TRUE(platform_regular_file("link"));
-  EXPECT_FALSE(platform_regular_file("dir"));
-  EXPECT_FALSE(platform_regular_file("/dev/null"));
-  EXPECT_FALSE(platform_regular_file("absent"));
+  mkfifo("pipe", 0600);
+  for (const char *data : {"mine", "link", "pipe"}) EXPECT_TRUE(platform_data_file(data)) << data;
+  for (const char *other : {"dir", "/dev/null", "absent"}) EXPECT_FALSE(platform_data_file(other)) << other;
 }
 
 // An abnormal end removes the half-written files of the table, a file
