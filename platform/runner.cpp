@@ -5,6 +5,7 @@
 // translator while a child runs.
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,12 +144,19 @@ bool reaped(pid_t child, int naps) {
 
 }  // namespace
 
-void platform_supervise_children() { supervise = true; }
+// The translator also takes the processes that its children leave behind
+// when they end (they would go to init), so that it can wait for the last
+// of a group.
+void platform_supervise_children() {
+  supervise = true;
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
 
 // A termination request first, so that the tools can remove what they
 // were writing; a kill when they do not end within two seconds.  With
 // supervision the whole group goes, and the wait lasts until no process
-// of it is left (bounded: an orphan is someone else's to reap).
+// of it is left, those it left behind reaped as they end (bounded, for a
+// process that cannot be killed at once).
 void platform_end_children() {
   pid_t child = running_child;
   if (child <= 0) return;
@@ -160,7 +168,8 @@ void platform_end_children() {
   }
   if (supervise) {
     kill(target, SIGKILL);
-    for (int i = 0; i < 300 && kill(target, 0) == 0; ++i) nap();
+    for (int i = 0; i < 300 && kill(target, 0) == 0; ++i)
+      if (waitpid(target, nullptr, WNOHANG) <= 0) nap();
   }
   running_child = 0;
 }
