@@ -75,9 +75,28 @@ void call_builtin(Sym *fn, std::vector<Sym *> &args, int complex_arg) {
   stack_push(result);
 }
 
-void call_user(Sym *fn, int n) {
+// A call of a fixed-argument function whose definition is known must fit
+// its parameters: their number, and the C type of each (an old-style
+// definition converts nothing, so another class would be read as garbage,
+// or not compile).
+void check_arguments(const Sym *fn, const FuncNode *node, const std::vector<Sym *> &args) {
+  if (!node || (node->flags & FUNC_VARARGS) || !(node->flags & FUNC_ARGS_KNOWN)) return;
+  if (static_cast<int>(args.size()) != node->nargs) call_error("In correct number of arguments", fn);
+  for (int k = 0; k < node->nargs; ++k) {
+    int expected = node->arg_classes[k];
+    int given = sym_is_function(args[k]) ? ARG_FUNCTION : class_group(args[k]->cls);
+    if (expected && given != expected) {
+      text_set(msg_buf, strfmt("Incompatible types in argument of %s()", fn->c_text));
+      symbol_error(msg_buf.c_str(), args[k]);
+    }
+  }
+}
+
+void call_user(Sym *fn, const std::vector<Sym *> &args) {
   gen.call_tmp_made = 1;
+  int n = static_cast<int>(args.size());
   FuncNode *node = sym_func(fn);
+  check_arguments(fn, node, args);
   bool varargs = node && (node->flags & FUNC_VARARGS);
   std::string name = func_c_name(fn);
   text_set(expr_buf, call_text(name.c_str(), varargs, n, list_buf.c_str()));
@@ -125,6 +144,6 @@ void op_call() {
     text_append(aux_list_buf, args[k]->disp_text);
   }
   if (sym_is_builtin(fn)) call_builtin(fn, args, complex_arg);
-  else if (sym_is_function(fn)) call_user(fn, n);
+  else if (sym_is_function(fn)) call_user(fn, args);
   else symbol_error("Not appropriate function", fn);
 }

@@ -1,6 +1,7 @@
 // Parse-time declarations of user functions and procedures: a definition's
 // header, a function-valued parameter, a function declarator.
 #include <string>
+#include <vector>
 
 #include "core/assign_tmp.h"
 #include "core/classes.h"
@@ -24,8 +25,8 @@ FuncNode *new_record(Sym *sym, int varargs) {
 }
 
 // The header of a definition: checks the earlier record against it, then
-// replaces the record, carrying the prefix and the declarations that the
-// first pass collected over to the new one.
+// replaces the record, carrying the prefix, the declarations that the
+// first pass collected and the parameters it recorded over to the new one.
 void define_function(Sym *name, int ret_class, int cls, int count) {
   class_use_flags_clear();
   assign_tmp_reset_counts();
@@ -35,6 +36,8 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
 
   std::string prefix, decls;
   bool has_prefix = false, has_decls = false;
+  bool args_known = false;  // the parameters the first pass recorded
+  std::vector<int> arg_classes;
   if (FuncNode *old = sym_func_record(name)) {
     if (old->body && old->extra_decls && translation_pass == 1) symbol_error("Redefinition of function", name);
     bool class_differs = ret_class == ClassKeyword::Void
@@ -44,12 +47,15 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
     if (has_varargs(old) != varargs) symbol_error("Redeclaration of function (Argument)", name);
     if ((has_prefix = old->prefix != nullptr)) prefix = old->prefix;
     if ((has_decls = old->extra_decls != nullptr)) decls = old->extra_decls;
+    if ((args_known = (old->flags & FUNC_ARGS_KNOWN) && old->nargs == nargs))
+      arg_classes.assign(old->arg_classes, old->arg_classes + nargs);
     FuncNodeFree(old);
   }
 
   FuncNode *node = FuncNodeDef(name->c_text, ret_class, nullptr, nargs, has_prefix ? prefix.c_str() : nullptr,
                                has_decls ? decls.c_str() : nullptr);
   if (varargs) FuncNodeSetFlags(node, FUNC_VARARGS);
+  if (args_known) FuncNodeSetArgClasses(node, arg_classes.data());
   char *marker = static_cast<char *>(emalloc(1));
   *marker = 1;
   FuncNodeSetBody(node, marker);

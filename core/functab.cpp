@@ -31,6 +31,11 @@ FuncNode *FuncNodeDef(const char *name, int ret_class, char *body, int nargs, co
   }
   node->body = body;
   node->extra_decls = StringDup(extra_decls);
+  node->arg_classes = nullptr;
+  if (nargs > 0) {
+    node->arg_classes = static_cast<int *>(emalloc(nargs * static_cast<int>(sizeof(int))));
+    for (int i = 0; i < nargs; ++i) node->arg_classes[i] = 0;
+  }
   node->older = func_newest;
   node->newer = nullptr;
   if (func_newest) func_newest->newer = node;
@@ -49,6 +54,7 @@ void FuncNodeFree(FuncNode *node) {
   }
   if (node->body) efree(node->body);
   if (node->args) efree(node->args);
+  if (node->arg_classes) efree(node->arg_classes);
   if (node->name) efree(node->name);
   if (node->prefix) efree(node->prefix);
   if (node->extra_decls) efree(node->extra_decls);
@@ -61,6 +67,11 @@ void FuncNodeSetBody(FuncNode *node, char *marker) {
 }
 
 void FuncNodeSetFlags(FuncNode *node, int flags) { node->flags = flags; }
+
+void FuncNodeSetArgClasses(FuncNode *node, const int *classes) {
+  for (int i = 0; i < node->nargs; ++i) node->arg_classes[i] = classes[i];
+  node->flags |= FUNC_ARGS_KNOWN;
+}
 
 void FuncNodeAppendText(FuncNode *node, const char *text) {
   if (!node->extra_decls) {

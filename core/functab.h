@@ -8,7 +8,10 @@
 
 struct Sym;
 
-constexpr int FUNC_VARARGS = 1;  // flags bit 0: variable argument count
+constexpr int FUNC_VARARGS = 1;     // flags bit 0: variable argument count
+constexpr int FUNC_ARGS_KNOWN = 2;  // flags bit 1: arg_classes holds the definition's parameters
+// What arg_classes records of a function-valued parameter.
+constexpr int ARG_FUNCTION = -1;
 
 struct FuncNode {
   char *name;
@@ -19,6 +22,10 @@ struct FuncNode {
   Sym **args;       // nargs slots, filled by the function header
   char *body;       // one-byte marker: a definition was read
   char *extra_decls;  // declarations collected by pass 1, written by pass 2
+  // nargs entries: each parameter's class group as the definition's header
+  // found it (ARG_FUNCTION for a function, 0 undeclared), once
+  // FUNC_ARGS_KNOWN is set; the calls are checked against it.
+  int *arg_classes;
   FuncNode *older;
   FuncNode *newer;
 };
@@ -33,6 +40,8 @@ void FuncNodeFree(FuncNode *node);
 // Marks that a definition was read (the marker comes from emalloc).
 void FuncNodeSetBody(FuncNode *node, char *marker);
 void FuncNodeSetFlags(FuncNode *node, int flags);
+// Records the classes of the definition's parameters (nargs entries).
+void FuncNodeSetArgClasses(FuncNode *node, const int *classes);
 // Appends declarations for the next pass to extra_decls.
 void FuncNodeAppendText(FuncNode *node, const char *text);
 // The prefix of a require clause's path: its last directory's name.

@@ -187,15 +187,16 @@ std::string response_text(const SortedArgs &s, const CompilerLine &l) {
   return text;
 }
 
-// Writes the response file; false when it cannot be created.  Its name is
-// vekc.rsp, or one of this run's own when another run (or anything
-// planted) holds that name.
+// The response file of the build, a file this run made.
 struct ResponseFile {
   std::string path;
   FileId id;
   int abort_slot = -1;
 };
 
+// Writes the response file; false when it cannot be created.  Its name is
+// vekc.rsp, or one of this run's own when another run (or anything
+// planted) holds that name.
 bool write_response_file(const std::string &text, ResponseFile &rsp) {
   FILE *f = platform_create_new_named("vekc", ".rsp", true, rsp.path, &rsp.id);
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", rsp.path.c_str());

@@ -52,6 +52,7 @@ SwitchBody *current_switch = nullptr;
 struct SwitchBody {
   std::vector<int> labels;
   bool has_default = false;
+  long after_label = -1;  // where the C file stood after the last label
   SwitchBody *outer = current_switch;
   SwitchBody() { current_switch = this; }
   ~SwitchBody() { current_switch = outer; }
@@ -292,6 +293,12 @@ void op_switch() {
   {
     SwitchBody labels;
     prog_execute(body);
+    // A label must label a statement: one that ends the body gets an
+    // empty one.
+    if (labels.after_label >= 0 && ftell(out_file) == labels.after_label) {
+      emit_indent(gen.indent_level);
+      fputs(";\n", out_file);
+    }
   }
   emit_indent(level);
   fputs("}\n", out_file);
@@ -318,6 +325,7 @@ void op_case_label() {
     take_label(negative ? -label->value.i : label->value.i, label);
     fprintf(out_file, negative ? "case -%d:\n" : "case %d:\n", label->value.i);
   }
+  if (current_switch) current_switch->after_label = ftell(out_file);
 }
 
 void op_break() {
@@ -356,4 +364,9 @@ void op_return_value() {
   gen.return_written = 1;
 }
 
-void op_return() { write_return("return;\n"); }
+// A function with a result class returns a value: C refuses a plain
+// return there.
+void op_return() {
+  if (gen.cur_func && gen.cur_func->kind == SymKind::UserFunc) symbol_error("Function returns no value", gen.cur_func);
+  write_return("return;\n");
+}

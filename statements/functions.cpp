@@ -130,6 +130,22 @@ void pop_arguments(Sym *fsym, int n) {
   check_duplicate_names(popped.data(), n);
 }
 
+// Records the classes of a fixed-argument function's parameters, against
+// which its calls are checked.
+void record_parameters(Sym *fsym) {
+  FuncNode *node = sym_func_record(fsym);
+  if (!node || (node->flags & FUNC_VARARGS)) return;
+  std::vector<int> classes(node->nargs);
+  for (int k = 0; k < node->nargs; ++k) {
+    const Sym *param = node->args[k];
+    classes[k] = !param                  ? 0
+                 : sym_is_function(param) ? ARG_FUNCTION
+                 : is_value_class(param->cls) ? class_group(param->cls)
+                                              : 0;
+  }
+  FuncNodeSetArgClasses(node, classes.data());
+}
+
 // The unpacking of one variable argument, by its kind and class.
 void write_argument_unpacking(const Sym *arg) {
   const FuncClassRow *row = func_class_row(arg->kind == SymKind::UserProc ? SymClass::VoidFunc : arg->cls);
@@ -164,6 +180,7 @@ void op_func_header() {
   static_init_text.clear();
 
   pop_arguments(fsym, n);
+  record_parameters(fsym);
 
   const FuncNode *node = sym_func_record(fsym);
   const char *prefix = node ? node->prefix : nullptr;

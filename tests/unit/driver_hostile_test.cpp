@@ -497,6 +497,22 @@ TEST(DriverHostile, AcceptedSourcesCompile) {
        "\"prog.vp\", line 5, in f(),  \"0x80000000\", Integer too large\n"},
       {"octal beyond int", "Func void f(n)\n  Integer n;\n{\n  n = 020000000000;\n}\n",
        "\"prog.vp\", line 4, in f(),  \"020000000000\", Integer too large\n"},
+      {"an argument of another class", "Func Real half(x)\n  Real x;\n{\n  return x / 2.0;\n}\n"
+       "Func void main()\n{\n  print half(3);\n}\n",
+       "\"prog.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of half()\n"},
+      {"an argument of another class, called before the definition",
+       "Real half();\nFunc Real g()\n{\n  return half(1);\n}\nFunc Real half(x)\n  Real x;\n{\n  return x / 2.0;\n}\n",
+       "\"prog.vp\", in g(), \"(signed int)1(Constant,Integer)\", Incompatible types in argument of half()\n"},
+      {"too many arguments", "Func Real half(x)\n  Real x;\n{\n  return x / 2.0;\n}\n"
+       "Func void main()\n{\n  print half(3.0, 1.0);\n}\n",
+       "\"prog.vp\", in main(),  \"half()\", In correct number of arguments\n"},
+      {"functions as arguments", "Func Matrix ap(A, f)\n  Matrix A;\n  Matrix f();\n{\n  return f(A);\n}\n"
+       "Func Matrix id(A)\n  Matrix A;\n{\n  return A;\n}\nFunc void main()\n{\n  Matrix B;\n  B = [1 2];\n  print ap(B, id);\n}\n",
+       nullptr},
+      {"a plain return in a function of a class", "Func Integer f(n)\n  Integer n;\n{\n  return;\n}\n",
+       "\"prog.vp\", in f(), \"f(UserFunc,Integer)\", Function returns no value\n"},
+      {"a label that ends a switch", "Func void f(n)\n  Integer n;\n{\n  switch (n) {\n  case 1:\n    n = 2;\n  default:\n  }\n}\n",
+       nullptr},
       {"largest integers", "Func void f(n)\n  Integer n;\n{\n  n = 2147483647;\n  n = -2147483647;\n  n = 0x7FFFFFFF;\n"
        "  n = 017777777777;\n  switch (n) {\n  case -2147483647:\n    n = 1;\n  case 0x7fffffff:\n    n = 2;\n  }\n}\n",
        nullptr},
