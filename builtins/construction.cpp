@@ -85,11 +85,12 @@ DIAGONAL(vec2diag, "MatVecToDiag", "MatVecToDiag2")
 constexpr BuiltinRow fliplr_rows[] = {row1(MAI, "MatFlipLR(%s)", "a", RES_A, K_CARG)};
 constexpr BuiltinRow flipud_rows[] = {row1(MAI, "MatFlipUD(%s)", "a", RES_A, K_CARG)};
 
-// By one place, or by the second argument (of any class, passed on).
+// By one place, or by the second argument, a number: the routine takes
+// an int, and an object there would give C that does not compile.
 #define MOVE(name, routine)                                                       \
   constexpr BuiltinRow name##_rows[] = {                                          \
       row1(MAI, routine "(%s, 1)", "a", RES_A, K_CARG),                           \
-      row2(MAI, ANY, routine "(%s)", "*", RES_A, K_CARG),                         \
+      row2(MAI, NUM, routine "(%s)", "*", RES_A, K_CARG),                         \
   };
 MOVE(rotateDown, "MatRotateDown")
 MOVE(rotateUp, "MatRotateUp")

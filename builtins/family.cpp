@@ -9,8 +9,13 @@
 
 void write_lines(std::string_view text) {
   while (!text.empty()) {
-    size_t end = text.find('\n');
-    end = end == std::string_view::npos ? text.size() : end + 1;
+    // A line that begins with a tab continues an argument (a matrix
+    // literal's rows carry their own indentation): it is no statement.
+    size_t end = 0;
+    do {
+      end = text.find('\n', end);
+      end = end == std::string_view::npos ? text.size() : end + 1;
+    } while (end < text.size() && text[end] == '\t');
     emit_indent(gen.indent_level);
     fwrite(text.data(), 1, end, out_file);
     text.remove_prefix(end);

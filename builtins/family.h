@@ -6,8 +6,9 @@
 
 #include "builtins/frame.h"
 
-// Writes each line of the text (each ending in "\n") at the current
-// indentation: the statements of a procedure that writes more than one.
+// Writes each statement line of the text (each ending in "\n") at the
+// current indentation: the statements of a procedure that writes more than
+// one.  The continuation lines of an argument keep the tabs they have.
 void write_lines(std::string_view text);
 
 // A call of four arguments: the frame's row (made by row4) checks a, b and

@@ -22,7 +22,7 @@ unsigned arg_bit(const Sym *arg) {
 
 int arg_kind(const Sym *arg) { return elem_kind(arg); }
 
-bool value_known(const Sym *arg) { return arg->kind == SymKind::Constant || arg->kind == SymKind::TempVar; }
+bool value_known(const Sym *arg) { return arg->kind == SymKind::Constant; }
 
 namespace {
 

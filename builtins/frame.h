@@ -205,7 +205,10 @@ unsigned arg_bit(const Sym *arg);
 // Polynomial 2 or 3, Rational 4 or 5, a matrix its own).
 int arg_kind(const Sym *arg);
 // Whether the argument's compile-time value says what it holds when the C
-// runs: only a constant's and a temporary's, never a variable's.
+// runs: only a constant's (a folded negation is one).  A variable's is what
+// the last translated assignment left, and a temporary's may come from
+// variables (the reciprocal of a variable's 0 is infinite), so neither
+// chooses a call, as neither chooses the sign of a polynomial's exponent.
 bool value_known(const Sym *arg);
 // The template filled by the codes (as BuiltinRow::args), into out.
 void fill_template(std::string &out, const char *templ, const char *codes, Sym **args, const char *argtext);

@@ -14,6 +14,10 @@ const Call format_calls[] = {
     {"printf(\"n=%d %s\\n\", n, s);", "\tprintf(\"n=%d %s\\n\", n, vkStringString(s));\n\tfflush(stdout);\n"},
     {"printf(s, x, \"lit\");", "\tprintf(vkStringString(s), x, \"lit\");\n\tfflush(stdout);\n"},
     {"printf(\"plain\");", "\tprintf(\"plain\");\n\tfflush(stdout);\n"},
+    // A matrix literal's rows keep their own tabs inside the statement.
+    {"printf(\"%g\", sum([1, 2]));",
+     "\tprintf(\"%g\", MatSumElem(MatRowVec(2,\n\t\t(double)(signed int)1,\n\t\t(double)(signed int)2)));\n"
+     "\tfflush(stdout);\n"},
     {"fprintf(n, \"%g\", x);", "\tFilePrintf(n, \"%g\", x);\n\n"},
     {"fprintf(\"out.txt\", s, n);", "\taFilePrintf(\"out.txt\", vkStringString(s), n);\n\n"},
     {"n = fprintf(s, \"%d\", n);", "\t(n = aFilePrintf(vkStringString(s), \"%d\", n));\n\n"},

@@ -601,7 +601,10 @@ TEST_F(BuiltinTest, ConstructionAndShape) {
       {"flipud", {"X"}, "MatFlipUD(X)", ARR, 0},
       {"rotateDown", {"A"}, "MatRotateDown(A, 1)", MAT, 0},
       {"rotateDown", {"A", "x"}, "MatRotateDown(A, x)", MAT, 0},
-      {"rotateDown", {"CX", "s"}, "MatRotateDown(CX, s)", ARR, 1},
+      {"rotateDown", {"CX", "i"}, "MatRotateDown(CX, i)", ARR, 1},
+      // The routine takes an int: an object there would not compile.
+      {"rotateDown", {"CX", "s"}, nullptr},
+      {"shiftRight", {"A", "B"}, nullptr},
       {"rotateDown", {"A", "f"}, nullptr},
       {"rotateUp", {"N", "i"}, "MatRotateUp(N, i)", IDX, 0},
       {"rotateLeft", {"X"}, "MatRotateLeft(X, 1)", ARR, 0},
@@ -763,8 +766,8 @@ TEST_F(BuiltinTest, TransposeOfAPolynomialVariableHasItsOwnObject) {
   }
 }
 
-// A value chooses the call only when it is known: a constant's or a
-// temporary's, never a variable's.
+// A value chooses the call only when it is known: a constant's, never a
+// variable's or a temporary's.
 TEST_F(BuiltinTest, OnlyKnownValuesChooseTheCall) {
   Sym *n = arg("i");
   n->value.i = -3;  // what the last translated assignment left
@@ -779,18 +782,22 @@ TEST_F(BuiltinTest, OnlyKnownValuesChooseTheCall) {
   Sym *s = object_var("s", SymClass::String, vkStringStringDef("fro"));
   EXPECT_EQ(call("norm", std::vector<Sym *>{arg("A"), s}), nullptr);
 
-  // A temporary carries the value it was made with.
+  // A folded negation is a constant.
+  res = call("pow", std::vector<const char *>{"p", "-2.0"});
+  ASSERT_NE(res, nullptr) << err;
+  EXPECT_STREQ(res->c_text, "RatPow(RatDenoDef(p), (int)fabs(-2.0))");
+  EXPECT_EQ(res->cls, SymClass::Rational);
+
+  // A temporary's value may come from a variable: the inverse of x carries
+  // the reciprocal of its 0, which would read as infinite.
   Sym *neg = call("inv", {"-4.0"});
   ASSERT_NE(neg, nullptr) << err;
   res = call("pow", std::vector<Sym *>{arg("p"), neg});
   ASSERT_NE(res, nullptr) << err;
-  EXPECT_STREQ(res->c_text, "RatPow(RatDenoDef(p), (int)fabs((1.0 / -4.0)))");
-  EXPECT_EQ(res->cls, SymClass::Rational);
+  EXPECT_STREQ(res->c_text, "PolyPow(p, (int)(1.0 / -4.0))");
   Sym *inf = call("inv", {"0.0"});
   ASSERT_NE(inf, nullptr) << err;
-  res = call("norm", std::vector<Sym *>{arg("A"), inf});
-  ASSERT_NE(res, nullptr) << err;
-  EXPECT_STREQ(res->c_text, "MatInfNorm(A)");
+  EXPECT_EQ(call("norm", std::vector<Sym *>{arg("A"), inf}), nullptr);
 }
 
 // The value that inv gives its result stays on that result: every later

@@ -231,7 +231,7 @@ void cells(p, t)
 
 	PolySetName(PolyAssign(u, PolyPow(p, (int)sin(t))), "u");
 
-	RatSetName(RatAssign(v, RatPow(RatDenoDef(p), (int)fabs((1.0 / (- 4.0))))), "v");
+	RatSetName(RatAssign(v, RatNumeDef(PolyPow(p, (int)(1.0 / (- 4.0))))), "v");
 
 	ListFrees(list_last);
 	RatFrees(rat_last);
