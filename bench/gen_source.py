@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a large .vp source for the translator's benchmark.
 
-    gen_source.py LINES [OUT]
+    gen_source.py [--terms N] LINES [OUT]
 
 The source is a run of units: global declarations, function prototypes,
 functions and procedures whose bodies mix declarations, control flow,
@@ -9,8 +9,13 @@ assignments, operators, literals and calls of the functions written before
 them, and a main() at the end.  Each function body is made of statement
 groups from GROUPS, chosen by rotation, so consecutive functions differ.
 Add a group to GROUPS when the language gains a construct worth measuring.
-The output depends only on LINES.
+With --terms N every statement of a function body is one assignment of N
+terms instead, about TERMS_A_FUNCTION terms a function, and LINES counts
+terms rather than lines: the source holds at least that many, for
+measuring how the cost grows with the length of an expression.
+The output depends only on the arguments.
 """
+import argparse
 import sys
 
 # Locals every function declares; the groups below use them freely.
@@ -142,11 +147,45 @@ def g_io(i, v):
 GROUPS = [g_scalars, g_objects, g_for, g_while_switch, g_do, g_calls, g_index, g_builtins, g_io]
 
 
-def function(i):
+# Operands and operators of the long statements of --terms: Real scalars
+# and matrices, so that both kinds of C text grow with the expression.
+TERM_STATEMENTS = [
+    ("y", ["x", "y", "2.5", "k", "z"], [" + ", " - ", " * ", " + "]),
+    ("B", ["A", "B", "C", "B", "A"], [" + ", " - ", " + ", " * "]),
+]
+TERMS_A_FUNCTION = 4096
+
+
+def long_statement(target, operands, operators, terms, v):
+    """One assignment of `terms` terms, a few terms a line."""
+    parts = [operands[v % len(operands)]]
+    for t in range(1, terms):
+        parts.append(operators[(v + t) % len(operators)] + operands[(v + t) % len(operands)])
+    lines, line = [], f"  {target} = "
+    for t, part in enumerate(parts):
+        line += part
+        if t % 16 == 15 and t + 1 < len(parts):
+            lines.append(line)
+            line = "     "
+    lines.append(line + ";")
+    return lines
+
+
+def term_count(terms):
+    """The number of terms a function of --terms holds."""
+    return max(2, TERMS_A_FUNCTION // terms) * terms
+
+
+def function(i, terms=0):
     """Func Real f<i>(n, x, A) and the procedure q<i>(A, n) it is paired with."""
     body = []
-    for j in range(len(GROUPS) + 2):
-        body += GROUPS[(i + j) % len(GROUPS)](i, i + j)
+    if terms:
+        for j in range(max(2, TERMS_A_FUNCTION // terms)):
+            target, operands, operators = TERM_STATEMENTS[j % len(TERM_STATEMENTS)]
+            body += long_statement(target, operands, operators, terms, i + j)
+    else:
+        for j in range(len(GROUPS) + 2):
+            body += GROUPS[(i + j) % len(GROUPS)](i, i + j)
     out = [f"Func Real f{i}(n, x, A)", "  Integer n;", "  Real x;", "  Matrix A;", "{"]
     out += LOCALS + INITS + body
     out += [f"  if (y > {i % 11}) {{", "    return y;", "  }", "  return z;", "}", ""]
@@ -170,25 +209,28 @@ def main_unit(last):
     return out
 
 
-def source(lines):
+def source(lines, terms=0):
+    """A source of at least `lines` lines, or with terms, of at least that many terms."""
     out = header()
     i = 0
-    while i == 0 or len(out) < lines:
+    while i == 0 or (i * term_count(terms) < lines if terms else len(out) < lines):
         i += 1
         if i % 10 == 0:
             out += globals_unit(i)
-        out += function(i)
+        out += function(i, terms)
     out += main_unit(i)
     return "\n".join(out) + "\n"
 
 
 def main(argv):
-    if len(argv) not in (2, 3) or not argv[1].isdigit():
-        sys.stderr.write("usage: gen_source.py LINES [OUT]\n")
-        return 2
-    text = source(int(argv[1]))
-    if len(argv) == 3:
-        with open(argv[2], "w") as f:
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--terms", type=int, default=0)
+    ap.add_argument("lines", type=int)
+    ap.add_argument("out", nargs="?")
+    args = ap.parse_args(argv[1:])
+    text = source(args.lines, args.terms)
+    if args.out:
+        with open(args.out, "w") as f:
             f.write(text)
     else:
         sys.stdout.write(text)

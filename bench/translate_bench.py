@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
 """Measures the translator on large generated sources.
 
-    translate_bench.py [--vekc PATH] [--cc CC] [--lines N] [--repeat R]
+    translate_bench.py [--vekc PATH] [--cc CC] [--tcc TCC] [--lines N] [--repeat R]
 
-For each source size (N/8, N/4, N/2, N and 2N lines, from gen_source.py)
+For each source size (N/4, N/2, N, 2N and 4N lines, from gen_source.py)
 it runs `vekc -vp -nocpp` in a scratch directory and prints the lines
-translated per second and the peak resident memory of the run, and beside
-them the time the host C compiler takes for -fsyntax-only on the C file
-that was written (with the runtime headers) and the ratio of the two.
-Goals: at N lines translating takes at most a tenth of the syntax check,
-and the peak memory does not grow with the number of units.
+translated a second and the translator's peak resident memory, and beside
+them the time that `CC -fsyntax-only` takes on the C file it wrote (with
+the runtime headers) and, where tcc is installed, the time tcc takes to
+compile that C file, each with the ratio of the translation to it.  A row
+of growth follows: the microseconds a term of sources whose statements
+are assignments of 2, 32 and 512 terms.
 
-Each time is the best of R runs (default 3), each peak the greatest.
+Goals, at N lines and more: translating takes at most a tenth of the
+syntax check and translates at least 1,000,000 lines a second; a term of a
+512-term statement costs at most 1.5 times one of a 2-term statement.
+
+Every time is the best of R rounds (default 5); the commands of a size run
+in turn within a round, so that a drift of the machine's speed touches
+them alike.  The peak memory is the translator's own, read by
+/usr/bin/time (a small parent, so none of this script's pages count).
 The translator defaults to $VEKC, else build/vekc under the source tree.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -31,31 +40,41 @@ import gen_source  # noqa: E402
 # of the program tests' C compiles it.
 CC_FLAGS = ["-std=c17", "-Werror=implicit-function-declaration", "-Werror=int-conversion",
             "-Werror=incompatible-pointer-types", "-DMSVC=12", "-D_CRT_SECURE_NO_DEPRECATE=1"]
+TCC_FLAGS = ["-DMSVC=12", "-D_CRT_SECURE_NO_DEPRECATE=1"]
+TIME = "/usr/bin/time"
+GROWTH_TERMS = [2, 32, 512]
 
 
-def run_measured(argv, cwd):
-    """Runs argv in cwd; returns (status, seconds, peak RSS in KiB, stderr)."""
+def run(argv, cwd, what):
+    """Runs argv in cwd and returns its wall seconds; a failure ends the benchmark."""
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)
-    err = proc.stderr.read()
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE)
     seconds = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return proc.returncode, seconds, usage.ru_maxrss, err.decode(errors="replace")
+    if proc.returncode != 0:
+        sys.stderr.write(f"{what} failed with status {proc.returncode}:\n"
+                         f"{proc.stderr.decode(errors='replace')[:2000]}\n")
+        sys.exit(1)
+    return seconds
 
 
-def best_of(repeat, argv, cwd, what):
-    """The fastest of repeat runs and the greatest peak memory among them."""
-    times, peak = [], 0
+def peak_kib(argv, cwd):
+    """The peak resident memory of argv itself, in KiB (None without /usr/bin/time)."""
+    if not os.access(TIME, os.X_OK):
+        return None
+    with tempfile.NamedTemporaryFile("r", prefix="vekt-peak-") as out:
+        subprocess.run([TIME, "-f", "%M", "-o", out.name, *argv], cwd=cwd, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return int(out.read().split()[-1])
+
+
+def best_rounds(repeat, commands, cwd):
+    """The best time of each (argv, what) over repeat rounds that run them in turn."""
+    best = [float("inf")] * len(commands)
     for _ in range(repeat):
-        status, seconds, rss, err = run_measured(argv, cwd)
-        if status != 0:
-            sys.stderr.write(f"{what} failed with status {status}:\n{err[:2000]}\n")
-            sys.exit(1)
-        times.append(seconds)
-        peak = max(peak, rss)
-    return min(times), peak
+        for i, (argv, what) in enumerate(commands):
+            best[i] = min(best[i], run(argv, cwd, what))
+    return best
 
 
 def count_units(text):
@@ -67,40 +86,65 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--vekc", default=os.environ.get("VEKC", os.path.join(ROOT, "build", "vekc")))
     ap.add_argument("--cc", default=os.environ.get("CC", "cc"))
+    ap.add_argument("--tcc", default=shutil.which("tcc"))
     ap.add_argument("--lines", type=int, default=100000)
-    ap.add_argument("--repeat", type=int, default=3)
+    ap.add_argument("--repeat", type=int, default=5)
     args = ap.parse_args()
     if not os.access(args.vekc, os.X_OK):
         sys.exit(f"no translator at {args.vekc} (give --vekc or set VEKC)")
     vekc = os.path.abspath(args.vekc)
     include = os.path.join(ROOT, "runtime", "include")
+    translate = [vekc, "-vp", "-nocpp", "bench.vp"]
 
-    print(f"translator: {vekc}; syntax check: {args.cc} -fsyntax-only")
-    print(f"{'lines':>8} {'units':>6} {'vekc s':>8} {'lines/s':>9} {'peak KiB':>9} {'C lines':>8} {'check s':>8} "
-          f"{'ratio':>6}")
-    rows = []
     with tempfile.TemporaryDirectory(prefix="vekt-bench-") as work:
-        for lines in [args.lines // 8, args.lines // 4, args.lines // 2, args.lines, args.lines * 2]:
+        # tcc removes its output file before it writes it: never /dev/null.
+        tcc_out = os.path.join(work, "bench-tcc.o")
+        print(f"translator: {vekc}; "
+              f"syntax check: {args.cc} -fsyntax-only; tcc: {args.tcc or 'not installed'}")
+        print(f"{'lines':>8} {'units':>6} {'vekc s':>8} {'lines/s':>9} {'peak KiB':>9} {'C lines':>8} "
+              f"{'check s':>8} {'/check':>7} {'tcc s':>7} {'/tcc':>6}")
+        rows = []
+        for lines in [args.lines // 4, args.lines // 2, args.lines, args.lines * 2, args.lines * 4]:
             text = gen_source.source(lines)
             real_lines = text.count("\n")
             with open(os.path.join(work, "bench.vp"), "w") as f:
                 f.write(text)
-            seconds, peak = best_of(args.repeat, [vekc, "-vp", "-nocpp", "bench.vp"], work, "vekc")
+            run(translate, work, "vekc")
             with open(os.path.join(work, "bench.c")) as f:
                 c_lines = f.read().count("\n")
-            check, _ = best_of(args.repeat, [args.cc, "-fsyntax-only", *CC_FLAGS, "-I", include, "bench.c"], work,
-                               "the syntax check")
-            rows.append((real_lines, seconds, peak, check))
-            print(f"{real_lines:>8} {count_units(text):>6} {seconds:>8.3f} {real_lines / seconds:>9.0f} {peak:>9} "
-                  f"{c_lines:>8} {check:>8.3f} {seconds / check:>6.3f}")
+            commands = [(translate, "vekc"),
+                        ([args.cc, "-fsyntax-only", *CC_FLAGS, "-I", include, "bench.c"], "the syntax check")]
+            if args.tcc:
+                commands.append(([args.tcc, "-c", *TCC_FLAGS, "-I", include, "bench.c", "-o", tcc_out], "tcc"))
+            times = best_rounds(args.repeat, commands, work)
+            seconds, check = times[0], times[1]
+            peak = peak_kib(translate, work)
+            tcc = f"{times[2]:>7.3f} {seconds / times[2]:>6.3f}" if args.tcc else f"{'-':>7} {'-':>6}"
+            rows.append((real_lines, seconds, check))
+            print(f"{real_lines:>8} {count_units(text):>6} {seconds:>8.3f} {real_lines / seconds:>9.0f} "
+                  f"{peak if peak is not None else '-':>9} {c_lines:>8} {check:>8.3f} {seconds / check:>7.3f} {tcc}")
+
+        growth = []
+        for terms in GROWTH_TERMS:
+            text = gen_source.source(200000, terms)
+            with open(os.path.join(work, "bench.vp"), "w") as f:
+                f.write(text)
+            functions = sum(1 for line in text.splitlines() if line.startswith("Func Real f"))
+            seconds = best_rounds(args.repeat, [(translate, "vekc")], work)[0]
+            growth.append(seconds * 1e6 / (functions * gen_source.term_count(terms)))
+        print("growth: " + ", ".join(f"{terms} terms {us:.3f} us a term" for terms, us in zip(GROWTH_TERMS, growth)))
 
     print()
-    lines, seconds, _, check = rows[3]
-    ratio = seconds / check
-    print(f"{lines} lines: translation / syntax check = {ratio:.3f} "
-          f"(goal at most 0.100: {'met' if ratio <= 0.1 else 'missed'})")
-    first, last = rows[0][2], rows[-1][2]
-    print(f"peak memory: {first} -> {last} KiB (x{last / first:.2f}) for x{rows[-1][0] / rows[0][0]:.0f} the lines")
+    for lines, seconds, check in rows:
+        if lines < args.lines:
+            continue
+        ratio, speed = seconds / check, lines / seconds
+        print(f"{lines} lines: translation / syntax check = {ratio:.3f} (goal at most 0.100: "
+              f"{'met' if ratio <= 0.1 else 'missed'}); {speed:.0f} lines a second (goal at least 1000000: "
+              f"{'met' if speed >= 1e6 else 'missed'})")
+    spread = growth[-1] / growth[0]
+    print(f"a term at {GROWTH_TERMS[-1]} terms costs x{spread:.2f} one at {GROWTH_TERMS[0]} (goal at most 1.5: "
+          f"{'met' if spread <= 1.5 else 'missed'})")
 
 
 if __name__ == "__main__":
