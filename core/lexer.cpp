@@ -405,8 +405,8 @@ int read_name(int c) {
   }
   name[n] = '\0';
   string_ungetc();
-  Sym *sym = SymLookup(name);
-  if (!sym) sym = SymNameDef(name);
+  NameEntry *entry = SymNameEntry(name, static_cast<size_t>(n));
+  Sym *sym = entry->newest ? entry->newest : SymNameDefEntry(entry);
   yylval.sym = sym;
   end_operand();
   return name_token(sym);

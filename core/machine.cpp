@@ -104,7 +104,9 @@ int parse_loop() {
     while (yyparse() != 0) {
       prog_execute(prog_base);
       prog_reset();
+      SymUnitEnd();
     }
+    SymUnitEnd();
     return 0;
   } catch (const TranslationAbort &) {
     recover_from_abort();
@@ -120,6 +122,7 @@ void recover_from_abort() {
     SymScopeUnwind();
   } catch (const TranslationAbort &) {
   }
+  SymUnitEnd();
 }
 
 void emit_indent(int n) {

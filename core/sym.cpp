@@ -3,10 +3,8 @@
 
 #include <array>
 #include <cstring>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
+#include "core/arena.h"
 #include "core/call.h"
 #include "core/classes.h"
 #include "core/diag.h"
@@ -110,52 +108,106 @@ constexpr NameValue constant_table[] = {
     {"PI", 3.141592653589793},
 };
 
-// The name index: for each C text, the newest symbol of that text; the
-// others follow through same_older in the order of the list.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-// The index's nodes come and go with every temporary: a free list keeps
-// them instead of giving each back to the heap.
-template <class T>
-struct NodePool {
-  using value_type = T;
-  NodePool() = default;
-  template <class U>
-  NodePool(const NodePool<U> &) {}
-  T *allocate(size_t n) {
-    if (n != 1) return std::allocator<T>().allocate(n);
-    if (!free_nodes()) return std::allocator<T>().allocate(1);
-    FreeNode *node = free_nodes();
-    free_nodes() = node->next;
-    return reinterpret_cast<T *>(node);
-  }
-  void deallocate(T *p, size_t n) {
-    if (n != 1) return std::allocator<T>().deallocate(p, n);
-    FreeNode *node = reinterpret_cast<FreeNode *>(p);
-    node->next = free_nodes();
-    free_nodes() = node;
-  }
-  bool operator==(const NodePool &) const { return true; }
+// ---- memory ----
 
- private:
-  union FreeNode {
-    FreeNode *next;
-    alignas(T) unsigned char storage[sizeof(T)];
-  };
-  static FreeNode *&free_nodes() {
-    static FreeNode *head = nullptr;
-    return head;
-  }
-};
+// Texts of the symbols made during the current unit come from unit_memory,
+// given back at the unit's end; the texts of the symbols that outlive
+// their unit, and the names, lie in lasting_memory.  Records come from a
+// slab; a record released during its unit is reused only after the unit,
+// so that the list of the unit's symbols stays walkable.
+Arena unit_memory;
+Arena lasting_memory;
+Slab sym_records{sizeof(Sym), 256};
+Sym *unit_syms = nullptr;
 
-// The keys are views of the indexed symbols' own C texts, so that filing a
-// symbol copies no text; a key always views the text of the symbol it
-// maps to.
-std::unordered_map<std::string_view, Sym *, TextHash, std::equal_to<std::string_view>,
-                   NodePool<std::pair<const std::string_view, Sym *>>>
-    name_index;
+constexpr uint8_t TEXT_C = 1, TEXT_REF = 2, TEXT_DISP = 4;
+
+// A copy of text where the symbol's texts live; bit tells which text it
+// becomes.
+char *sym_text_copy(Sym *sym, const char *text, uint8_t bit) {
+  if (!text) text = "";
+  if (sym->in_unit) {
+    sym->unit_texts |= bit;
+    return arena_strdup(unit_memory, text);
+  }
+  sym->unit_texts &= static_cast<uint8_t>(~bit);
+  return arena_strdup(lasting_memory, text);
+}
+
+// ---- the table of names ----
+
+// Letters, digits and '_' as the lexer reads names.
+constexpr bool name_char(unsigned char c) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The length of text when it is a name, else 0; *hash gets its hash.
+size_t name_length(const char *text, uint32_t *hash) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  if (!name_char(*p) || (*p >= '0' && *p <= '9')) return 0;
+  uint32_t h = 2166136261u;
+  for (; *p; ++p) {
+    if (!name_char(*p)) return 0;
+    h = (h ^ *p) * 16777619u;
+  }
+  *hash = h;
+  return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+}
+
+uint32_t name_hash(const char *text, size_t n) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
+  return h;
+}
+
+// Open addressing with linear probing; the table is never more than half
+// full.  Entries are never removed, so the lexer may keep them.
+struct NameTable {
+  NameEntry **slots = nullptr;
+  uint32_t mask = 0;
+  uint32_t count = 0;
+};
+NameTable names;
+
+NameEntry **name_slot(const char *text, size_t n, uint32_t hash) {
+  for (uint32_t i = hash & names.mask;; i = (i + 1) & names.mask) {
+    NameEntry **slot = &names.slots[i];
+    NameEntry *e = *slot;
+    if (!e || (e->hash == hash && e->length == n && memcmp(e->text, text, n) == 0)) return slot;
+  }
+}
+
+void names_grow() {
+  uint32_t size = names.slots ? (names.mask + 1) * 2 : 1024;
+  NameEntry **old = names.slots;
+  uint32_t old_size = old ? names.mask + 1 : 0;
+  names.slots = static_cast<NameEntry **>(emalloc(static_cast<int>(size * sizeof(NameEntry *))));
+  memset(names.slots, 0, size * sizeof(NameEntry *));
+  names.mask = size - 1;
+  for (uint32_t i = 0; i < old_size; ++i)
+    if (old[i]) *name_slot(old[i]->text, old[i]->length, old[i]->hash) = old[i];
+  if (old) efree(old);
+}
+
+NameEntry *name_find(const char *text, size_t n, uint32_t hash) {
+  if (!names.slots) return nullptr;
+  return *name_slot(text, n, hash);
+}
+
+NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
+  if (2 * (names.count + 1) > names.mask + 1) names_grow();
+  NameEntry **slot = name_slot(text, n, hash);
+  if (!*slot) {
+    NameEntry *e = static_cast<NameEntry *>(arena_alloc(lasting_memory, sizeof(NameEntry)));
+    e->newest = nullptr;
+    e->text = arena_strndup(lasting_memory, text, n);
+    e->length = static_cast<uint32_t>(n);
+    e->hash = hash;
+    *slot = e;
+    ++names.count;
+  }
+  return *slot;
+}
 
 // True when a lies newer than b in the symbol list.
 bool lies_newer(const Sym *a, const Sym *b) {
@@ -165,30 +217,20 @@ bool lies_newer(const Sym *a, const Sym *b) {
 }
 
 void index_remove(Sym *sym) {
+  if (!sym->name) return;
   if (sym->same_older) sym->same_older->same_newer = sym->same_newer;
-  if (sym->same_newer) {
-    sym->same_newer->same_older = sym->same_older;
-  } else {
-    auto node = name_index.extract(std::string_view(sym->c_text));
-    if (sym->same_older) {
-      node.key() = sym->same_older->c_text;
-      node.mapped() = sym->same_older;
-      name_index.insert(std::move(node));
-    }
-  }
+  if (sym->same_newer) sym->same_newer->same_older = sym->same_older;
+  else sym->name->newest = sym->same_older;
   sym->same_older = sym->same_newer = nullptr;
+  sym->name = nullptr;
 }
 
-// Files sym under its C text at its place in the list order.  A new symbol
+// Files sym under its name at its place in the list order.  A new symbol
 // is the newest, so the walk ends at once but for a moved or renamed one.
-void index_insert(Sym *sym) {
-  auto it = name_index.find(std::string_view(sym->c_text));
-  if (it == name_index.end()) {
-    name_index.emplace(sym->c_text, sym);
-    return;
-  }
+void index_insert_entry(Sym *sym, NameEntry *e) {
+  sym->name = e;
   Sym *newer = nullptr;
-  Sym *older = it->second;
+  Sym *older = e->newest;
   while (older && lies_newer(older, sym)) {
     newer = older;
     older = older->same_older;
@@ -196,14 +238,17 @@ void index_insert(Sym *sym) {
   sym->same_newer = newer;
   sym->same_older = older;
   if (older) older->same_newer = sym;
-  if (newer) {
-    newer->same_older = sym;
-  } else {
-    auto node = name_index.extract(it);
-    node.key() = sym->c_text;
-    node.mapped() = sym;
-    name_index.insert(std::move(node));
-  }
+  if (newer) newer->same_older = sym;
+  else e->newest = sym;
+}
+
+// Files sym when its C text is a name; the text becomes the name's own.
+void index_insert(Sym *sym) {
+  uint32_t hash;
+  size_t n = name_length(sym->c_text, &hash);
+  if (!n) return;
+  NameEntry *e = name_intern(sym->c_text, n, hash);
+  index_insert_entry(sym, e);
 }
 
 void unlink_sym(Sym *sym) {
@@ -213,38 +258,55 @@ void unlink_sym(Sym *sym) {
   sym->older = sym->newer = nullptr;
 }
 
-// The three texts of a new symbol are one copy of its name until one of
-// them is replaced; a text is given back when no other field of the
-// symbol still points to it.
-bool text_shared(const Sym *sym, const char *const *field) {
-  return (field != &sym->c_text && *field == sym->c_text) || (field != &sym->c_ref && *field == sym->c_ref) ||
-         (field != &sym->disp_text && *field == sym->disp_text);
-}
-
-void replace_text(Sym *sym, char *&field, const char *text) {
-  char *copy = StringDup(text ? text : "");
-  if (!text_shared(sym, &field)) efree(field);
-  field = copy;
-}
-
-}  // namespace
-
-Sym *SymDef(const char *name, int code, const void *value) {
-  Sym *sym = static_cast<Sym *>(emalloc(sizeof(Sym)));
-  sym->c_text = StringDup(name);
-  sym->c_ref = sym->c_text;
-  sym->disp_text = sym->c_text;
+// A new record, the newest of the list, with its three texts the same.
+Sym *new_sym(char *text) {
+  Sym *sym = static_cast<Sym *>(slab_alloc(sym_records));
+  sym->c_text = sym->c_ref = sym->disp_text = text;
   sym->static_flag = 0;
   sym->kind = 0;
   sym->cls = 0;
   sym->value.p = nullptr;
   sym->older = sym_head;
   sym->newer = nullptr;
+  sym->name = nullptr;
   sym->same_older = sym->same_newer = nullptr;
+  sym->unit_next = unit_syms;
+  unit_syms = sym;
+  sym->unit_texts = 0;
+  sym->in_unit = true;
+  sym->released = false;
   if (sym_head) sym_head->newer = sym;
   sym_head = sym;
-  index_insert(sym);
+  return sym;
+}
+
+}  // namespace
+
+// A name's texts are the name table's own; any other text is copied once
+// for all three.
+Sym *SymDef(const char *name, int code, const void *value) {
+  uint32_t hash;
+  size_t n = name_length(name, &hash);
+  Sym *sym;
+  if (n) {
+    NameEntry *e = name_intern(name, n, hash);
+    sym = new_sym(const_cast<char *>(e->text));
+    index_insert_entry(sym, e);
+  } else {
+    sym = new_sym(arena_strdup(unit_memory, name));
+    sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP;
+  }
   return SymSet(sym, code, value);
+}
+
+NameEntry *SymNameEntry(const char *text, size_t n) { return name_intern(text, n, name_hash(text, n)); }
+
+Sym *SymNameDefEntry(NameEntry *entry) {
+  Sym *sym = new_sym(const_cast<char *>(entry->text));
+  index_insert_entry(sym, entry);
+  sym->kind = sym->cls = SymKind::NewName;
+  sym->value.d = 0.0;
+  return sym;
 }
 
 Sym *SymIntDef(const char *name, int code, int value) { return SymDef(name, code, &value); }
@@ -281,8 +343,14 @@ Sym *SymSet(Sym *sym, int code, const void *value) {
 }
 
 Sym *SymLookup(const char *name) {
-  auto it = name_index.find(std::string_view(name));
-  return it == name_index.end() ? nullptr : it->second;
+  uint32_t hash;
+  if (size_t n = name_length(name, &hash)) {
+    NameEntry *e = name_find(name, n, hash);
+    return e ? e->newest : nullptr;
+  }
+  for (Sym *s = sym_head; s; s = s->older)
+    if (strcmp(s->c_text, name) == 0) return s;
+  return nullptr;
 }
 
 Sym *SymSetClass(Sym *sym, int cls) {
@@ -302,31 +370,54 @@ Sym *SymSetStatic(Sym *sym, int flag) {
 
 Sym *SymSetCText(Sym *sym, const char *text) {
   index_remove(sym);
-  replace_text(sym, sym->c_text, text);
+  sym->c_text = sym_text_copy(sym, text, TEXT_C);
   index_insert(sym);
   return sym;
 }
 
 Sym *SymSetCRef(Sym *sym, const char *text) {
-  replace_text(sym, sym->c_ref, text);
+  sym->c_ref = sym_text_copy(sym, text, TEXT_REF);
   return sym;
 }
 
 Sym *SymSetText(Sym *sym, const char *text) {
-  replace_text(sym, sym->disp_text, text);
+  sym->disp_text = sym_text_copy(sym, text, TEXT_DISP);
   return sym;
 }
 
 void SymUndef(Sym *sym) {
   index_remove(sym);
   unlink_sym(sym);
-  if (sym->c_ref != sym->c_text) efree(sym->c_ref);
-  if (sym->disp_text != sym->c_text && sym->disp_text != sym->c_ref) efree(sym->disp_text);
-  efree(sym->c_text);
   SymValueUndef(sym);
   sym->kind = 0;
   sym->cls = 0;
-  efree(sym);
+  if (sym->in_unit) sym->released = true;
+  else slab_free(sym_records, sym);
+}
+
+void SymUnitEnd() {
+  for (Sym *sym = unit_syms; sym;) {
+    Sym *next = sym->unit_next;
+    if (sym->released) {
+      slab_free(sym_records, sym);
+    } else {
+      // A text shared by two fields is copied once.
+      char *old_c = sym->c_text, *old_ref = sym->c_ref;
+      if (sym->unit_texts & TEXT_C) sym->c_text = arena_strdup(lasting_memory, old_c);
+      if (sym->unit_texts & TEXT_REF)
+        sym->c_ref = old_ref == old_c ? sym->c_text : arena_strdup(lasting_memory, old_ref);
+      if (sym->unit_texts & TEXT_DISP)
+        sym->disp_text = sym->disp_text == old_c   ? sym->c_text
+                         : sym->disp_text == old_ref ? sym->c_ref
+                                                     : arena_strdup(lasting_memory, sym->disp_text);
+      sym->unit_texts = 0;
+      sym->in_unit = false;
+      sym->unit_next = nullptr;
+    }
+    sym = next;
+  }
+  unit_syms = nullptr;
+  arena_reset(unit_memory);
 }
 
 void SymUndefFrom(Sym *sym) {
@@ -410,7 +501,10 @@ Sym *SymRatTmpDef(const char *name, Rational *model) {
 
 void SymTopDef() {
   sym_head = nullptr;
-  name_index.clear();
+  if (names.slots) {
+    memset(names.slots, 0, (names.mask + 1) * sizeof(NameEntry *));
+    names.count = 0;
+  }
   sym_top = SymRealDef("TOPSYM", SymCode::ConstReal, 0.0);
 }
 

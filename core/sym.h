@@ -1,10 +1,14 @@
 // The symbol table: one doubly linked list of Sym records from the head
 // TOPSYM (oldest) to sym_head (newest).  Every name, literal, constant,
 // keyword, function and intermediate result is a Sym.  A lookup finds the
-// newest symbol of a C text, so a later symbol hides an earlier one; an
-// index by C text keeps lookups from walking the whole list.
+// newest symbol of a C text, so a later symbol hides an earlier one.  The
+// symbols whose C text is a name (letters, digits and '_', not beginning
+// with a digit) are also filed in a table of names, so that looking a name
+// up does not walk the list; the texts of literals and temporaries never
+// are, and a lookup of such a text walks the list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/codes.h"
@@ -24,6 +28,18 @@ union SymValue {
   void *p;
 };
 
+struct Sym;
+
+// One name of the table of names, kept for the whole run once it has been
+// seen: its text and the newest symbol of that C text (null when none is
+// alive).
+struct NameEntry {
+  Sym *newest;
+  const char *text;
+  uint32_t length;
+  uint32_t hash;
+};
+
 struct Sym {
   char *c_text;     // the C expression that yields the value; the lookup key
   char *c_ref;      // the C variable that holds it
@@ -34,9 +50,17 @@ struct Sym {
   SymValue value;
   Sym *older;
   Sym *newer;
-  // The name index: the other symbols of the same c_text, newest first.
+  // The table of names: the name of c_text (null when c_text is no name)
+  // and the other symbols of that name, newest first.
+  NameEntry *name;
   Sym *same_older;
   Sym *same_newer;
+  // The symbols made during the current unit, whose texts may lie in the
+  // unit's memory: the next of them, and which of the three texts do.
+  Sym *unit_next;
+  uint8_t unit_texts;
+  bool in_unit;
+  bool released;
 };
 
 // Creation codes (beside the class codes 1 to 10 and the kinds above) that
@@ -82,6 +106,11 @@ Sym *SymNameDef(const char *name);
 // keep the pointer (an object, a function's record, a handler).
 Sym *SymSet(Sym *sym, int code, const void *value);
 Sym *SymLookup(const char *name);
+// The entry of the name of n characters at text, made when it is new, so
+// that the lexer looks each name up without copying it.
+NameEntry *SymNameEntry(const char *text, size_t n);
+// A new name (kind and class NewName) whose texts are the entry's text.
+Sym *SymNameDefEntry(NameEntry *entry);
 Sym *SymSetClass(Sym *sym, int cls);
 Sym *SymSetKind(Sym *sym, int kind);
 Sym *SymSetStatic(Sym *sym, int flag);
@@ -121,6 +150,10 @@ void SymScopeEnd();
 void SymScopeUnwind();
 // True when sym was made inside the current definition (newer than the mark).
 bool SymInScope(const Sym *sym);
+// The end of a top-level unit: the texts of the symbols made during it
+// that outlive it move to memory that lasts, the records of those that did
+// not are reused, and the unit's memory is given back.
+void SymUnitEnd();
 // The keywords, class keywords and constants, then the built-in table
 // (ended by a row without a name).
 void SymTableInit(const BuiltinEntry *builtins);
