@@ -1,6 +1,7 @@
 // The lexer: the string input layer and the token reader.
 #include "core/lexer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -28,9 +29,72 @@ namespace {
 // outlives a reset of the lexer: src_path may still point at it.
 char *marker_name = nullptr;
 
+// The string input in one buffer: the previous text [prev, cur), the
+// current one [cur, end) with the cursor pos, and behind them the bytes of
+// the file read ahead [raw, raw_end), which become texts as fgets would
+// cut them: up to a line end or INPUT_TEXT_MAX - 1 bytes, whichever comes
+// first, the text ending at a NUL byte, a CR LF ending as LF.
+struct Input {
+  char *buf = nullptr;
+  size_t size = 0;
+  size_t prev = 0, cur = 0, end = 0, pos = 0;
+  size_t raw = 0, raw_end = 0;
+  FILE *raw_file = nullptr;  // the file the bytes read ahead come from
+  bool by_lines = false;     // a file that cannot give back what was read ahead
+};
+Input in;
+
+constexpr size_t READ_BLOCK = 64 * 1024;
+constexpr size_t TEXT_LIMIT = INPUT_TEXT_MAX - 1;
+
+void input_reserve(size_t size) {
+  if (size <= in.size) return;
+  size_t grown = in.size ? in.size : READ_BLOCK + 4 * INPUT_TEXT_MAX;
+  while (grown < size) grown *= 2;
+  in.buf = static_cast<char *>(in.buf ? erealloc(in.buf, static_cast<int>(grown)) : emalloc(static_cast<int>(grown)));
+  in.size = grown;
+}
+
+// Moves the previous text, the current one and what follows to the front.
+void input_compact() {
+  size_t shift = in.prev;
+  if (!shift) return;
+  memmove(in.buf, in.buf + shift, in.raw_end - shift);
+  in.prev = 0;
+  in.cur -= shift;
+  in.end -= shift;
+  in.pos -= shift;
+  in.raw -= shift;
+  in.raw_end -= shift;
+}
+
+// The current text becomes the previous one, and the n bytes at text (no
+// part of the buffer, or the bytes read ahead) the current one, with the
+// cursor at its start.
+void place_text(const char *text, size_t n, bool read_ahead) {
+  if (!read_ahead) input_compact();
+  size_t at = in.end;
+  if (in.raw == in.raw_end) {
+    input_reserve(at + n);
+    in.raw = in.raw_end = at + n;
+  } else if (!read_ahead && at + n > in.raw) {
+    size_t shift = at + n - in.raw;
+    input_reserve(in.raw_end + shift);
+    memmove(in.buf + in.raw + shift, in.buf + in.raw, in.raw_end - in.raw);
+    in.raw += shift;
+    in.raw_end += shift;
+  }
+  if (n && text != in.buf + at) memmove(in.buf + at, text, n);
+  in.prev = in.cur;
+  in.cur = at;
+  in.end = at + n;
+  in.pos = at;
+}
+
 // Reads the next line of a file, as a text-mode read does: a line end
 // written as CR LF comes as LF.  A terminal is read through the console
-// line editor; a standard input that is no terminal is read like a file.
+// line editor; a standard input that is no terminal is read like a file,
+// but a line at a time.
 bool read_line(FILE *file, char *line) {
   if (file == stdin && isatty(fileno(stdin))) {
     const char *typed = read_console_line(lexer.prompt_buf);
@@ -47,31 +111,84 @@ bool read_line(FILE *file, char *line) {
   return true;
 }
 
+// A file is read ahead only when what was read ahead can be given back:
+// a regular file other than the standard input.
+bool reads_by_lines(FILE *file) {
+  struct stat st;
+  return file == stdin || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode);
+}
+
+// The next text of a file; false when the file has none.
+bool refill(FILE *file) {
+  if (file != in.raw_file) {
+    in.raw = in.raw_end = in.end;
+    in.raw_file = file;
+    in.by_lines = reads_by_lines(file);
+  }
+  if (in.by_lines) {
+    char line[INPUT_TEXT_MAX];
+    if (!read_line(file, line)) return false;
+    place_text(line, strlen(line), false);
+    return true;
+  }
+  if (in.raw_end - in.raw < TEXT_LIMIT) {
+    input_compact();
+    for (;;) {
+      input_reserve(in.raw_end + READ_BLOCK);
+      size_t got = fread(in.buf + in.raw_end, 1, in.size - in.raw_end, file);
+      in.raw_end += got;
+      if (got == 0 || in.raw_end - in.raw >= TEXT_LIMIT) break;
+    }
+  }
+  size_t avail = in.raw_end - in.raw;
+  if (!avail) return false;
+  char *line = in.buf + in.raw;
+  size_t limit = avail < TEXT_LIMIT ? avail : TEXT_LIMIT;
+  const char *nl = static_cast<const char *>(memchr(line, '\n', limit));
+  size_t taken = nl ? static_cast<size_t>(nl - line) + 1 : limit;
+  const char *nul = static_cast<const char *>(memchr(line, '\0', taken));
+  size_t n = nul ? static_cast<size_t>(nul - line) : taken;
+  if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
+    line[n - 2] = '\n';
+    --n;
+  }
+  in.raw += taken;
+  place_text(line, n, true);
+  return true;
+}
+
 }  // namespace
 
-const char *string_buffer() { return lexer.input_buf; }
+const char *string_buffer() {
+  static std::string text;
+  text.assign(in.buf ? in.buf + in.prev : "", in.end - in.prev);
+  return text.c_str();
+}
 
 void lexer_reset() {
   if (src_file) fseek(src_file, 0, SEEK_END);
   lexer = LexerState{};
+  in.prev = in.cur = in.end = in.pos = in.raw = in.raw_end = 0;
+  in.raw_file = nullptr;
+}
+
+void lexer_input_done() {
+  if (in.raw_file && in.raw_end > in.raw) fseek(in.raw_file, -static_cast<long>(in.raw_end - in.raw), SEEK_CUR);
+  in.raw = in.raw_end = in.end;
+  in.raw_file = nullptr;
 }
 
 int set_string(const char *text) {
   size_t n = strlen(text);
   if (n >= INPUT_TEXT_MAX) error_message("set_string(...)", "String is too long", 1);
-  size_t prev = strlen(lexer.input_prev);
-  memcpy(lexer.input_buf, lexer.input_prev, prev);
-  memcpy(lexer.input_buf + prev, text, n + 1);
-  lexer.input_cur = static_cast<int>(prev);
-  lexer.input_end = static_cast<int>(prev + n);
-  memcpy(lexer.input_prev, text, n + 1);
+  place_text(text, n, false);
   return static_cast<int>(n);
 }
 
 int string_getc() {
-  if (lexer.input_cur < lexer.input_end) {
+  if (in.pos < in.end) {
     lexer.read_hit_end = false;
-    return static_cast<unsigned char>(lexer.input_buf[lexer.input_cur++]);
+    return static_cast<unsigned char>(in.buf[in.pos++]);
   }
   lexer.read_hit_end = true;
   return -1;
@@ -79,7 +196,7 @@ int string_getc() {
 
 void string_ungetc() {
   if (lexer.read_hit_end) return;
-  if (lexer.input_cur > 0) --lexer.input_cur;
+  if (in.pos > in.prev) --in.pos;
 }
 
 void discard_input_line() {
@@ -96,21 +213,34 @@ void discard_input_line() {
 int input_getc(FILE *file) {
   int c = string_getc();
   if (c == -1) {
-    char line[INPUT_TEXT_MAX];
-    if (!file || !read_line(file, line)) {
+    if (!file || !refill(file)) {
       lexer.last_char = -1;
       return -1;
     }
-    set_string(line);
     c = string_getc();
   }
   lexer.last_char = c;
   return c;
 }
 
+namespace {
+
+// input_getc of the source, the common case without a call.
+inline int next_char() {
+  if (in.pos < in.end) {
+    lexer.read_hit_end = false;
+    int c = static_cast<unsigned char>(in.buf[in.pos++]);
+    lexer.last_char = c;
+    return c;
+  }
+  return input_getc(src_file);
+}
+
+}  // namespace
+
 int skip_blanks() {
   int c;
-  do c = input_getc(src_file);
+  do c = next_char();
   while (c == ' ' || c == '\t');
   return c;
 }
@@ -118,7 +248,7 @@ int skip_blanks() {
 int skip_white() {
   int c;
   for (;;) {
-    c = input_getc(src_file);
+    c = next_char();
     if (c == '\n') {
       ++line_no;
       lexer.prompt_needed = 1;
@@ -161,7 +291,7 @@ int insert_comma() {
 void skip_block_comment() {
   int prev = 0;
   for (;;) {
-    int c = input_getc(src_file);
+    int c = next_char();
     if (c == -1) return;
     if (c == '\n') {
       ++line_no;
@@ -174,7 +304,7 @@ void skip_block_comment() {
 
 void skip_line_comment() {
   int c;
-  do c = input_getc(src_file);
+  do c = next_char();
   while (c != '\n' && c != -1);
   ++line_no;
   lexer.at_line_start = 1;
@@ -191,13 +321,13 @@ void set_marker_name(const std::string &name) {
 // "# N" or "#line N".  A line that begins with '#' and 'l' but does not
 // go on with "ine" loses the characters read so far.
 bool marker_word() {
-  int c = input_getc(src_file);
+  int c = next_char();
   if (c != 'l') {
     string_ungetc();
     return true;
   }
   for (const char *rest = "ine"; *rest; ++rest) {
-    c = input_getc(src_file);
+    c = next_char();
     if (c != *rest) {
       string_ungetc();
       return false;
@@ -296,11 +426,11 @@ int dot_token(const DotRule &rule, int token) {
 }
 
 int read_dot() {
-  int c2 = input_getc(src_file);
+  int c2 = next_char();
   for (const DotRule &rule : dot_rules) {
     if (rule.second != c2) continue;
     if (rule.third) {
-      if (input_getc(src_file) == rule.third) return dot_token(rule, rule.token_with_third);
+      if (next_char() == rule.third) return dot_token(rule, rule.token_with_third);
       if (rule.error) compile_error(rule.error, nullptr);
       string_ungetc();
     }
@@ -401,7 +531,7 @@ int read_name(int c) {
       compile_error("Name too long", name);
     }
     name[n++] = static_cast<char>(c);
-    c = input_getc(src_file);
+    c = next_char();
   }
   name[n] = '\0';
   string_ungetc();
@@ -420,7 +550,7 @@ int read_string() {
   int n = 0;
   int prev = 0;
   for (;;) {
-    int c = input_getc(src_file);
+    int c = next_char();
     if (c == '\n' || c == -1) compile_error("Missing quote", "");
     if (c == '"' && prev != '\\') break;
     if (n == INPUT_TEXT_MAX - 1) {
@@ -481,13 +611,13 @@ bool well_formed_decimal(const std::string &text) {
 int read_decimal(std::string text) {
   bool exponent = false;
   for (;;) {
-    int c = input_getc(src_file);
+    int c = next_char();
     if (is_digit(c) || (!exponent && c == '.')) {
       text += static_cast<char>(c);
     } else if (!exponent && (c == 'e' || c == 'E')) {
       text += static_cast<char>(c);
       exponent = true;
-      c = input_getc(src_file);
+      c = next_char();
       if (c == '+' || c == '-' || is_digit(c)) text += static_cast<char>(c);
       else string_ungetc();
     } else {
@@ -505,14 +635,14 @@ int read_decimal(std::string text) {
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction
 // or exponent (0.5, 017.5), or else octal.
 int read_zero_number() {
-  int c = input_getc(src_file);
+  int c = next_char();
   std::string text = "0";
   if (c == 'x' || c == 'X') {
-    for (c = input_getc(src_file); isxdigit(c); c = input_getc(src_file)) text += static_cast<char>(c);
+    for (c = next_char(); isxdigit(c); c = next_char()) text += static_cast<char>(c);
     string_ungetc();
     return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
   }
-  for (; is_digit(c); c = input_getc(src_file)) text += static_cast<char>(c);
+  for (; is_digit(c); c = next_char()) text += static_cast<char>(c);
   string_ungetc();
   if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
   if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
@@ -528,7 +658,7 @@ int read_number(int c) {
 
 int skip_comments() {
   for (;;) {
-    int c = input_getc(src_file);
+    int c = next_char();
     if (c == '*') {
       skip_block_comment();
     } else if (c == '/') {
@@ -549,7 +679,7 @@ int skip_comments() {
 }
 
 int follow_operator(int c) {
-  int c2 = input_getc(src_file);
+  int c2 = next_char();
   for (const PairRule &rule : pair_rules) {
     if (rule.first == c && rule.second == c2) {
       if (rule.operand_next) lexer.expect_operand = 1;
@@ -567,13 +697,13 @@ void line_directive() {
   int c = skip_blanks();
   if (is_digit(c)) {
     long number = 0;
-    for (; is_digit(c); c = input_getc(src_file))
+    for (; is_digit(c); c = next_char())
       if (number < INT_MAX / 10) number = number * 10 + (c - '0');
     string_ungetc();
     c = skip_blanks();
     if (c == '"') {
       std::string name;
-      for (c = input_getc(src_file); c != '"' && c != '\n' && c != -1; c = input_getc(src_file)) {
+      for (c = next_char(); c != '"' && c != '\n' && c != -1; c = next_char()) {
         // A run of backslashes stands for one.
         if (c == '\\' && !name.empty() && name.back() == '\\') continue;
         name += static_cast<char>(c);
@@ -584,7 +714,7 @@ void line_directive() {
       }
     }
   }
-  while (c != '\n' && c != -1) c = input_getc(src_file);
+  while (c != '\n' && c != -1) c = next_char();
   lexer.prompt_needed = 1;
   lexer.at_line_start = 1;
   set_string("");

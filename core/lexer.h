@@ -21,15 +21,7 @@ struct LexerState {
   int last_char = '\n';    // the last character read
   int stmt_counter = 1;    // the statement number the console prompt shows
   char prompt_buf[12] = {};  // " VeKT (n) " for the standard input
-  // The string input: the previous text followed by the current one, so
-  // that a character can be put back even right after a refill; a copy of
-  // the current text; the unread part of the current text, as offsets
-  // into input_buf; whether the last read found the end of the input.
-  char input_buf[2 * INPUT_TEXT_MAX] = {};
-  char input_prev[INPUT_TEXT_MAX] = {};
-  int input_cur = 0;
-  int input_end = 0;
-  bool read_hit_end = false;
+  bool read_hit_end = false;  // the last read found the end of the input
 };
 extern LexerState lexer;
 
@@ -37,12 +29,22 @@ extern LexerState lexer;
 // source is read, and gives the lexer its start state.
 void lexer_reset();
 
+// The parse of a file has ended: what was read ahead of it is given back,
+// so that the file stands just behind the last text taken, as if it had
+// been read a line at a time, and the next file is read afresh.
+void lexer_input_done();
+
 // A line marker sets src_path (the name that messages show) to the
 // lexer's own copy of the file name it gives; the lexer frees that copy
 // when the next marker replaces it.
 
-// String input.  set_string loads the next text behind the current one;
-// input_getc refills from the file when the text is used up.
+// String input: the texts of the input one after the other, each at most
+// one line of INPUT_TEXT_MAX - 1 characters, the current one behind the
+// previous one, so that a character can be put back even right after a
+// refill.  set_string loads the next text behind the current one;
+// input_getc refills from the file when the text is used up, with the
+// next line of the file (a longer line comes in pieces), read ahead in
+// large blocks.
 int set_string(const char *text);
 int string_getc();
 void string_ungetc();

@@ -107,6 +107,7 @@ int parse_loop() {
       SymUnitEnd();
     }
     SymUnitEnd();
+    lexer_input_done();
     return 0;
   } catch (const TranslationAbort &) {
     recover_from_abort();
