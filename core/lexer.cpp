@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -442,10 +443,16 @@ int read_dot() {
   return read_number('.');
 }
 
+// The rule of each character (null for a character of no token), so that
+// the dispatch is one look-up.
+const std::array<const CharRule *, 256> char_rule_of = [] {
+  std::array<const CharRule *, 256> rules{};
+  for (const CharRule &r : char_rules) rules[static_cast<unsigned char>(r.c)] = &r;
+  return rules;
+}();
+
 int read_single(int c) {
-  const CharRule *rule = nullptr;
-  for (const CharRule &r : char_rules)
-    if (r.c == c) rule = &r;
+  const CharRule *rule = char_rule_of[static_cast<unsigned char>(c)];
   if (!rule) {
     char msg[64];
     snprintf(msg, sizeof msg, "Undefined Character '%c'(%0x)", c, c);
@@ -521,8 +528,36 @@ int name_token(Sym *sym) {
   return cls;
 }
 
+// Letters, digits and '_'.
+const std::array<bool, 256> name_chars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c) chars[c] = is_name_char(c);
+  return chars;
+}();
+
+// The newest symbol of the name, or a new name.
+int name_symbol_token(NameEntry *entry) {
+  Sym *sym = entry->newest ? entry->newest : SymNameDefEntry(entry);
+  yylval.sym = sym;
+  end_operand();
+  return name_token(sym);
+}
+
 int read_name(int c) {
   if (comma_due()) return insert_comma();
+  // The common case: the name and the character behind it lie in the
+  // current text, where c was read last.  That character is read and put
+  // back, as the loop below does.
+  const char *first = in.buf + in.pos - 1;
+  const char *end = in.buf + in.end;
+  const char *p = first + 1;
+  while (p < end && name_chars[static_cast<unsigned char>(*p)]) ++p;
+  if (p < end) {
+    in.pos = static_cast<size_t>(p - in.buf);
+    lexer.last_char = static_cast<unsigned char>(*p);
+    lexer.read_hit_end = false;
+    return name_symbol_token(SymNameEntry(first, static_cast<size_t>(p - first)));
+  }
   char name[INPUT_TEXT_MAX];
   int n = 0;
   while (is_name_char(c)) {
@@ -535,11 +570,7 @@ int read_name(int c) {
   }
   name[n] = '\0';
   string_ungetc();
-  NameEntry *entry = SymNameEntry(name, static_cast<size_t>(n));
-  Sym *sym = entry->newest ? entry->newest : SymNameDefEntry(entry);
-  yylval.sym = sym;
-  end_operand();
-  return name_token(sym);
+  return name_symbol_token(SymNameEntry(name, static_cast<size_t>(n)));
 }
 
 // A string literal, after its opening quote.  Backslash sequences stay as
@@ -679,11 +710,25 @@ int skip_comments() {
 }
 
 int follow_operator(int c) {
+  // The rules of each first character, looked up once.
+  static const auto rules_of = [] {
+    std::array<std::array<const PairRule *, 4>, 256> rules{};
+    for (const PairRule &rule : pair_rules) {
+      auto &slot = rules[static_cast<unsigned char>(rule.first)];
+      for (const PairRule *&r : slot)
+        if (!r) {
+          r = &rule;
+          break;
+        }
+    }
+    return rules;
+  }();
   int c2 = next_char();
-  for (const PairRule &rule : pair_rules) {
-    if (rule.first == c && rule.second == c2) {
-      if (rule.operand_next) lexer.expect_operand = 1;
-      return rule.token;
+  for (const PairRule *rule : rules_of[static_cast<unsigned char>(c)]) {
+    if (!rule) break;
+    if (rule->second == c2) {
+      if (rule->operand_next) lexer.expect_operand = 1;
+      return rule->token;
     }
   }
   string_ungetc();
