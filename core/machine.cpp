@@ -8,6 +8,7 @@
 #include "core/grammar.hpp"
 #include "core/instructions.h"
 #include "core/lexer.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "objects/memory.h"
@@ -97,8 +98,9 @@ std::vector<Sym *> stack_pop_n(int n) {
 
 void op_push() { stack_push(next_sym()); }
 
-// A translation error anywhere in a parse or an execution ends the source.
-int parse_loop() {
+namespace {
+
+int parse_units() {
   try {
     prog_reset();
     while (yyparse() != 0) {
@@ -115,6 +117,19 @@ int parse_loop() {
   }
 }
 
+}  // namespace
+
+// A translation error anywhere in a parse or an execution ends the source.
+// What the parse writes goes through the output buffer to out_file.
+int parse_loop() {
+  FILE *target = out_file;
+  out_file = output_open(target);
+  int result = parse_units();
+  output_close(out_file);
+  out_file = target;
+  return result;
+}
+
 void recover_from_abort() {
   lexer_reset();
   gen_state_reset();
@@ -127,5 +142,6 @@ void recover_from_abort() {
 }
 
 void emit_indent(int n) {
-  for (int i = 0; i < n; ++i) fputc('\t', out_file);
+  static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  for (; n > 0; n -= 16) fwrite(tabs, 1, n < 16 ? static_cast<size_t>(n) : 16, out_file);
 }

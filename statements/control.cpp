@@ -12,6 +12,7 @@
 #include "core/diag.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -72,24 +73,17 @@ void take_label(int value, const Sym *label) {
 // indexed assignment inside it), so that those lines can stand inside the
 // condition's parentheses instead of between "if" and "(".
 struct HeldOutput {
-  FILE *saved = out_file;
-  char *data = nullptr;
-  size_t size = 0;
-  FILE *held = open_memstream(&data, &size);
-  HeldOutput() {
-    if (held) out_file = held;
-  }
+  OutputMark mark = output_mark();
+  bool taken = false;
+  HeldOutput() = default;
   ~HeldOutput() {
-    out_file = saved;
-    if (held) fclose(held);
-    free(data);
+    if (!taken) output_take(mark);
   }
   HeldOutput(const HeldOutput &) = delete;
   HeldOutput &operator=(const HeldOutput &) = delete;
   std::string text() {
-    if (!held) return "";
-    fflush(held);
-    return std::string(data, size);
+    taken = true;
+    return output_take(mark);
   }
 };
 

@@ -1,0 +1,142 @@
+// The output buffer.
+#include "core/output.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/machine.h"
+#include "objects/memory.h"
+
+namespace {
+
+constexpr size_t WRITE_BLOCK = 256 * 1024;  // written to the target when this much is waiting
+constexpr size_t STREAM_BUFFER = 16 * 1024;  // the stdio buffer of the stream onto it
+
+struct Output {
+  FILE *target = nullptr;
+  FILE *stream = nullptr;  // the stream output_open gave
+  char *data = nullptr;
+  size_t size = 0;
+  size_t capacity = 0;
+  int marks = 0;        // marks not yet taken: nothing behind the first may be written
+  bool direct = false;  // a terminal or the error stream: every write goes on at once
+};
+Output out;
+
+void reserve(size_t more) {
+  if (out.size + more <= out.capacity) return;
+  size_t grown = out.capacity ? out.capacity : WRITE_BLOCK + STREAM_BUFFER;
+  while (grown < out.size + more) grown *= 2;
+  out.data = static_cast<char *>(out.data ? erealloc(out.data, static_cast<int>(grown)) : emalloc(static_cast<int>(grown)));
+  out.capacity = grown;
+}
+
+void write_out() {
+  if (out.size && out.target) fwrite(out.data, 1, out.size, out.target);
+  out.size = 0;
+}
+
+void append(const char *text, size_t n) {
+  reserve(n);
+  memcpy(out.data + out.size, text, n);
+  out.size += n;
+  if (out.marks) return;
+  if (out.direct) {
+    write_out();
+    fflush(out.target);
+  } else if (out.size >= WRITE_BLOCK) {
+    write_out();
+  }
+}
+
+ssize_t stream_write(void *, const char *text, size_t n) {
+  append(text, n);
+  return static_cast<ssize_t>(n);
+}
+
+// What the stream holds goes into the buffer.
+void sync_stream() {
+  if (out.stream) fflush(out.stream);
+}
+
+}  // namespace
+
+FILE *output_open(FILE *target) {
+  out.target = target;
+  out.size = 0;
+  out.marks = 0;
+  out.direct = target == stderr || (target && isatty(fileno(target)));
+  cookie_io_functions_t io = {nullptr, stream_write, nullptr, nullptr};
+  out.stream = fopencookie(nullptr, "w", io);
+  if (!out.stream) {
+    out.target = nullptr;
+    return target;
+  }
+  if (target == stderr) setvbuf(out.stream, nullptr, _IONBF, 0);
+  else if (out.direct) setvbuf(out.stream, nullptr, _IOLBF, BUFSIZ);
+  else setvbuf(out.stream, nullptr, _IOFBF, STREAM_BUFFER);
+  return out.stream;
+}
+
+void output_close(FILE *stream) {
+  if (!out.stream || stream != out.stream) return;
+  fclose(out.stream);  // what it holds goes into the buffer
+  out.stream = nullptr;
+  out.marks = 0;
+  write_out();
+  out.target = nullptr;
+}
+
+void output_text(const char *text, size_t n) {
+  if (out.stream && out_file == out.stream) {
+    sync_stream();
+    append(text, n);
+  } else if (n) {
+    fwrite(text, 1, n, out_file);
+  }
+}
+
+void output_tabs(int n) {
+  static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  while (n > 0) {
+    int k = n < 16 ? n : 16;
+    output_text(tabs, static_cast<size_t>(k));
+    n -= k;
+  }
+}
+
+OutputMark output_mark() {
+  OutputMark mark;
+  if (out.stream && out_file == out.stream) {
+    sync_stream();
+    mark.offset = out.size;
+    ++out.marks;
+    return mark;
+  }
+  mark.saved = out_file;
+  mark.held = open_memstream(&mark.data, &mark.size);
+  if (mark.held) out_file = mark.held;
+  return mark;
+}
+
+std::string output_take(OutputMark &mark) {
+  if (!mark.saved) {
+    sync_stream();
+    std::string text(out.data + mark.offset, out.size - mark.offset);
+    out.size = mark.offset;
+    if (--out.marks == 0 && out.direct) append("", 0);
+    return text;
+  }
+  std::string text;
+  out_file = mark.saved;
+  if (mark.held) {
+    fclose(mark.held);
+    text.assign(mark.data, mark.size);
+    free(mark.data);
+    mark.held = nullptr;
+  }
+  mark.saved = nullptr;
+  return text;
+}

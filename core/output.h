@@ -1,0 +1,37 @@
+// The output of the C text a parse writes: one buffer, written to the
+// target stream in large blocks.  While a parse runs, out_file is a stream
+// onto the buffer, so that the code generators write with the C library's
+// formatted output; the appenders below write into the buffer directly.
+// A text can be held back: what is written after a mark is taken out of
+// the output again, as a text of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Starts the output to target and gives the stream to write it through.
+// A target that is a terminal or the standard error stream gets what is
+// written as it would directly (a line, or a write, at a time).
+FILE *output_open(FILE *target);
+// Writes what is left to the target (the target stays open) and ends the
+// stream output_open gave.
+void output_close(FILE *stream);
+
+// Appenders: n characters of text; n tab characters.
+void output_text(const char *text, size_t n);
+inline void output_text(const char *text) { output_text(text, __builtin_strlen(text)); }
+void output_tabs(int n);
+
+// A mark in the output of out_file, and the text written since it, taken
+// out of the output.  When out_file is no stream of output_open, the text
+// written until output_take goes to a stream of its own meanwhile.
+struct OutputMark {
+  size_t offset = 0;
+  FILE *saved = nullptr;  // the stream out_file was, when it was replaced
+  FILE *held = nullptr;
+  char *data = nullptr;
+  size_t size = 0;
+};
+OutputMark output_mark();
+std::string output_take(OutputMark &mark);
