@@ -2,8 +2,9 @@
 #include "expressions/optable.h"
 
 #include <cstring>
+#include <cstdio>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/assign_tmp.h"
 #include "core/classes.h"
@@ -81,58 +82,66 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// Fills each %s and %d of the template with the next argument.
-std::string expand(const char *templ, const std::vector<std::string> &args) {
-  std::string out;
+// Appends the template to out with each %s and %d filled by the next
+// argument; the arguments are views of texts that outlive the call.
+void expand_into(std::string &out, const char *templ, const std::string_view *args, size_t n) {
   size_t next = 0;
+  const char *run = templ;
   for (const char *p = templ; *p; ++p) {
     if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-      if (next < args.size()) out += args[next++];
-      ++p;
-    } else {
-      out += *p;
+      out.append(run, static_cast<size_t>(p - run));
+      if (next < n) out.append(args[next++]);
+      run = ++p + 1;
     }
   }
-  return out;
+  out.append(run);
 }
 
 // The texts that fill a row's placeholders: the operands' C texts, the
 // fill text, the class codes.
 struct RowTexts {
-  std::string l, r, fill;
-  int l_code = 0, r_code = 0;
+  std::string_view l, r, fill;
+  char l_code[16] = "0", r_code[16] = "0";
 };
 
-std::vector<std::string> row_args(const char *codes, const char *end, const RowTexts &t) {
-  std::vector<std::string> args;
-  for (const char *c = codes; c < end; ++c) {
+constexpr size_t MAX_ROW_ARGS = 16;
+
+// The arguments that the codes name, in order; their count.
+size_t row_args(const char *codes, const char *end, const RowTexts &t, std::string_view *args) {
+  size_t n = 0;
+  for (const char *c = codes; c < end && n < MAX_ROW_ARGS; ++c) {
     switch (*c) {
       case 'L':
-      case 'X': args.push_back(t.l); break;
-      case 'R': args.push_back(t.r); break;
-      case 'F': args.push_back(t.fill); break;
-      case 'l': args.push_back(std::to_string(t.l_code)); break;
-      case 'r': args.push_back(std::to_string(t.r_code)); break;
+      case 'X': args[n++] = t.l; break;
+      case 'R': args[n++] = t.r; break;
+      case 'F': args[n++] = t.fill; break;
+      case 'l': args[n++] = t.l_code; break;
+      case 'r': args[n++] = t.r_code; break;
       default: break;
     }
   }
-  return args;
+  return n;
 }
 
 // A template that names an operand more than once must not run its C
 // twice: a temporary's text (a call, an assignment) is stored once in an
 // assignment temporary of the statement, which the template then names.
 // Only matrix operands are named more than once.
-void evaluate_once(Sym *sym, const char *args, char code, std::string &text, std::string &binding) {
+void evaluate_once(Sym *sym, const char *args, char code, std::string_view &text, std::string &name,
+                   std::string &binding) {
   if (!sym || sym->kind != SymKind::TempVar) return;
   if (sym->cls != SymClass::Matrix && sym->cls != SymClass::Array) return;
   int uses = 0;
   for (const char *c = args; *c; ++c) uses += *c == code || (code == 'L' && *c == 'X');
   if (uses < 2) return;
-  std::string name = assign_tmp_next(SymClass::Matrix);
-  binding += name + " = " + text + ", ";
+  name = assign_tmp_next(SymClass::Matrix);
+  binding.append(name).append(" = ").append(text).append(", ");
   text = name;
 }
+
+// Scratch texts of the engine, kept from one operator to the next so that
+// their memory is reused.
+std::string scratch_text, scratch_binding;
 
 int result_kind(int rule, Sym *l, Sym *r) {
   int kl = elem_kind(l);
@@ -173,19 +182,28 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   RowTexts t;
   t.l = l->c_text;
   if (r) t.r = r->c_text;
-  if (strchr(args, 'l')) t.l_code = class_code(l);
-  if (strchr(args, 'r')) t.r_code = class_code(r);
-  std::string binding;
-  evaluate_once(l, args, 'L', t.l, binding);
-  evaluate_once(r, args, 'R', t.r, binding);
+  if (strchr(args, 'l')) snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
+  if (strchr(args, 'r')) snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
+  std::string &binding = scratch_binding;
+  binding.clear();
+  std::string l_name, r_name;
+  evaluate_once(l, args, 'L', t.l, l_name, binding);
+  evaluate_once(r, args, 'R', t.r, r_name, binding);
+  std::string_view argv[MAX_ROW_ARGS];
+  std::string &text = scratch_text;
   if (row.fill) {
     const char *split = strchr(args, ';');
-    text_set(disp_buf, expand(row.fill, row_args(args, split, t)));
+    text.clear();
+    expand_into(text, row.fill, argv, row_args(args, split, t, argv));
+    text_set(disp_buf, text);
     t.fill = disp_buf;
     args = split + 1;
   }
-  std::string text = expand(row.templ[col], row_args(args, end, t));
-  text_set(expr_buf, binding.empty() ? text : "(" + binding + text + ")");
+  text.clear();
+  if (!binding.empty()) text.append("(").append(binding);
+  expand_into(text, row.templ[col], argv, row_args(args, end, t, argv));
+  if (!binding.empty()) text.append(")");
+  text_set(expr_buf, text);
 }
 
 Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
@@ -210,9 +228,10 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
 }
 
 void finish_result(Sym *result, const char *display, Sym *l, Sym *r) {
-  std::vector<std::string> texts{l->disp_text};
-  if (r) texts.emplace_back(r->disp_text);
-  text_set(disp_buf, expand(display, texts));
+  std::string_view texts[2] = {l->disp_text, r ? r->disp_text : ""};
+  scratch_text.clear();
+  expand_into(scratch_text, display, texts, r ? 2 : 1);
+  text_set(disp_buf, scratch_text);
   SymSetText(result, disp_buf.c_str());
   stack_push(result);
   SymTmpUndef(l);
