@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t WRITE_BLOCK = 256 * 1024;  // written to the target when this much is waiting
+constexpr size_t WRITE_BLOCK = 64 * 1024;  // written to the target when this much is waiting
 constexpr size_t STREAM_BUFFER = 16 * 1024;  // the stdio buffer of the stream onto it
 
 struct Output {

@@ -115,7 +115,7 @@ constexpr NameValue constant_table[] = {
 // their unit, and the names, lie in lasting_memory.  Records come from a
 // slab; a record released during its unit is reused only after the unit,
 // so that the list of the unit's symbols stays walkable.
-Arena unit_memory;
+Arena unit_memory{nullptr, nullptr, nullptr, 16 * 1024};
 Arena lasting_memory;
 Slab sym_records{sizeof(Sym), 256};
 Sym *unit_syms = nullptr;
