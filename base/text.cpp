@@ -3,24 +3,73 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
-// Most texts fit the first buffer, so that they are formatted once.
-std::string strfmt(const char *fmt, ...) {
+namespace {
+
+// Whether every directive of fmt is %s, %d or %% (a lone '%' at the end is
+// none of them).
+bool plain_directives(const char *fmt) {
+  for (const char *p = strchr(fmt, '%'); p; p = strchr(p + 2, '%'))
+    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+  return true;
+}
+
+// The decimal digits of v, ending at end; their start.
+char *decimal(int v, char *end) {
+  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  do *--end = static_cast<char>('0' + u % 10);
+  while (u /= 10);
+  if (v < 0) *--end = '-';
+  return end;
+}
+
+void put_into_string(void *to, const char *text, size_t n) { static_cast<std::string *>(to)->append(text, n); }
+
+}  // namespace
+
+void format_into(TextSink sink, const char *fmt, va_list args) {
+  if (plain_directives(fmt)) {
+    const char *run = fmt;
+    for (const char *p = strchr(fmt, '%'); p; p = strchr(run, '%')) {
+      if (p > run) sink.put(sink.to, run, static_cast<size_t>(p - run));
+      if (p[1] == 's') {
+        const char *text = va_arg(args, const char *);
+        if (!text) text = "(null)";  // as the C library writes it
+        sink.put(sink.to, text, strlen(text));
+      } else if (p[1] == 'd') {
+        char digits[12];
+        char *start = decimal(va_arg(args, int), digits + sizeof digits);
+        sink.put(sink.to, start, static_cast<size_t>(digits + sizeof digits - start));
+      } else {
+        sink.put(sink.to, "%", 1);
+      }
+      run = p + 2;
+    }
+    if (*run) sink.put(sink.to, run, strlen(run));
+    return;
+  }
+  // Most texts fit the first buffer, so that they are formatted once.
   char first[512];
-  va_list args;
-  va_start(args, fmt);
   va_list again;
   va_copy(again, args);
   int n = vsnprintf(first, sizeof first, fmt, args);
-  va_end(args);
-  std::string text;
   if (n > 0 && static_cast<size_t>(n) < sizeof first) {
-    text.assign(first, static_cast<size_t>(n));
+    sink.put(sink.to, first, static_cast<size_t>(n));
   } else if (n > 0) {
-    text.resize(static_cast<size_t>(n));
+    std::string text(static_cast<size_t>(n), '\0');
     vsnprintf(text.data(), text.size() + 1, fmt, again);
+    sink.put(sink.to, text.data(), text.size());
   }
   va_end(again);
+}
+
+std::string strfmt(const char *fmt, ...) {
+  std::string text;
+  va_list args;
+  va_start(args, fmt);
+  format_into({put_into_string, &text}, fmt, args);
+  va_end(args);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 
@@ -17,7 +18,7 @@ void write_lines(std::string_view text) {
       end = end == std::string_view::npos ? text.size() : end + 1;
     } while (end < text.size() && text[end] == '\t');
     emit_indent(gen.indent_level);
-    fwrite(text.data(), 1, end, out_file);
+    out_write(text.data(), end);
     text.remove_prefix(end);
   }
 }

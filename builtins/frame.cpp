@@ -8,6 +8,7 @@
 
 #include "core/classes.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -134,7 +135,7 @@ Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int compl
   text_set(expr_buf, text);
   if (row.statement) {
     emit_indent(gen.indent_level);
-    fprintf(out_file, "%s\n", expr_buf.c_str());
+    out_printf("%s\n", expr_buf.c_str());
   }
   int cls = result_class(row, args);
   if (row.kind == K_DUP_A) return SymObjDef(expr_buf.c_str(), cls, duplicate_of(args[0]));

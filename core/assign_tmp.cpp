@@ -1,5 +1,6 @@
 // The named assignment temporaries of a statement.
 #include "core/assign_tmp.h"
+#include "core/output.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,7 @@ void bind_assign_tmp(Sym *sym) {
   if (!is_value_class(sym->cls)) symbol_error("Incorrect class for assignment expression", sym);
   std::string name = assign_tmp_next(sym->cls);
   emit_indent(gen.indent_level);
-  fprintf(out_file, "%s = %s,\n", name.c_str(), sym->c_text);
+  out_printf("%s = %s,\n", name.c_str(), sym->c_text);
   SymSetCText(sym, name.c_str());
   SymSetCRef(sym, name.c_str());
   SymSetKind(sym, SymKind::DefinedVar);
@@ -58,6 +59,6 @@ bool is_assign_tmp_text(const char *text) {
 void close_assign_line() {
   if (!gen.assign_line_open) return;
   emit_indent(gen.indent_level);
-  fputs("0; /* for assignment variable */\n", out_file);
+  out_puts("0; /* for assignment variable */\n");
   gen.assign_line_open = 0;
 }

@@ -2,6 +2,7 @@
 // a user function's call is written here and gives a temporary of the
 // function's result class.
 #include "core/call.h"
+#include "core/output.h"
 
 #include <cstdio>
 #include <string>
@@ -104,7 +105,7 @@ void call_user(Sym *fn, const std::vector<Sym *> &args) {
   if (fn->kind == SymKind::UserProc) {
     if (keyword != ClassKeyword::Void) symbol_error("Not appropriate function", fn);
     emit_indent(gen.indent_level);
-    fprintf(out_file, "%s;\n\n", expr_buf.c_str());
+    out_printf("%s;\n\n", expr_buf.c_str());
     assign_tmp_fold();
     return;
   }

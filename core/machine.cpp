@@ -141,7 +141,4 @@ void recover_from_abort() {
   SymUnitEnd();
 }
 
-void emit_indent(int n) {
-  static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  for (; n > 0; n -= 16) fwrite(tabs, 1, n < 16 ? static_cast<size_t>(n) : 16, out_file);
-}
+void emit_indent(int n) { out_tabs(n); }

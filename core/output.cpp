@@ -1,11 +1,14 @@
 // The output buffer.
 #include "core/output.h"
 
+#include <stdio_ext.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text.h"
 #include "core/machine.h"
 #include "objects/memory.h"
 
@@ -89,22 +92,43 @@ void output_close(FILE *stream) {
   out.target = nullptr;
 }
 
-void output_text(const char *text, size_t n) {
-  if (out.stream && out_file == out.stream) {
-    sync_stream();
-    append(text, n);
-  } else if (n) {
-    fwrite(text, 1, n, out_file);
-  }
+namespace {
+
+// True when out_file is the stream onto the buffer, whose pending bytes
+// have gone into it: the writers below may then append directly.
+bool direct_to_buffer() {
+  if (!out.stream || out_file != out.stream) return false;
+  if (__fpending(out.stream)) fflush(out.stream);
+  return true;
 }
 
-void output_tabs(int n) {
+void put_into_output(void *, const char *text, size_t n) { append(text, n); }
+
+}  // namespace
+
+void out_printf(const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  if (direct_to_buffer()) format_into({put_into_output, nullptr}, fmt, args);
+  else vfprintf(out_file, fmt, args);
+  va_end(args);
+}
+
+void out_puts(const char *text) { out_write(text, strlen(text)); }
+
+void out_write(const char *text, size_t n) {
+  if (direct_to_buffer()) append(text, n);
+  else if (n) fwrite(text, 1, n, out_file);
+}
+
+void out_putc(int c) {
+  char ch = static_cast<char>(c);
+  out_write(&ch, 1);
+}
+
+void out_tabs(int n) {
   static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  while (n > 0) {
-    int k = n < 16 ? n : 16;
-    output_text(tabs, static_cast<size_t>(k));
-    n -= k;
-  }
+  for (; n > 0; n -= 16) out_write(tabs, n < 16 ? static_cast<size_t>(n) : 16);
 }
 
 OutputMark output_mark() {

@@ -18,10 +18,14 @@ FILE *output_open(FILE *target);
 // stream output_open gave.
 void output_close(FILE *stream);
 
-// Appenders: n characters of text; n tab characters.
-void output_text(const char *text, size_t n);
-inline void output_text(const char *text) { output_text(text, __builtin_strlen(text)); }
-void output_tabs(int n);
+// The writers of the code generators, onto out_file: formatted output
+// (the buffer's own formatting for %s, %d and %%, the C library's for any
+// other directive), a text, n characters of a text, a character, n tabs.
+void out_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void out_puts(const char *text);
+void out_write(const char *text, size_t n);
+void out_putc(int c);
+void out_tabs(int n);
 
 // A mark in the output of out_file, and the text written since it, taken
 // out of the output.  When out_file is no stream of output_open, the text

@@ -8,6 +8,7 @@
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -254,6 +255,6 @@ void release_index_operands(IndexOperands &ops, bool target_too) {
 void write_store_line(const std::string &call, const Sym *wrap, const char *ending) {
   text_set(expr_buf, wrap ? "MatSetName(" + call + ", \"" + wrap->c_text + "\")" : call);
   emit_indent(gen.indent_level);
-  fputs(expr_buf.c_str(), out_file);
-  fputs(ending, out_file);
+  out_puts(expr_buf.c_str());
+  out_puts(ending);
 }

@@ -9,6 +9,7 @@
 #include "core/diag.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -228,7 +229,7 @@ void op_expr_stmt() {
   text_set(expr_buf, copy);
   if (expr_buf != "vekt_list") {
     emit_indent(gen.indent_level);
-    fprintf(out_file, "%s;\n\n", expr_buf.c_str());
+    out_printf("%s;\n\n", expr_buf.c_str());
   }
   assign_tmp_fold();
 }
@@ -241,18 +242,18 @@ void op_assign_list_split() {
 
   if (strcmp(list->c_text, "vekt_list") != 0) {
     emit_indent(gen.indent_level);
-    fprintf(out_file, "ListSetName(ListAssign(vekt_list, %s), \"%s\");\n", list->c_text, "LIST_TEMP");
+    out_printf("ListSetName(ListAssign(vekt_list, %s), \"%s\");\n", list->c_text, "LIST_TEMP");
   }
   emit_indent(gen.indent_level);
-  fprintf(out_file, "if (%d > ListLength(vekt_list)) {\n", n);
+  out_printf("if (%d > ListLength(vekt_list)) {\n", n);
   emit_indent(gen.indent_level + 1);
-  fputs("fprintf(stderr, \"Too many variables in a list {", out_file);
-  for (int k = 0; k < n; ++k) fprintf(out_file, k ? ", %s" : "%s", format_literal(names[k]->c_text).c_str());
-  fputs("}\\n\");\n", out_file);
+  out_puts("fprintf(stderr, \"Too many variables in a list {");
+  for (int k = 0; k < n; ++k) out_printf(k ? ", %s" : "%s", format_literal(names[k]->c_text).c_str());
+  out_puts("}\\n\");\n");
   emit_indent(gen.indent_level + 1);
-  fputs("exit(-1);\n", out_file);
+  out_puts("exit(-1);\n");
   emit_indent(gen.indent_level);
-  fputs("}\n\n", out_file);
+  out_puts("}\n\n");
 
   if (list->value.p) ListSetType(sym_list(list), OBJ_PART);
   for (int k = 0; k < n; ++k) {

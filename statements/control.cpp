@@ -94,7 +94,7 @@ bool loop_cleanup_needed() { return any_class_flag() || gen.call_tmp_made; }
 void write_loop_cleanup(int level) {
   if (!loop_cleanup_needed()) return;
   emit_indent(level);
-  fputs("MatObjectTmpUndef();\n", out_file);
+  out_puts("MatObjectTmpUndef();\n");
 }
 
 // Runs a loop's body one level deeper, then writes its clean-up line and
@@ -108,24 +108,24 @@ void run_loop_body(ProgWord *body, int level, const char *close) {
   }
   write_loop_cleanup(level + 1);
   emit_indent(level);
-  fputs(close, out_file);
+  out_puts(close);
   --gen.indent_level;
 }
 
 void write_return(const char *statement) {
   int level = gen.indent_level;
   emit_indent(level);
-  fputs("{\n", out_file);
+  out_puts("{\n");
   // A return gives back the pools of every class the function uses.
   if (any_class_flag())
     for (int cls : pool_classes) {
       emit_indent(level + 1);
-      fprintf(out_file, "%s\n", class_facts[cls].pool_frees);
+      out_printf("%s\n", class_facts[cls].pool_frees);
     }
   emit_indent(level + 1);
-  fputs(statement, out_file);
+  out_puts(statement);
   emit_indent(level);
-  fputs("}\n", out_file);
+  out_puts("}\n");
   assign_tmp_fold();
 }
 
@@ -150,7 +150,7 @@ bool is_for_operand(const Sym *s) { return !s || s->kind == SymKind::DefinedVar 
 }  // namespace
 
 void op_block_open() {
-  fputs("{\n", out_file);
+  out_puts("{\n");
   if (gen.else_pending) gen.else_pending = 0;
   else ++gen.indent_level;
 }
@@ -158,7 +158,7 @@ void op_block_open() {
 void op_block_close() {
   --gen.indent_level;
   emit_indent(gen.indent_level);
-  fputs("}\n", out_file);
+  out_puts("}\n");
 }
 
 void op_if() {
@@ -168,7 +168,7 @@ void op_if() {
   ProgWord *next = next_addr();
   ProgWord *cond_code = prog_pc;
   if (!gen.else_pending) emit_indent(level);
-  fputs("if ", out_file);
+  out_puts("if ");
   std::string lines;
   Sym *cond;
   {
@@ -178,22 +178,22 @@ void op_if() {
   }
   if (!is_number_class(cond->cls)) symbol_error("if-condition must be integer or real number", cond);
   std::string text = condition_text(cond);
-  if (lines.empty()) fprintf(out_file, "( %s ) ", text.c_str());
-  else fprintf(out_file, "(%s( %s )) ", lines.c_str(), text.c_str());
+  if (lines.empty()) out_printf("( %s ) ", text.c_str());
+  else out_printf("(%s( %s )) ", lines.c_str(), text.c_str());
   gen.assign_line_open = 0;
-  fputs("{\n", out_file);
+  out_puts("{\n");
   if (gen.else_pending) gen.else_pending = 0;
   else ++gen.indent_level;
   prog_execute(then_part);
   emit_indent(gen.indent_level - 1);
   if (else_part) {
     // The else part closes the level opened above.
-    fputs("} ", out_file);
+    out_puts("} ");
     gen.else_pending = 1;
-    fputs("else ", out_file);
+    out_puts("else ");
     prog_execute(else_part);
   } else {
-    fputs("}\n", out_file);
+    out_puts("}\n");
     --gen.indent_level;
   }
   prog_pc = next;
@@ -204,10 +204,10 @@ void op_while() {
   ProgWord *body = next_addr();
   ProgWord *next = next_addr();
   emit_indent(level);
-  fputs("while ( ", out_file);
+  out_puts("while ( ");
   Sym *cond = run_condition(prog_pc);
   if (!is_number_class(cond->cls)) symbol_error("while-condition must be integer or real number", cond);
-  fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
+  out_printf("%s ) {\n", condition_text(cond).c_str());
   gen.assign_line_open = 0;
   run_loop_body(body, level, "}\n");
   prog_pc = next;
@@ -219,14 +219,14 @@ void op_do_while() {
   ProgWord *next = next_addr();
   ProgWord *head = next_addr();
   emit_indent(level);
-  fputs("do {\n", out_file);
+  out_puts("do {\n");
   run_loop_body(body, level, "} ");
-  fputs("while ( ", out_file);
+  out_puts("while ( ");
   // The condition follows the dead head of its while keyword and its two
   // operand words.
   Sym *cond = run_condition(head + 3);
   if (!is_number_class(cond->cls)) symbol_error("do-condition must be integer or real number", cond);
-  fprintf(out_file, "%s ) ;\n", condition_text(cond).c_str());
+  out_printf("%s ) ;\n", condition_text(cond).c_str());
   gen.assign_line_open = 0;
   prog_pc = next;
 }
@@ -237,36 +237,36 @@ void op_for() {
   ProgWord *next = next_addr();
   ProgWord *part = prog_pc;
   emit_indent(level);
-  fputs("for ( ", out_file);
+  out_puts("for ( ");
 
   Sym *init = run_for_part(&part);
   if (init) {
     verify_defined(init);
     verify_set(init);
-    fputs(for_part_text(init).c_str(), out_file);
+    out_puts(for_part_text(init).c_str());
   }
-  fputs(";", out_file);
+  out_puts(";");
 
   Sym *cond = run_for_part(&part);
   if (cond) {
     if (!is_number_class(cond->cls)) symbol_error("for-condition must be integer or real number", cond);
     verify_defined(cond);
     verify_set(cond);
-    fprintf(out_file, " %s;", cond->c_text);
+    out_printf(" %s;", cond->c_text);
   } else {
-    fputs(" ;", out_file);
+    out_puts(" ;");
   }
 
   Sym *step = run_for_part(&part);
   if (step) {
     verify_defined(step);
     verify_set(step);
-    fputs(for_part_text(step).c_str(), out_file);
+    out_puts(for_part_text(step).c_str());
   }
   if (!is_for_operand(init) || !is_for_operand(cond) || !is_for_operand(step))
     symbols_error("Incorrect argument of for statement", init, cond);
 
-  fputs(") {\n", out_file);
+  out_puts(") {\n");
   gen.assign_line_open = 0;
   run_loop_body(body, level, "}\n");
   prog_pc = next;
@@ -278,10 +278,10 @@ void op_switch() {
   ProgWord *next = next_addr();
   ++gen.switch_depth;
   emit_indent(level);
-  fputs("switch ( ", out_file);
+  out_puts("switch ( ");
   Sym *cond = run_condition(prog_pc);
   if (cond->cls != SymClass::Integer) compile_error("switch condition must be an integer", cond->c_text);
-  fprintf(out_file, "%s ) {\n", condition_text(cond).c_str());
+  out_printf("%s ) {\n", condition_text(cond).c_str());
   gen.assign_line_open = 0;
   ++gen.indent_level;
   {
@@ -295,7 +295,7 @@ void op_switch() {
     }
   }
   emit_indent(level);
-  fputs("}\n", out_file);
+  out_puts("}\n");
   --gen.indent_level;
   --gen.switch_depth;
   prog_pc = next;
@@ -308,16 +308,16 @@ void op_case_label() {
   if (!label) {
     if (current_switch && current_switch->has_default) compile_error("Duplicate default label", "default");
     if (current_switch) current_switch->has_default = true;
-    fputs("default:\n", out_file);
+    out_puts("default:\n");
   } else if (label->kind == SymKind::ClassName) {
     int code = class_of_classname(label);
     take_label(code, label);
-    fprintf(out_file, "case %d:\n", code);
+    out_printf("case %d:\n", code);
   } else {
     if (label->kind != SymKind::Constant) compile_error("label must be constant", label->c_text);
     if (label->cls != SymClass::Integer) compile_error("label must be an integer", label->c_text);
     take_label(negative ? -label->value.i : label->value.i, label);
-    fprintf(out_file, negative ? "case -%d:\n" : "case %d:\n", label->value.i);
+    out_printf(negative ? "case -%d:\n" : "case %d:\n", label->value.i);
   }
   if (current_switch) current_switch->after_label = ftell(out_file);
 }
@@ -326,10 +326,10 @@ void op_break() {
   if (gen.switch_depth == 0 && loop_depth == 0) compile_error("break statement not within loop or switch", "break");
   emit_indent(gen.indent_level);
   if (gen.switch_depth > 0) {
-    fputs("break;\n", out_file);
+    out_puts("break;\n");
   } else {
-    if (loop_cleanup_needed()) fputs("MatObjectTmpUndef(); ", out_file);
-    fputs("break;\n\n", out_file);
+    if (loop_cleanup_needed()) out_puts("MatObjectTmpUndef(); ");
+    out_puts("break;\n\n");
   }
   assign_tmp_fold();
 }
@@ -337,8 +337,8 @@ void op_break() {
 void op_continue() {
   if (loop_depth == 0) compile_error("continue statement not within a loop", "continue");
   emit_indent(gen.indent_level);
-  if (loop_cleanup_needed()) fputs("MatObjectTmpUndef(); ", out_file);
-  fputs("continue;\n\n", out_file);
+  if (loop_cleanup_needed()) out_puts("MatObjectTmpUndef(); ");
+  out_puts("continue;\n\n");
   assign_tmp_fold();
 }
 

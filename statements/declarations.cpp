@@ -15,6 +15,7 @@
 #include "core/grammar_actions.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -315,7 +316,7 @@ void write_declaration(const DeclWriter &w, int n, int storage) {
     text_append(static_local ? static_init_text : global_init_text, aux_list_buf + ";\n");
   emit_indent(gen.gen_arg_decls ? 1 : gen.indent_level);
   const char *line = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
-  fprintf(out_file, line, list_buf.c_str());
+  out_printf(line, list_buf.c_str());
 }
 
 }  // namespace

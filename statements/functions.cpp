@@ -13,6 +13,7 @@
 #include "core/functab.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -81,7 +82,7 @@ const char *const varargs_start[] = {
     "#endif\n",
 };
 
-void put(const char *text) { fputs(text, out_file); }
+void put(const char *text) { out_puts(text); }
 
 template <size_t N>
 void put_lines(const char *const (&lines)[N]) {
@@ -153,8 +154,8 @@ void write_argument_unpacking(const Sym *arg) {
   if (!row || (!function && !row->value_arg)) symbol_error("Not suitable argument", const_cast<Sym *>(arg));
   const char *unpack = function ? row->func_arg : row->value_arg;
   const char *otherwise = function ? row->func_arg_else : row->value_arg_else;
-  fprintf(out_file, unpack, arg->c_text);
-  if (otherwise) fprintf(out_file, otherwise, arg->c_text);
+  out_printf(unpack, arg->c_text);
+  if (otherwise) out_printf(otherwise, arg->c_text);
 }
 
 }  // namespace
@@ -199,11 +200,11 @@ void op_func_header() {
   } else {
     const FuncClassRow *row = func_class_row(fsym->cls);
     if (!row) compile_error("Not approprivate class", expr_buf.c_str());
-    fprintf(out_file, row->header, expr_buf.c_str());
+    out_printf(row->header, expr_buf.c_str());
     if (varargs) {
       put("{\n#else\n/*VARARGS*/");
-      if (prefix) fprintf(out_file, row->va_header_prefixed, prefix, fsym->c_text);
-      else fprintf(out_file, row->va_header, fsym->c_text);
+      if (prefix) out_printf(row->va_header_prefixed, prefix, fsym->c_text);
+      else out_printf(row->va_header, fsym->c_text);
     }
   }
   if (varargs) put("\tint nargs;\n#endif\n\t/* Arguments of the function */\n");
@@ -214,7 +215,7 @@ void op_func_body_begin() {
     if (!has_varargs(gen.cur_func)) put("{\n");
     put("\n");
     if (any_class_flag()) {
-      for (int cls : pool_classes) fprintf(out_file, "\t%s\n", class_facts[cls].pool_marker);
+      for (int cls : pool_classes) out_printf("\t%s\n", class_facts[cls].pool_marker);
       put("\n");
     }
     if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
@@ -234,7 +235,7 @@ void op_func_args_init() {
     for (int k = 1; k <= node->nargs; ++k) {
       const Sym *arg = node->args[k - 1];
       if (!arg) compile_error("In correct number of arguments", gen.cur_func->c_text);
-      fprintf(out_file, "\tif (nargs >= %d) ", k);
+      out_printf("\tif (nargs >= %d) ", k);
       write_argument_unpacking(arg);
     }
     put("\tva_end(vekt_ap);\n");
@@ -253,7 +254,7 @@ void op_func_end() {
   // The pools are given back in the reverse order of their markers.
   if (!gen.return_written && !global_var_file && any_class_flag())
     for (size_t k = std::size(pool_classes); k-- > 0;)
-      fprintf(out_file, "\t%s\n", class_facts[pool_classes[k]].pool_frees);
+      out_printf("\t%s\n", class_facts[pool_classes[k]].pool_frees);
   --gen.indent_level;
   emit_indent(gen.indent_level);
   put(global_var_file ? "#endif\n" : "}\n");

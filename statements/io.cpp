@@ -11,6 +11,7 @@
 #include "core/diag.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -115,21 +116,21 @@ Sym *file_name(Sym *s, const char *message) {
 }
 
 // Writes a form whose every "%s" is the name.
-void write_named(const char *form, const char *name) { fprintf(out_file, form, name, name, name); }
+void write_named(const char *form, const char *name) { out_printf(form, name, name, name); }
 
 // The statements with a data file open in vekt_fp.
 void data_file_open(const char *open, Sym *file) {
   gen.uses_datafile = 1;
   close_assign_line();
   emit_indent(gen.indent_level);
-  fprintf(out_file, "if ((vekt_fp = %s(vkStringString(%s)))) {\n", open, file->c_text);
+  out_printf("if ((vekt_fp = %s(vkStringString(%s)))) {\n", open, file->c_text);
 }
 
 void data_file_close() {
   emit_indent(gen.indent_level + 1);
-  fputs("fclose(vekt_fp);\n", out_file);
+  out_puts("fclose(vekt_fp);\n");
   emit_indent(gen.indent_level);
-  fputs("}\n\n", out_file);
+  out_puts("}\n\n");
 }
 
 // pause: an optional message (String) and an optional time in seconds.
@@ -167,16 +168,16 @@ void op_print() {
     verify_value(value);
     const IoClass &row = io_row(value, "Not suitable class");
     emit_indent(gen.indent_level);
-    if (value->kind != SymKind::DefinedVar) fprintf(out_file, row.print_value, value->c_text);
+    if (value->kind != SymKind::DefinedVar) out_printf(row.print_value, value->c_text);
     else if (row.print_args == PrintArgs::RefText)
-      fprintf(out_file, row.print_var, format_literal(value->c_ref).c_str(), value->c_text);
+      out_printf(row.print_var, format_literal(value->c_ref).c_str(), value->c_text);
     else if (row.print_args == PrintArgs::TextRef)
-      fprintf(out_file, row.print_var, value->c_text, c_escape(value->c_ref).c_str());
-    else fprintf(out_file, row.print_var, value->c_text);
+      out_printf(row.print_var, value->c_text, c_escape(value->c_ref).c_str());
+    else out_printf(row.print_var, value->c_text);
     SymTmpUndef(value);
   }
   emit_indent(gen.indent_level);
-  fputs("fflush(stdout);\n", out_file);
+  out_puts("fflush(stdout);\n");
   assign_tmp_fold();
 }
 
@@ -196,7 +197,7 @@ void op_read() {
       emit_indent(gen.indent_level);
       write_named(row.read_name, var->c_text);
     }
-    fputs(";\n", out_file);
+    out_puts(";\n");
   }
   assign_tmp_fold();
 }
@@ -207,7 +208,7 @@ void op_edit() {
     const IoClass &row = io_row(var, "Arguments of 'read' must be variables");
     emit_indent(gen.indent_level);
     if (row.edit) write_named(row.edit, var->c_text);
-    fputs(";\n", out_file);
+    out_puts(";\n");
   }
   assign_tmp_fold();
 }
@@ -224,9 +225,9 @@ void op_save() {
     int append = k > 0;
     emit_indent(gen.indent_level);
     if (row.named)
-      fprintf(out_file, row.save, value->c_text, file->c_text, c_escape(value->c_text).c_str(), append);
-    else fprintf(out_file, row.save, value->c_text, file->c_text, append);
-    fputs(";\n", out_file);
+      out_printf(row.save, value->c_text, file->c_text, c_escape(value->c_text).c_str(), append);
+    else out_printf(row.save, value->c_text, file->c_text, append);
+    out_puts(";\n");
   }
   assign_tmp_fold();
 }
@@ -241,8 +242,8 @@ void op_print_datafile() {
     verify_value(value);
     const IoClass &row = io_row(value, "Not suitable class");
     emit_indent(gen.indent_level + 1);
-    fprintf(out_file, row.write, value->c_text, c_escape(value->c_text).c_str());
-    fputs(";\n", out_file);
+    out_printf(row.write, value->c_text, c_escape(value->c_text).c_str());
+    out_puts(";\n");
   }
   data_file_close();
   assign_tmp_fold();
@@ -259,7 +260,7 @@ void op_read_datafile() {
     SymSetKind(var, SymKind::DefinedVar);
     emit_indent(gen.indent_level + 1);
     write_named(row.read, var->c_text);
-    fputs(";\n", out_file);
+    out_puts(";\n");
   }
   data_file_close();
   assign_tmp_fold();
@@ -273,9 +274,9 @@ void op_file_write() {
   if (file->cls != SymClass::String) symbols_error("Argument of \"print >> \" must be a string", value, file);
   emit_indent(gen.indent_level);
   if (is_matrix_class(value->cls))
-    fprintf(out_file, "MatFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
+    out_printf("MatFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
   else if (value->cls == SymClass::String)
-    fprintf(out_file, "vkStringFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
+    out_printf("vkStringFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
   else symbol_error("Can't be written to a file", value);
   SymTmpUndef(file);
   assign_tmp_fold();
@@ -290,7 +291,7 @@ void op_file_read() {
   if (!is_matrix_class(var->cls)) symbol_error("Number cann't be read from a file", var);
   read_target(var);
   emit_indent(gen.indent_level);
-  fprintf(out_file, "MatAssign(%s, MatFileRead(vkStringString(%s)));\n", var->c_text, file->c_text);
+  out_printf("MatAssign(%s, MatFileRead(vkStringString(%s)));\n", var->c_text, file->c_text);
   emit_indent(gen.indent_level);
   write_named("MatSetName(%s, \"%s\");\n", var->c_text);
   SymSetKind(var, SymKind::DefinedVar);
@@ -300,7 +301,7 @@ void op_file_read() {
 
 void op_clear() {
   emit_indent(gen.indent_level);
-  fputs("system(\"cls\");\n", out_file);
+  out_puts("system(\"cls\");\n");
   assign_tmp_fold();
 }
 
@@ -316,7 +317,7 @@ void op_pause() {
     symbol_error("Not suitable argument class in pause()", bad);
   }
   emit_indent(gen.indent_level);
-  fprintf(out_file, form->form, n ? args[0]->c_text : "", n == 2 ? args[1]->c_text : "");
+  out_printf(form->form, n ? args[0]->c_text : "", n == 2 ? args[1]->c_text : "");
   assign_tmp_fold();
 }
 
@@ -328,14 +329,14 @@ void op_exit() {
     symbol_error("Not suitable argument class in exit()", status);
 #ifdef VEKT_REALTIME
   emit_indent(gen.indent_level);
-  fputs("rtStop();\n", out_file);
+  out_puts("rtStop();\n");
 #endif
-  fputs("#ifndef MSDOS\n#ifndef X68K\n#ifndef BSD_ON_WINDOWS\n#ifndef DOS4GW\n", out_file);
+  out_puts("#ifndef MSDOS\n#ifndef X68K\n#ifndef BSD_ON_WINDOWS\n#ifndef DOS4GW\n");
   emit_indent(gen.indent_level);
-  fputs("graph_vgplot_quit(0);\n", out_file);
-  fputs("#endif\n#endif\n#endif\n#endif\n", out_file);
+  out_puts("graph_vgplot_quit(0);\n");
+  out_puts("#endif\n#endif\n#endif\n#endif\n");
   emit_indent(gen.indent_level);
-  if (status) fprintf(out_file, "exit(%s);\n", status->c_text);
-  else fputs("exit(0);\n", out_file);
+  if (status) out_printf("exit(%s);\n", status->c_text);
+  else out_puts("exit(0);\n");
   assign_tmp_fold();
 }

@@ -17,6 +17,7 @@
 #include "core/diag.h"
 #include "core/functab.h"
 #include "core/machine.h"
+#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -140,7 +141,7 @@ const char *const exit_cleanup[] = {
     "}\n\n",
 };
 
-void put(const char *text) { fputs(text, out_file); }
+void put(const char *text) { out_puts(text); }
 
 template <size_t N>
 void put_lines(const char *const (&lines)[N]) {
@@ -155,20 +156,20 @@ void write_signal_handlers() {
 
   put("static void vekt_die(int signo)\n{\n");
   for (const char *name : stop_signals)
-    fprintf(out_file, "#ifndef HAVE_NO_%s\n\tsignal(%s, SIG_IGN);\n#endif\n", name, name);
+    out_printf("#ifndef HAVE_NO_%s\n\tsignal(%s, SIG_IGN);\n#endif\n", name, name);
   put("\tVektExit();\n\texit(signo != 0);\n}\n\n");
 
   // A signal that was ignored when the program started stays ignored.
   put("static void VektSetSignal(void)\n{\n");
   put_lines(fpe_installer);
   for (const char *name : stop_signals)
-    fprintf(out_file,
-            "#ifndef HAVE_NO_%s\n"
-            "\tif ((signal_type)signal(%s, SIG_IGN) != SIG_IGN)\n"
-            "\t\tif ((signal_type)signal(%s, (signal_type)vekt_die) == SIG_ERR)\n"
-            "\t\t\tfprintf(stderr, \"Can't catch %s\\n\");\n"
-            "#endif\n",
-            name, name, name, name);
+    out_printf(
+        "#ifndef HAVE_NO_%s\n"
+        "\tif ((signal_type)signal(%s, SIG_IGN) != SIG_IGN)\n"
+        "\t\tif ((signal_type)signal(%s, (signal_type)vekt_die) == SIG_ERR)\n"
+        "\t\t\tfprintf(stderr, \"Can't catch %s\\n\");\n"
+        "#endif\n",
+        name, name, name, name);
   put("}\n\n");
 }
 
@@ -209,7 +210,7 @@ void emit_main(MainForm form, int count, Sym *fsym) {
   put("\n\tEPS = pow(2.0, -52.0); /* Set machine epsilon */\n");
   put(vekt_version(0.0) == 4 ? "\tvekt_version(4.0); /* Set default version */\n"
                              : "\tvekt_version(5.0); /* Set default version */\n");
-  fprintf(out_file, "\tvekt_withlog_flag = %d;\n", vekt_withlog_flag);
+  out_printf("\tvekt_withlog_flag = %d;\n", vekt_withlog_flag);
   put_lines(class_inits);
   if (!global_init_text.empty()) {
     put(global_init_text.c_str());
@@ -218,7 +219,7 @@ void emit_main(MainForm form, int count, Sym *fsym) {
   put("\n#define VEKTMAIN\n#include <VeKTGVAL.h>\n\n");
   if (with_args) {
     put_lines(argument_list);
-    fprintf(out_file, "\t\tListSetElement(arguments, vekt_main_i+1, %d, vkStringStringDef(argv[vekt_main_i]));\n\n",
+    out_printf("\t\tListSetElement(arguments, vekt_main_i+1, %d, vkStringStringDef(argv[vekt_main_i]));\n\n",
             SymClass::String);
   }
   put("\tVektSetSignal();\n");
@@ -230,5 +231,5 @@ void emit_main(MainForm form, int count, Sym *fsym) {
   put_lines(exit_cleanup);
 
   if (list_buf.empty()) put(text.header);
-  else fprintf(out_file, text.header_args, list_buf.c_str());
+  else out_printf(text.header_args, list_buf.c_str());
 }
