@@ -8,6 +8,7 @@
 #include "core/classes.h"
 #include "core/lexer.h"
 #include "core/machine.h"
+#include "core/replay.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "objects/memory.h"
@@ -102,6 +103,7 @@ void write_operand(const char *lead, const Sym *sym) {
 }  // namespace
 
 void print_error(const char *msg, const char *text) {
+  replay_note_report();
   if (vekt_withlog_flag == 1) {
     FILE *log = fopen(LOG_FILE_NAME, "a");
     if (!log) {
@@ -116,6 +118,7 @@ void print_error(const char *msg, const char *text) {
 }
 
 void print_symbol_error(const char *msg, Sym *a, Sym *b) {
+  replay_note_report();
   if (src_path) fprintf(stderr, "\"%s\", ", src_path);
   if (gen.indent_level > 0) fprintf(stderr, "in %s(), ", gen.cur_func ? gen.cur_func->c_text : "");
   else fprintf(stderr, "line %d: ", line_no - 1);

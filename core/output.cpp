@@ -42,9 +42,11 @@ void write_out() {
 }
 
 void append(const char *text, size_t n) {
-  reserve(n);
-  memcpy(out.data + out.size, text, n);
-  out.size += n;
+  if (n) {
+    reserve(n);
+    memcpy(out.data + out.size, text, n);
+    out.size += n;
+  }
   if (out.marks) return;
   if (out.direct) {
     write_out();
@@ -131,6 +133,25 @@ void out_tabs(int n) {
   for (; n > 0; n -= 16) out_write(tabs, n < 16 ? static_cast<size_t>(n) : 16);
 }
 
+bool output_hold(size_t *at) {
+  if (!direct_to_buffer()) return false;
+  *at = out.size;
+  ++out.marks;
+  return true;
+}
+
+void output_insert(size_t at, const char *text, size_t n) {
+  if (!direct_to_buffer() || at > out.size) return;
+  reserve(n);
+  memmove(out.data + at + n, out.data + at, out.size - at);
+  memcpy(out.data + at, text, n);
+  out.size += n;
+}
+
+void output_release() {
+  if (out.marks > 0 && --out.marks == 0) append("", 0);
+}
+
 OutputMark output_mark() {
   OutputMark mark;
   if (out.stream && out_file == out.stream) {
@@ -150,7 +171,7 @@ std::string output_take(OutputMark &mark) {
     sync_stream();
     std::string text(out.data + mark.offset, out.size - mark.offset);
     out.size = mark.offset;
-    if (--out.marks == 0 && out.direct) append("", 0);
+    if (--out.marks == 0) append("", 0);
     return text;
   }
   std::string text;

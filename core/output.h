@@ -27,6 +27,13 @@ void out_write(const char *text, size_t n);
 void out_putc(int c);
 void out_tabs(int n);
 
+// A place in the output of out_file, kept in the buffer until it is
+// released, where a text may be put later; false when out_file is no
+// stream of output_open.
+bool output_hold(size_t *at);
+void output_insert(size_t at, const char *text, size_t n);
+void output_release();
+
 // A mark in the output of out_file, and the text written since it, taken
 // out of the output.  When out_file is no stream of output_open, the text
 // written until output_take goes to a stream of its own meanwhile.

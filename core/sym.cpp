@@ -15,6 +15,9 @@
 Sym *sym_head = nullptr;
 Sym *sym_top = nullptr;
 Sym *sym_scope_mark = nullptr;
+uint32_t sym_next_serial = 1;
+uint32_t sym_watch = 0;
+void (*sym_unit_survivor)(Sym *sym) = nullptr;
 
 namespace {
 
@@ -194,6 +197,20 @@ NameEntry *name_find(const char *text, size_t n, uint32_t hash) {
   return *name_slot(text, n, hash);
 }
 
+// A lookup of the name by the program (not the making of a symbol).
+void note_lookup(NameEntry *e) {
+  if (!sym_watch) return;
+  if (e->watch != sym_watch) {
+    e->watch = sym_watch;
+    e->lookups = 0;
+    e->first_missed = e->newest == nullptr;
+    e->first_reused = false;
+    e->first_made = nullptr;
+  }
+  ++e->lookups;
+  if (e->newest && e->newest == e->first_made && e->newest->kind == SymKind::NewName) e->first_reused = true;
+}
+
 NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
   if (2 * (names.count + 1) > names.mask + 1) names_grow();
   NameEntry **slot = name_slot(text, n, hash);
@@ -203,6 +220,11 @@ NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
     e->text = arena_strndup(lasting_memory, text, n);
     e->length = static_cast<uint32_t>(n);
     e->hash = hash;
+    e->watch = 0;
+    e->lookups = 0;
+    e->first_missed = false;
+    e->first_reused = false;
+    e->first_made = nullptr;
     *slot = e;
     ++names.count;
   }
@@ -275,6 +297,8 @@ Sym *new_sym(char *text) {
   sym->unit_texts = 0;
   sym->in_unit = true;
   sym->released = false;
+  sym->born_in_scope = sym_scope_mark != nullptr;
+  sym->serial = sym_next_serial++;
   if (sym_head) sym_head->newer = sym;
   sym_head = sym;
   return sym;
@@ -299,10 +323,16 @@ Sym *SymDef(const char *name, int code, const void *value) {
   return SymSet(sym, code, value);
 }
 
-NameEntry *SymNameEntry(const char *text, size_t n) { return name_intern(text, n, name_hash(text, n)); }
+NameEntry *SymNameEntry(const char *text, size_t n) {
+  NameEntry *e = name_intern(text, n, name_hash(text, n));
+  note_lookup(e);
+  return e;
+}
 
 Sym *SymNameDefEntry(NameEntry *entry) {
   Sym *sym = new_sym(const_cast<char *>(entry->text));
+  if (sym_watch && entry->watch == sym_watch && entry->lookups == 1 && entry->first_missed && !entry->first_made)
+    entry->first_made = sym;
   index_insert_entry(sym, entry);
   sym->kind = sym->cls = SymKind::NewName;
   sym->value.d = 0.0;
@@ -345,8 +375,11 @@ Sym *SymSet(Sym *sym, int code, const void *value) {
 Sym *SymLookup(const char *name) {
   uint32_t hash;
   if (size_t n = name_length(name, &hash)) {
-    NameEntry *e = name_find(name, n, hash);
-    return e ? e->newest : nullptr;
+    // A watched pass records the lookup of a name it has not seen too.
+    NameEntry *e = sym_watch ? name_intern(name, n, hash) : name_find(name, n, hash);
+    if (!e) return nullptr;
+    note_lookup(e);
+    return e->newest;
   }
   for (Sym *s = sym_head; s; s = s->older)
     if (strcmp(s->c_text, name) == 0) return s;
@@ -401,6 +434,7 @@ void SymUnitEnd() {
     if (sym->released) {
       slab_free(sym_records, sym);
     } else {
+      if (sym_unit_survivor) sym_unit_survivor(sym);
       // A text shared by two fields is copied once.
       char *old_c = sym->c_text, *old_ref = sym->c_ref;
       if (sym->unit_texts & TEXT_C) sym->c_text = arena_strdup(lasting_memory, old_c);

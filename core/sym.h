@@ -38,6 +38,15 @@ struct NameEntry {
   const char *text;
   uint32_t length;
   uint32_t hash;
+  // The lookups of the name during a watched pass (sym_watch): the pass,
+  // their count, whether the first found nothing, the symbol the lexer made
+  // at that first lookup, and whether a later one found that symbol while
+  // it was still a new name.
+  uint32_t watch;
+  uint32_t lookups;
+  bool first_missed;
+  bool first_reused;
+  Sym *first_made;
 };
 
 struct Sym {
@@ -61,6 +70,8 @@ struct Sym {
   uint8_t unit_texts;
   bool in_unit;
   bool released;
+  bool born_in_scope;  // made inside a function definition
+  uint32_t serial;     // the order of making
 };
 
 // Creation codes (beside the class codes 1 to 10 and the kinds above) that
@@ -150,6 +161,15 @@ void SymScopeEnd();
 void SymScopeUnwind();
 // True when sym was made inside the current definition (newer than the mark).
 bool SymInScope(const Sym *sym);
+// The serial number the next symbol gets, and the pass whose name lookups
+// NameEntry records (0: none): a source's first pass watches them, so
+// that it can tell whether its second pass would find other symbols.
+extern uint32_t sym_next_serial;
+extern uint32_t sym_watch;
+// Called for every symbol that outlives the unit that made it, at the
+// unit's end, while a pass is watched.
+extern void (*sym_unit_survivor)(Sym *sym);
+
 // The end of a top-level unit: the texts of the symbols made during it
 // that outlive it move to memory that lasts, the records of those that did
 // not are reused, and the unit's memory is given back.

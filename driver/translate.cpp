@@ -13,6 +13,7 @@
 #include "core/functab.h"
 #include "core/lexer.h"
 #include "core/machine.h"
+#include "core/replay.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -209,6 +210,18 @@ int close_output(PassOutput &out, bool keep) {
   return result;
 }
 
+// The file of a first pass that stands for its second pass (file null:
+// none), and the end of that second pass: its message under -v, and the
+// file put in place.
+PassOutput repeated;
+
+int finish_repeated_pass() {
+  if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", repeated.path.c_str());
+  PassOutput out = repeated;
+  repeated = PassOutput{};
+  return close_output(out, true);
+}
+
 // Reads one start-up file with its C text discarded, so that its
 // declarations hold for every source.  Its outcome is not examined; a
 // preprocessor that fails on it has said so, and the file is not read.
@@ -325,7 +338,10 @@ int translate_file() {
     result = parse_loop();
     if (result == 0) write_epilogue(out.file);
     out_file = nullptr;
-    if (close_output(out, result == 0 && translation_pass == 2) != 0) result = -1;
+    // A first pass that the second would only repeat has written the
+    // second's file, which is put in place where the second pass would end.
+    if (result == 0 && translation_pass == 1 && replay_finish()) repeated = out;
+    else if (close_output(out, result == 0 && translation_pass == 2) != 0) result = -1;
   }
   global_file = 0;
   fclose(in);
@@ -366,7 +382,12 @@ int translate_files(int argc, char **argv) {
     source_path = source;
     set_src_path(source);
     translation_pass = 1;
+    // A second pass that would only repeat the first is left out; the
+    // first then writes the C file as the second would.
+    bool watched = opt_nocpp && source_path != "-";
+    if (watched) replay_begin();
     if (translate_file() != 0) {
+      replay_cancel();
       ++failures;
     } else {
       if (!main_defined && !global_init_text.empty())
@@ -378,7 +399,11 @@ int translate_files(int argc, char **argv) {
         set_src_path(source_path.c_str());
         translation_pass = 2;
         main_defined = 0;
-        if (translate_file() != 0) ++failures;
+        if (repeated.file) {
+          if (finish_repeated_pass() != 0) ++failures;
+        } else if (translate_file() != 0) {
+          ++failures;
+        }
       }
     }
     main_defined = 0;

@@ -14,6 +14,7 @@
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/output.h"
+#include "core/replay.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -221,6 +222,7 @@ void op_func_body_begin() {
     if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
     const FuncNode *node = sym_func_record(gen.cur_func);
     if (node && node->extra_decls) put(node->extra_decls);
+    replay_body_decls_here();
   }
   ++gen.indent_level;
   gen.gen_arg_decls = 0;
@@ -274,6 +276,7 @@ void op_func_end() {
     for (int k = 2; k <= max; ++k) decls += strfmt(", %s%d", facts.tmp_prefix, k);
     decls += ";\n";
   }
+  replay_body_end(gen.cur_func, decls, !global_var_file);
   if (FuncNode *node = sym_func_record(gen.cur_func)) {
     FuncNodeAppendText(node, decls.c_str());
     // The argument slots name symbols that the scope's end releases.
