@@ -195,7 +195,7 @@ void end_watch() {
 // was at the end of the unit that declared it.
 bool replayable(const Sym *sym) {
   const NameEntry *e = sym->name;
-  if (!e || e->watch != sym_watch || e->first_made != sym || e->first_reused) return false;
+  if (!e || e->watch != sym_watch || e->first_made != sym->serial || e->first_reused) return false;
   auto r = watch.survivors.find(sym);
   if (r == watch.survivors.end() || r->second.serial != sym->serial || r->second.facts != facts_of(sym, false))
     return false;

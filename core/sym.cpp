@@ -205,10 +205,10 @@ void note_lookup(NameEntry *e) {
     e->lookups = 0;
     e->first_missed = e->newest == nullptr;
     e->first_reused = false;
-    e->first_made = nullptr;
+    e->first_made = 0;
   }
   ++e->lookups;
-  if (e->newest && e->newest == e->first_made && e->newest->kind == SymKind::NewName) e->first_reused = true;
+  if (e->newest && e->newest->serial == e->first_made && e->newest->kind == SymKind::NewName) e->first_reused = true;
 }
 
 NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
@@ -224,7 +224,7 @@ NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
     e->lookups = 0;
     e->first_missed = false;
     e->first_reused = false;
-    e->first_made = nullptr;
+    e->first_made = 0;
     *slot = e;
     ++names.count;
   }
@@ -332,7 +332,7 @@ NameEntry *SymNameEntry(const char *text, size_t n) {
 Sym *SymNameDefEntry(NameEntry *entry) {
   Sym *sym = new_sym(const_cast<char *>(entry->text));
   if (sym_watch && entry->watch == sym_watch && entry->lookups == 1 && entry->first_missed && !entry->first_made)
-    entry->first_made = sym;
+    entry->first_made = sym->serial;
   index_insert_entry(sym, entry);
   sym->kind = sym->cls = SymKind::NewName;
   sym->value.d = 0.0;

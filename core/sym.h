@@ -39,14 +39,14 @@ struct NameEntry {
   uint32_t length;
   uint32_t hash;
   // The lookups of the name during a watched pass (sym_watch): the pass,
-  // their count, whether the first found nothing, the symbol the lexer made
-  // at that first lookup, and whether a later one found that symbol while
-  // it was still a new name.
+  // their count, whether the first found nothing, the serial of the symbol
+  // the lexer made at that first lookup (0: none), and whether a later one
+  // found that symbol while it was still a new name.
   uint32_t watch;
   uint32_t lookups;
   bool first_missed;
   bool first_reused;
-  Sym *first_made;
+  uint32_t first_made;
 };
 
 struct Sym {
