@@ -608,9 +608,8 @@ int number_token(Sym *sym) {
   return sym->cls == SymClass::Real ? Tok::REALVAL : Tok::INTVAL;
 }
 
-int int_token(const std::string &c_text, int value) {
-  return number_token(SymIntDef(c_text.c_str(), SymCode::ConstInteger, value));
-}
+int int_token(const char *c_text, int value) { return number_token(SymIntDef(c_text, SymCode::ConstInteger, value)); }
+int int_token(const std::string &c_text, int value) { return int_token(c_text.c_str(), value); }
 
 // The value of an Integer constant's digits.  One beyond the int range
 // (as written, hexadecimal and octal too) would give C whose value is not
@@ -680,8 +679,45 @@ int read_zero_number() {
   return int_token("(signed int)0" + text, int_value(text, 8, text));
 }
 
+// The common case: a decimal integer, or digits with one '.' and more
+// digits, that lies in the current text with the character behind it,
+// where c was read last.  That character is read and put back, as
+// read_decimal does; the texts and values are read_decimal's.
+int read_plain_decimal(int c, bool *done) {
+  *done = false;
+  const char *first = in.buf + in.pos - 1;
+  const char *end = in.buf + in.end;
+  const char *p = first + 1;
+  while (p < end && is_digit(static_cast<unsigned char>(*p))) ++p;
+  bool real = p < end && *p == '.';
+  if (real)
+    for (++p; p < end && is_digit(static_cast<unsigned char>(*p));) ++p;
+  if (p >= end || *p == '.' || *p == 'e' || *p == 'E' || p - first > 64) return 0;
+  *done = true;
+  in.pos = static_cast<size_t>(p - in.buf);
+  lexer.last_char = static_cast<unsigned char>(*p);
+  lexer.read_hit_end = false;
+  char text[96];
+  size_t n = static_cast<size_t>(p - first);
+  if (real) {
+    memcpy(text, first, n);
+    text[n] = '\0';
+    return number_token(SymRealDef(text, SymCode::ConstReal, strtod(text, nullptr)));
+  }
+  memcpy(text, "(signed int)", 12);
+  memcpy(text + 12, first, n);
+  text[12 + n] = '\0';
+  std::string digits(first, n);
+  return int_token(text, int_value(digits, 10, digits));
+}
+
 int read_number(int c) {
   if (c == '0') return read_zero_number();
+  if (c != '.') {
+    bool done;
+    int token = read_plain_decimal(c, &done);
+    if (done) return token;
+  }
   return read_decimal(std::string(1, static_cast<char>(c)));
 }
 

@@ -104,15 +104,14 @@ std::string fill_assign_form(const char *form, const char *var, const char *valu
   for (const char *p = strstr(form, "%s"); p; p = strstr(p + 2, "%s")) ++total;
   std::string out;
   int k = 0;
-  for (const char *p = form; *p;) {
-    if (p[0] == '%' && p[1] == 's') {
-      out += k == 0 || (total > 2 && k == total - 1) ? var : value;
-      ++k;
-      p += 2;
-    } else {
-      out += *p++;
-    }
+  const char *run = form;
+  for (const char *p = strstr(form, "%s"); p; p = strstr(run, "%s")) {
+    out.append(run, static_cast<size_t>(p - run));
+    out += k == 0 || (total > 2 && k == total - 1) ? var : value;
+    ++k;
+    run = p + 2;
   }
+  out += run;
   return out;
 }
 
@@ -224,9 +223,8 @@ void op_expr_stmt() {
   Sym *s = stack_pop_value();
   const char *text = s->c_text;
   size_t cut = unquoted_semicolon(text);
-  std::string copy(text, cut);
-  if (text[cut] == ';' && text[cut + 1] != '\0') copy += ";\n";
-  text_set(expr_buf, copy);
+  text_set(expr_buf, std::string_view(text, cut));
+  if (text[cut] == ';' && text[cut + 1] != '\0') text_append(expr_buf, ";\n");
   if (expr_buf != "vekt_list") {
     emit_indent(gen.indent_level);
     out_printf("%s;\n\n", expr_buf.c_str());
@@ -284,6 +282,8 @@ std::string format_literal(const std::string &text) {
 }
 
 size_t unquoted_semicolon(const char *text) {
+  // Most texts hold no ';' at all.
+  if (!strchr(text, ';')) return strlen(text);
   bool quoted = false;
   size_t i = 0;
   for (; text[i]; ++i) {
