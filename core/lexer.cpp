@@ -801,6 +801,22 @@ void line_directive() {
   set_string("");
 }
 
+namespace {
+
+// The token that begins with c.
+int token_at(int c) {
+  if (c == '.') return read_dot();
+  if (is_digit(c)) {
+    if (comma_due()) return insert_comma();
+    return read_number(c);
+  }
+  if (is_name_start(c)) return read_name(c);
+  if (c == '"') return read_string();
+  return read_single(c);
+}
+
+}  // namespace
+
 int yylex() {
   lexer.prompt_buf[0] = '\0';
   for (;;) {
@@ -818,6 +834,12 @@ int yylex() {
       lexer.prompt_needed = 1;
     }
     if (c == '/' && skip_comments() == 0) return 0;
+    // The common case: c begins the token.  Putting it back and reading
+    // it again, as below, would come to the same.
+    if (c != '/' && c != '\r' && c != '#') {
+      lexer.at_line_start = 0;
+      return token_at(c);
+    }
     string_ungetc();
 
     if (lexer.at_line_start) {
@@ -833,13 +855,6 @@ int yylex() {
 
     c = skip_white();
     if (c == -1) return end_of_input();
-    if (c == '.') return read_dot();
-    if (is_digit(c)) {
-      if (comma_due()) return insert_comma();
-      return read_number(c);
-    }
-    if (is_name_start(c)) return read_name(c);
-    if (c == '"') return read_string();
-    return read_single(c);
+    return token_at(c);
   }
 }
