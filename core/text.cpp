@@ -28,6 +28,8 @@ void check_fits(const std::string &buf, size_t length) {
 
 }  // namespace
 
+void text_check(const std::string &buf) { check_fits(buf, buf.size()); }
+
 void text_set(std::string &buf, std::string_view text) {
   check_fits(buf, text.size());
   buf.assign(text);

@@ -27,4 +27,6 @@ void text_buffers_alloc(int requested);
 // Stores or appends a text into one of the buffers above; a text that does
 // not fit is a translation error, never an overflow.
 void text_set(std::string &buf, std::string_view text);
+// The same check for a text built in one of the buffers in place.
+void text_check(const std::string &buf);
 void text_append(std::string &buf, std::string_view text);

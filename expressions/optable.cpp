@@ -199,11 +199,12 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
     t.fill = disp_buf;
     args = split + 1;
   }
-  text.clear();
-  if (!binding.empty()) text.append("(").append(binding);
-  expand_into(text, row.templ[col], argv, row_args(args, end, t, argv));
-  if (!binding.empty()) text.append(")");
-  text_set(expr_buf, text);
+  // The text is built in expr_buf itself; no operand's text lies there.
+  expr_buf.clear();
+  if (!binding.empty()) expr_buf.append("(").append(binding);
+  expand_into(expr_buf, row.templ[col], argv, row_args(args, end, t, argv));
+  if (!binding.empty()) expr_buf.append(")");
+  text_check(expr_buf);
 }
 
 Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
@@ -229,9 +230,9 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
 
 void finish_result(Sym *result, const char *display, Sym *l, Sym *r) {
   std::string_view texts[2] = {l->disp_text, r ? r->disp_text : ""};
-  scratch_text.clear();
-  expand_into(scratch_text, display, texts, r ? 2 : 1);
-  text_set(disp_buf, scratch_text);
+  disp_buf.clear();
+  expand_into(disp_buf, display, texts, r ? 2 : 1);
+  text_check(disp_buf);
   SymSetText(result, disp_buf.c_str());
   stack_push(result);
   SymTmpUndef(l);
