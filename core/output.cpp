@@ -23,6 +23,7 @@ struct Output {
   char *data = nullptr;
   size_t size = 0;
   size_t capacity = 0;
+  long written = 0;     // bytes given to the target so far
   int marks = 0;        // marks not yet taken: nothing behind the first may be written
   bool direct = false;  // a terminal or the error stream: every write goes on at once
 };
@@ -38,6 +39,7 @@ void reserve(size_t more) {
 
 void write_out() {
   if (out.size && out.target) fwrite(out.data, 1, out.size, out.target);
+  out.written += static_cast<long>(out.size);
   out.size = 0;
 }
 
@@ -71,6 +73,7 @@ void sync_stream() {
 FILE *output_open(FILE *target) {
   out.target = target;
   out.size = 0;
+  out.written = target ? ftell(target) : 0;
   out.marks = 0;
   out.direct = target == stderr || (target && isatty(fileno(target)));
   cookie_io_functions_t io = {nullptr, stream_write, nullptr, nullptr};
@@ -126,6 +129,11 @@ void out_write(const char *text, size_t n) {
 void out_putc(int c) {
   char ch = static_cast<char>(c);
   out_write(&ch, 1);
+}
+
+long out_tell() {
+  if (!direct_to_buffer()) return ftell(out_file);
+  return out.written < 0 ? -1 : out.written + static_cast<long>(out.size);
 }
 
 void out_tabs(int n) {

@@ -26,6 +26,8 @@ void out_puts(const char *text);
 void out_write(const char *text, size_t n);
 void out_putc(int c);
 void out_tabs(int n);
+// The place in out_file that the next write takes, as ftell gives it.
+long out_tell();
 
 // A place in the output of out_file, kept in the buffer until it is
 // released, where a text may be put later; false when out_file is no

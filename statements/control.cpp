@@ -289,9 +289,9 @@ void op_switch() {
     prog_execute(body);
     // A label must label a statement: one that ends the body gets an
     // empty one.
-    if (labels.after_label >= 0 && ftell(out_file) == labels.after_label) {
+    if (labels.after_label >= 0 && out_tell() == labels.after_label) {
       emit_indent(gen.indent_level);
-      fputs(";\n", out_file);
+      out_puts(";\n");
     }
   }
   emit_indent(level);
@@ -319,7 +319,7 @@ void op_case_label() {
     take_label(negative ? -label->value.i : label->value.i, label);
     out_printf(negative ? "case -%d:\n" : "case %d:\n", label->value.i);
   }
-  if (current_switch) current_switch->after_label = ftell(out_file);
+  if (current_switch) current_switch->after_label = out_tell();
 }
 
 void op_break() {
