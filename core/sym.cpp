@@ -125,16 +125,20 @@ Sym *unit_syms = nullptr;
 
 constexpr uint8_t TEXT_C = 1, TEXT_REF = 2, TEXT_DISP = 4;
 
-// A copy of text where the symbol's texts live; bit tells which text it
-// becomes.
-char *sym_text_copy(Sym *sym, const char *text, uint8_t bit) {
-  if (!text) text = "";
+// A copy of the n characters at text where the symbol's texts live; bit
+// tells which text it becomes.
+char *sym_text_copy(Sym *sym, const char *text, size_t n, uint8_t bit) {
   if (sym->in_unit) {
     sym->unit_texts |= bit;
-    return arena_strdup(unit_memory, text);
+    return arena_strndup(unit_memory, text, n);
   }
   sym->unit_texts &= static_cast<uint8_t>(~bit);
-  return arena_strdup(lasting_memory, text);
+  return arena_strndup(lasting_memory, text, n);
+}
+
+char *sym_text_copy(Sym *sym, const char *text, uint8_t bit) {
+  if (!text) text = "";
+  return sym_text_copy(sym, text, strlen(text), bit);
 }
 
 // ---- the table of names ----
@@ -281,9 +285,10 @@ void unlink_sym(Sym *sym) {
 }
 
 // A new record, the newest of the list, with its three texts the same.
-Sym *new_sym(char *text) {
+Sym *new_sym(char *text, size_t n) {
   Sym *sym = static_cast<Sym *>(slab_alloc(sym_records));
   sym->c_text = sym->c_ref = sym->disp_text = text;
+  sym->c_length = sym->disp_length = static_cast<uint32_t>(n);
   sym->static_flag = 0;
   sym->kind = 0;
   sym->cls = 0;
@@ -308,20 +313,22 @@ Sym *new_sym(char *text) {
 
 // A name's texts are the name table's own; any other text is copied once
 // for all three.
-Sym *SymDef(const char *name, int code, const void *value) {
+Sym *SymDefN(const char *name, size_t length, int code, const void *value) {
   uint32_t hash;
   size_t n = name_length(name, &hash);
   Sym *sym;
-  if (n) {
+  if (n && n == length) {
     NameEntry *e = name_intern(name, n, hash);
-    sym = new_sym(const_cast<char *>(e->text));
+    sym = new_sym(const_cast<char *>(e->text), n);
     index_insert_entry(sym, e);
   } else {
-    sym = new_sym(arena_strdup(unit_memory, name));
+    sym = new_sym(arena_strndup(unit_memory, name, length), length);
     sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP;
   }
   return SymSet(sym, code, value);
 }
+
+Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name, strlen(name), code, value); }
 
 NameEntry *SymNameEntry(const char *text, size_t n) {
   NameEntry *e = name_intern(text, n, name_hash(text, n));
@@ -330,7 +337,7 @@ NameEntry *SymNameEntry(const char *text, size_t n) {
 }
 
 Sym *SymNameDefEntry(NameEntry *entry) {
-  Sym *sym = new_sym(const_cast<char *>(entry->text));
+  Sym *sym = new_sym(const_cast<char *>(entry->text), entry->length);
   if (sym_watch && entry->watch == sym_watch && entry->lookups == 1 && entry->first_missed && !entry->first_made)
     entry->first_made = sym->serial;
   index_insert_entry(sym, entry);
@@ -404,6 +411,7 @@ Sym *SymSetStatic(Sym *sym, int flag) {
 Sym *SymSetCText(Sym *sym, const char *text) {
   index_remove(sym);
   sym->c_text = sym_text_copy(sym, text, TEXT_C);
+  sym->c_length = static_cast<uint32_t>(strlen(sym->c_text));
   index_insert(sym);
   return sym;
 }
@@ -415,6 +423,13 @@ Sym *SymSetCRef(Sym *sym, const char *text) {
 
 Sym *SymSetText(Sym *sym, const char *text) {
   sym->disp_text = sym_text_copy(sym, text, TEXT_DISP);
+  sym->disp_length = static_cast<uint32_t>(strlen(sym->disp_text));
+  return sym;
+}
+
+Sym *SymSetTextN(Sym *sym, const char *text, size_t n) {
+  sym->disp_text = sym_text_copy(sym, text, n, TEXT_DISP);
+  sym->disp_length = static_cast<uint32_t>(n);
   return sym;
 }
 

@@ -72,6 +72,9 @@ struct Sym {
   bool released;
   bool born_in_scope;  // made inside a function definition
   uint32_t serial;     // the order of making
+  // The lengths of c_text and disp_text, kept with them.
+  uint32_t c_length;
+  uint32_t disp_length;
 };
 
 // Creation codes (beside the class codes 1 to 10 and the kinds above) that
@@ -116,6 +119,9 @@ Sym *SymNameDef(const char *name);
 // copied from the int or double it points to (null: 0); the other codes
 // keep the pointer (an object, a function's record, a handler).
 Sym *SymSet(Sym *sym, int code, const void *value);
+// SymDef and SymSetText of a text whose length is known.
+Sym *SymDefN(const char *name, size_t n, int code, const void *value);
+Sym *SymSetTextN(Sym *sym, const char *text, size_t n);
 Sym *SymLookup(const char *name);
 // The entry of the name of n characters at text, made when it is new, so
 // that the lexer looks each name up without copying it.
@@ -185,6 +191,11 @@ inline bool sym_is_function(const Sym *s) { return s->kind == SymKind::UserFunc 
 inline bool sym_is_builtin(const Sym *s) { return s->kind == SymKind::BuiltinFunc || s->kind == SymKind::BuiltinProc; }
 // A declared variable, set or not yet set.
 inline bool sym_is_variable(const Sym *s) { return s->kind == SymKind::DefinedVar || s->kind == SymKind::UnsetVar; }
+
+// A symbol's C and display texts with their lengths.
+#include <string_view>
+inline std::string_view sym_c_view(const Sym *s) { return {s->c_text, s->c_length}; }
+inline std::string_view sym_disp_view(const Sym *s) { return {s->disp_text, s->disp_length}; }
 
 // Typed views of a symbol's value.
 inline Matrix *sym_mat(const Sym *s) { return static_cast<Matrix *>(s->value.p); }

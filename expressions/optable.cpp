@@ -180,8 +180,8 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   const char *args = row.args;
   const char *end = args + std::char_traits<char>::length(args);
   RowTexts t;
-  t.l = l->c_text;
-  if (r) t.r = r->c_text;
+  t.l = sym_c_view(l);
+  if (r) t.r = sym_c_view(r);
   if (strchr(args, 'l')) snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
   if (strchr(args, 'r')) snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
   std::string &binding = scratch_binding;
@@ -225,15 +225,15 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
     }
     default: value = SymValueDef(cls); break;  // a new empty string, complex or list
   }
-  return SymDef(expr_buf.c_str(), cls, value);
+  return SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
 }
 
 void finish_result(Sym *result, const char *display, Sym *l, Sym *r) {
-  std::string_view texts[2] = {l->disp_text, r ? r->disp_text : ""};
+  std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
   disp_buf.clear();
   expand_into(disp_buf, display, texts, r ? 2 : 1);
   text_check(disp_buf);
-  SymSetText(result, disp_buf.c_str());
+  SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
   SymTmpUndef(l);
   SymTmpUndef(r);
