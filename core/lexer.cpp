@@ -551,12 +551,14 @@ int read_name(int c) {
   const char *first = in.buf + in.pos - 1;
   const char *end = in.buf + in.end;
   const char *p = first + 1;
-  while (p < end && name_chars[static_cast<unsigned char>(*p)]) ++p;
+  uint32_t hash = name_hash_step(NAME_HASH_START, static_cast<unsigned char>(*first));
+  for (; p < end && name_chars[static_cast<unsigned char>(*p)]; ++p)
+    hash = name_hash_step(hash, static_cast<unsigned char>(*p));
   if (p < end) {
     in.pos = static_cast<size_t>(p - in.buf);
     lexer.last_char = static_cast<unsigned char>(*p);
     lexer.read_hit_end = false;
-    return name_symbol_token(SymNameEntry(first, static_cast<size_t>(p - first)));
+    return name_symbol_token(SymNameEntryHashed(first, static_cast<size_t>(p - first), hash));
   }
   char name[INPUT_TEXT_MAX];
   int n = 0;

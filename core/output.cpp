@@ -33,7 +33,8 @@ void reserve(size_t more) {
   if (out.size + more <= out.capacity) return;
   size_t grown = out.capacity ? out.capacity : WRITE_BLOCK + STREAM_BUFFER;
   while (grown < out.size + more) grown *= 2;
-  out.data = static_cast<char *>(out.data ? erealloc(out.data, static_cast<int>(grown)) : emalloc(static_cast<int>(grown)));
+  int bytes = static_cast<int>(grown);
+  out.data = static_cast<char *>(out.data ? erealloc(out.data, bytes) : emalloc(bytes));
   out.capacity = grown;
 }
 

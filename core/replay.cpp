@@ -88,7 +88,7 @@ void put_object(std::string &out, int cls, const void *obj) {
       put_text(out, l->name);
       put_int(out, l->type);
       put_int(out, l->length);
-      if (l->classes) put_bits(out, l->classes, static_cast<size_t>(l->length > 0 ? l->length : 0) * sizeof *l->classes);
+      if (l->classes && l->length > 0) put_bits(out, l->classes, static_cast<size_t>(l->length) * sizeof *l->classes);
       break;
     }
     default: put_bits(out, &obj, sizeof obj); break;

@@ -152,18 +152,18 @@ constexpr bool name_char(unsigned char c) {
 size_t name_length(const char *text, uint32_t *hash) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
   if (!name_char(*p) || (*p >= '0' && *p <= '9')) return 0;
-  uint32_t h = 2166136261u;
+  uint32_t h = NAME_HASH_START;
   for (; *p; ++p) {
     if (!name_char(*p)) return 0;
-    h = (h ^ *p) * 16777619u;
+    h = name_hash_step(h, *p);
   }
   *hash = h;
   return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
 }
 
 uint32_t name_hash(const char *text, size_t n) {
-  uint32_t h = 2166136261u;
-  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
+  uint32_t h = NAME_HASH_START;
+  for (size_t i = 0; i < n; ++i) h = name_hash_step(h, static_cast<unsigned char>(text[i]));
   return h;
 }
 
@@ -330,8 +330,10 @@ Sym *SymDefN(const char *name, size_t length, int code, const void *value) {
 
 Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name, strlen(name), code, value); }
 
-NameEntry *SymNameEntry(const char *text, size_t n) {
-  NameEntry *e = name_intern(text, n, name_hash(text, n));
+NameEntry *SymNameEntry(const char *text, size_t n) { return SymNameEntryHashed(text, n, name_hash(text, n)); }
+
+NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash) {
+  NameEntry *e = name_intern(text, n, hash);
   note_lookup(e);
   return e;
 }

@@ -126,6 +126,10 @@ Sym *SymLookup(const char *name);
 // The entry of the name of n characters at text, made when it is new, so
 // that the lexer looks each name up without copying it.
 NameEntry *SymNameEntry(const char *text, size_t n);
+// The same, with the name's hash: FNV-1a of its bytes (name_hash_step).
+NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash);
+constexpr uint32_t NAME_HASH_START = 2166136261u;
+inline uint32_t name_hash_step(uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
 // A new name (kind and class NewName) whose texts are the entry's text.
 Sym *SymNameDefEntry(NameEntry *entry);
 Sym *SymSetClass(Sym *sym, int cls);

@@ -99,20 +99,23 @@ const AssignRow *assign_row(int var_cls, int value_cls) {
   return nullptr;
 }
 
-std::string fill_assign_form(const char *form, const char *var, const char *value) {
+// Fills the form into expr_buf, checked as text_set checks it.
+void fill_assign_form(const char *form, std::string_view var, std::string_view value) {
   int total = 0;
-  for (const char *p = strstr(form, "%s"); p; p = strstr(p + 2, "%s")) ++total;
-  std::string out;
+  for (const char *p = strchr(form, '%'); p; p = strchr(p + 1, '%'))
+    if (p[1] == 's') ++total;
+  expr_buf.clear();
   int k = 0;
   const char *run = form;
-  for (const char *p = strstr(form, "%s"); p; p = strstr(run, "%s")) {
-    out.append(run, static_cast<size_t>(p - run));
-    out += k == 0 || (total > 2 && k == total - 1) ? var : value;
+  for (const char *p = strchr(form, '%'); p; p = strchr(p + 1, '%')) {
+    if (p[1] != 's') continue;
+    expr_buf.append(run, static_cast<size_t>(p - run));
+    expr_buf += k == 0 || (total > 2 && k == total - 1) ? var : value;
     ++k;
-    run = p + 2;
+    run = ++p + 1;
   }
-  out += run;
-  return out;
+  expr_buf += run;
+  text_check(expr_buf);
 }
 
 // Gives the variable its new value object and makes the result symbol from
@@ -210,7 +213,7 @@ void op_assign() {
     symbols_error(number ? "Confliction of class in assignment" : "Confliction between left and right", v, e);
   }
   bool from_variable = row->var_form && value_type(e->cls, e->value.p) == OBJ_VAR;
-  text_set(expr_buf, fill_assign_form(from_variable ? row->var_form : row->form, v->c_text, e->c_text));
+  fill_assign_form(from_variable ? row->var_form : row->form, sym_c_view(v), sym_c_view(e));
   Sym *result = update_and_result(*row, v, e);
   SymSetKind(v, SymKind::DefinedVar);
   if (is_number_class(result->cls)) SymSetKind(result, SymKind::DefinedVar);
@@ -227,7 +230,8 @@ void op_expr_stmt() {
   if (text[cut] == ';' && text[cut + 1] != '\0') text_append(expr_buf, ";\n");
   if (expr_buf != "vekt_list") {
     emit_indent(gen.indent_level);
-    out_printf("%s;\n\n", expr_buf.c_str());
+    out_write(expr_buf.data(), expr_buf.size());
+    out_write(";\n\n", 3);
   }
   assign_tmp_fold();
 }
