@@ -30,9 +30,9 @@ union ProgWord;
 // An index form: the kinds of its subscripts (SubscriptKind), whether a
 // third subscript (a block size) follows, and the part counts of ranges.
 struct IndexForm {
-  int first;
-  int second;
-  int block;
+  unsigned char first;   // kept small, so that every semantic value is 16 bytes
+  unsigned char second;
+  unsigned char block;
   int p1;
   int p2;
 };
