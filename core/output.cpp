@@ -52,8 +52,11 @@ void append(const char *text, size_t n) {
   }
   if (out.marks) return;
   if (out.direct) {
-    write_out();
-    fflush(out.target);
+    // As stdio would: a line at a time to a terminal, at once to stderr.
+    if (out.target == stderr || (n && memchr(text, '\n', n)) || out.size >= WRITE_BLOCK) {
+      write_out();
+      fflush(out.target);
+    }
   } else if (out.size >= WRITE_BLOCK) {
     write_out();
   }
