@@ -198,13 +198,17 @@ struct ResponseFile {
 // vekc.rsp, or one of this run's own when another run (or anything
 // planted) holds that name.
 bool write_response_file(const std::string &text, ResponseFile &rsp) {
-  FILE *f = platform_create_new_named("vekc", ".rsp", true, rsp.path, &rsp.id);
+  FILE *f;
+  {
+    StopSignalsHeld held;
+    f = platform_create_new_named("vekc", ".rsp", true, rsp.path, &rsp.id);
+    if (f) rsp.abort_slot = platform_remove_on_abort(rsp.path);
+  }
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", rsp.path.c_str());
   if (!f) {
     fprintf(stderr, "Can't open %s for writing\n", rsp.path.c_str());
     return false;
   }
-  rsp.abort_slot = platform_remove_on_abort(rsp.path);
   fputs(text.c_str(), f);
   fclose(f);
   return true;

@@ -46,6 +46,7 @@ Route run_preprocessor(std::string command, std::string program, const char *pat
 // Makes a file of this run for a copy: at dir\stem + ext, or at a name of
 // the run's own when that one is taken.  Nothing planted there is used.
 bool make_copy(PreprocessedCopy &copy, const std::string &stem, const char *ext) {
+  StopSignalsHeld held;
   FILE *f = platform_create_new_named(stem, ext, true, copy.path, &copy.id);
   if (!f) return false;
   fclose(f);
@@ -81,17 +82,23 @@ Route run_cl_preprocessor(const std::string &includes, const std::string &source
 
   std::string rsp_path;
   FileId rsp_id;
-  FILE *rsp = platform_create_new_named("cpp", ".rsp", true, rsp_path, &rsp_id);
+  FILE *rsp;
+  int rsp_slot;
+  {
+    StopSignalsHeld held;
+    rsp = platform_create_new_named("cpp", ".rsp", true, rsp_path, &rsp_id);
+    rsp_slot = rsp ? platform_remove_on_abort(rsp_path) : -1;
+  }
   if (!rsp || !make_copy(output, stem, ".i")) {
     if (rsp) {
       fclose(rsp);
       platform_remove_made(rsp_path.c_str(), rsp_id);
+      platform_forget_on_abort(rsp_slot);
     }
     fprintf(stderr, "Can't open %s for writing\n", rsp ? (stem + ".i").c_str() : "cpp.rsp");
     return Route::Next;
   }
   if (shown()) fprintf(stderr, "vekc is generating %s.\n", rsp_path.c_str());
-  int rsp_slot = platform_remove_on_abort(rsp_path);
   std::string inc = includes, src = platform_file_word(source);
   to_backslashes(inc);
   to_backslashes(src);

@@ -184,6 +184,7 @@ struct PassOutput {
 // another user's file, a directory or a device fails the source and stays.
 bool open_output(PassOutput &out, const std::string &path) {
   out.path = path;
+  StopSignalsHeld held;
   if (platform_may_replace(path.c_str()) &&
       (out.file = platform_create_temporary(path + ".", out.temp, &out.id)) != nullptr) {
     out.abort_slot = platform_remove_on_abort(out.temp);

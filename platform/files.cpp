@@ -132,6 +132,16 @@ void platform_forget_on_abort(int slot) {
   if (slot >= 0 && slot < static_cast<int>(std::size(abort_slots))) abort_slots[slot].used = 0;
 }
 
+StopSignalsHeld::StopSignalsHeld() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stops, &previous);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+
 // The newest first, so that a file goes before the directory that holds it.
 void platform_abort_cleanup() {
   for (int i = static_cast<int>(std::size(abort_slots)) - 1; i >= 0; --i) {

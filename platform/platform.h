@@ -4,6 +4,7 @@
 // maps them.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -84,6 +85,17 @@ int platform_remove_on_abort(const std::string &path);
 void platform_forget_on_abort(int slot);
 // Removes every file of the table; safe in a signal handler.
 void platform_abort_cleanup();
+
+// Holds the interrupt and termination signals back while it lives, so that
+// a file made and then entered in the table above is never left behind by
+// a signal that comes between the two; a held signal arrives at the end.
+struct StopSignalsHeld {
+  StopSignalsHeld();
+  ~StopSignalsHeld();
+  StopSignalsHeld(const StopSignalsHeld &) = delete;
+  StopSignalsHeld &operator=(const StopSignalsHeld &) = delete;
+  sigset_t previous;  // the signal mask before
+};
 
 // The directory of the running executable, or "" when it is unknown.
 std::string platform_exe_dir();
