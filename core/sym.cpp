@@ -330,6 +330,17 @@ Sym *SymDefN(const char *name, size_t length, int code, const void *value) {
 
 Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name, strlen(name), code, value); }
 
+char *SymTextRoom(size_t n) { return static_cast<char *>(arena_alloc(unit_memory, n + 1)); }
+
+Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
+  uint32_t hash;
+  size_t n = name_length(text, &hash);
+  if (n && n == length) return SymDefN(text, length, code, value);
+  Sym *sym = new_sym(text, length);
+  sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP;
+  return SymSet(sym, code, value);
+}
+
 NameEntry *SymNameEntry(const char *text, size_t n) { return SymNameEntryHashed(text, n, name_hash(text, n)); }
 
 NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash) {
@@ -431,6 +442,14 @@ Sym *SymSetText(Sym *sym, const char *text) {
 
 Sym *SymSetTextN(Sym *sym, const char *text, size_t n) {
   sym->disp_text = sym_text_copy(sym, text, n, TEXT_DISP);
+  sym->disp_length = static_cast<uint32_t>(n);
+  return sym;
+}
+
+Sym *SymSetTextOwned(Sym *sym, char *text, size_t n) {
+  if (!sym->in_unit) return SymSetTextN(sym, text, n);
+  sym->unit_texts |= TEXT_DISP;
+  sym->disp_text = text;
   sym->disp_length = static_cast<uint32_t>(n);
   return sym;
 }

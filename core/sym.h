@@ -122,6 +122,13 @@ Sym *SymSet(Sym *sym, int code, const void *value);
 // SymDef and SymSetText of a text whose length is known.
 Sym *SymDefN(const char *name, size_t n, int code, const void *value);
 Sym *SymSetTextN(Sym *sym, const char *text, size_t n);
+// Room for a text of n characters and its terminator where a new
+// symbol's texts live, so that a text built there is taken without a copy
+// by SymDefOwned (as the new symbol's texts) or SymSetTextOwned (as the
+// display text of a symbol made during the current unit).
+char *SymTextRoom(size_t n);
+Sym *SymDefOwned(char *text, size_t n, int code, const void *value);
+Sym *SymSetTextOwned(Sym *sym, char *text, size_t n);
 Sym *SymLookup(const char *name);
 // The entry of the name of n characters at text, made when it is new, so
 // that the lexer looks each name up without copying it.

@@ -21,14 +21,18 @@ namespace {
 void check_fits(const std::string &buf, size_t length) {
   if (&buf == &msg_buf) {
     if (length >= MSG_BUF_SIZE) compile_error("Message is too long", nullptr);
-  } else if (length >= text_buf_size) {
-    compile_error("Expression is too long.  Use -Nc option.", nullptr);
+  } else {
+    text_check_length(length);
   }
 }
 
 }  // namespace
 
 void text_check(const std::string &buf) { check_fits(buf, buf.size()); }
+
+void text_check_length(size_t n) {
+  if (n >= text_buf_size) compile_error("Expression is too long.  Use -Nc option.", nullptr);
+}
 
 void text_set(std::string &buf, std::string_view text) {
   check_fits(buf, text.size());

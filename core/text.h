@@ -29,4 +29,6 @@ void text_buffers_alloc(int requested);
 void text_set(std::string &buf, std::string_view text);
 // The same check for a text built in one of the buffers in place.
 void text_check(const std::string &buf);
+// The same check for a text of n characters built elsewhere than msg_buf.
+void text_check_length(size_t n);
 void text_append(std::string &buf, std::string_view text);

@@ -97,6 +97,48 @@ void expand_into(std::string &out, const char *templ, const std::string_view *ar
   out.append(run);
 }
 
+// The length of the template filled as expand_into fills it.
+size_t expanded_length(const char *templ, const std::string_view *args, size_t n) {
+  size_t length = 0, next = 0;
+  for (const char *p = templ; *p; ++p) {
+    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
+      if (next < n) length += args[next++].size();
+      ++p;
+    } else {
+      ++length;
+    }
+  }
+  return length;
+}
+
+// The template filled as expand_into fills it, written at out, which has
+// room for its expanded_length; the end of what was written.
+char *expand_at(char *out, const char *templ, const std::string_view *args, size_t n) {
+  size_t next = 0;
+  for (const char *p = templ; *p; ++p) {
+    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
+      if (next < n) {
+        memcpy(out, args[next].data(), args[next].size());
+        out += args[next++].size();
+      }
+      ++p;
+    } else {
+      *out++ = *p;
+    }
+  }
+  return out;
+}
+
+// The filled template as a new symbol's text, checked as text_check checks
+// a buffer: built where the symbol's texts live, not copied there.
+char *expand_to_room(const char *templ, const std::string_view *args, size_t n, size_t *length) {
+  *length = expanded_length(templ, args, n);
+  text_check_length(*length);
+  char *text = SymTextRoom(*length);
+  *expand_at(text, templ, args, n) = '\0';
+  return text;
+}
+
 // The texts that fill a row's placeholders: the operands' C texts, the
 // fill text, the class codes.
 struct RowTexts {
@@ -127,13 +169,17 @@ size_t row_args(const char *codes, const char *end, const RowTexts &t, std::stri
 // twice: a temporary's text (a call, an assignment) is stored once in an
 // assignment temporary of the statement, which the template then names.
 // Only matrix operands are named more than once.
-void evaluate_once(Sym *sym, const char *args, char code, std::string_view &text, std::string &name,
-                   std::string &binding) {
-  if (!sym || sym->kind != SymKind::TempVar) return;
-  if (sym->cls != SymClass::Matrix && sym->cls != SymClass::Array) return;
+bool named_twice(const Sym *sym, const char *args, char code) {
+  if (!sym || sym->kind != SymKind::TempVar) return false;
+  if (sym->cls != SymClass::Matrix && sym->cls != SymClass::Array) return false;
   int uses = 0;
   for (const char *c = args; *c; ++c) uses += *c == code || (code == 'L' && *c == 'X');
-  if (uses < 2) return;
+  return uses >= 2;
+}
+
+void evaluate_once(Sym *sym, const char *args, char code, std::string_view &text, std::string &name,
+                   std::string &binding) {
+  if (!named_twice(sym, args, code)) return;
   name = assign_tmp_next(SymClass::Matrix);
   binding.append(name).append(" = ").append(text).append(", ");
   text = name;
@@ -207,7 +253,31 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   text_check(expr_buf);
 }
 
-Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
+namespace {
+
+// The C text of a row without a fill text whose operands need no
+// assignment temporary, as write_row_text writes it, built where the
+// result's texts will live; null for any other row.
+char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
+  if (row.fill) return nullptr;
+  const char *args = row.args;
+  const char *end = args + std::char_traits<char>::length(args);
+  if (named_twice(l, args, 'L') || named_twice(r, args, 'R')) return nullptr;
+  RowTexts t;
+  t.l = sym_c_view(l);
+  if (r) t.r = sym_c_view(r);
+  if (strchr(args, 'l')) snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
+  if (strchr(args, 'r')) snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
+  std::string_view argv[MAX_ROW_ARGS];
+  return expand_to_room(row.templ[col], argv, row_args(args, end, t, argv), length);
+}
+
+}  // namespace
+
+namespace {
+
+// The value of the row's result, and its class.
+void *row_value(const OpRow &row, Sym *l, Sym *r, int *result_cls) {
   int cls = row.cls == RES_LEFT ? l->cls : row.cls == RES_RIGHT ? r->cls : row.cls;
   int kind = result_kind(row.elem, l, r);
   void *value = nullptr;
@@ -225,15 +295,23 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
     }
     default: value = SymValueDef(cls); break;  // a new empty string, complex or list
   }
+  *result_cls = cls;
+  return value;
+}
+
+}  // namespace
+
+Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
+  int cls;
+  void *value = row_value(row, l, r, &cls);
   return SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
 }
 
 void finish_result(Sym *result, const char *display, Sym *l, Sym *r) {
   std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
-  disp_buf.clear();
-  expand_into(disp_buf, display, texts, r ? 2 : 1);
-  text_check(disp_buf);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  size_t length;
+  char *text = expand_to_room(display, texts, r ? 2 : 1, &length);
+  SymSetTextOwned(result, text, length);
   stack_push(result);
   SymTmpUndef(l);
   SymTmpUndef(r);
@@ -243,6 +321,13 @@ void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
   const OpRow *row = find_row(table, col, l, r);
   if (!row) symbols_error(table.conflict, l, r);
   if (row->error) symbols_error(row->error, l, r);
+  size_t length;
+  if (char *text = row_text_in_room(*row, col, l, r, &length)) {
+    int cls;
+    void *value = row_value(*row, l, r, &cls);
+    finish_result(SymDefOwned(text, length, cls, value), table.display[col], l, r);
+    return;
+  }
   write_row_text(*row, col, l, r);
   finish_result(row_result(*row, l, r), table.display[col], l, r);
 }
