@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "core/arena.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 #include "core/call.h"
 #include "core/classes.h"
 #include "core/diag.h"
@@ -124,6 +127,8 @@ Slab sym_records{sizeof(Sym), 256};
 Sym *unit_syms = nullptr;
 
 constexpr uint8_t TEXT_C = 1, TEXT_REF = 2, TEXT_DISP = 4;
+// The C text or the display text lies in a room of SymTextRoom.
+constexpr uint8_t ROOM_C = 8, ROOM_DISP = 16;
 
 // A copy of the n characters at text where the symbol's texts live; bit
 // tells which text it becomes.
@@ -330,14 +335,86 @@ Sym *SymDefN(const char *name, size_t length, int code, const void *value) {
 
 Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name, strlen(name), code, value); }
 
-char *SymTextRoom(size_t n) { return static_cast<char *>(arena_alloc(unit_memory, n + 1)); }
+namespace {
+
+// The room of long texts of released temporaries, by size class: a room
+// in class k holds 2^k bytes.  Only the operator engine gives
+// rooms back (SymRecycleTexts), and only until the unit ends.
+constexpr unsigned RECYCLE_MIN_CLASS = 8;
+constexpr unsigned ROOM_CLASSES = 32;
+struct FreeRoom {
+  FreeRoom *next;
+};
+FreeRoom *free_rooms[ROOM_CLASSES];
+
+unsigned ceil_class(size_t bytes) { return bytes <= 1 ? 0 : 64u - static_cast<unsigned>(__builtin_clzll(bytes - 1)); }
+
+// Under the address sanitizer a room given back is out of bounds until it
+// is handed out again, so that a read of a released text is reported.
+void room_poison(FreeRoom *room, unsigned k) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(room + 1, (size_t{1} << k) - sizeof *room);
+#else
+  (void)room, (void)k;
+#endif
+}
+
+void room_unpoison(FreeRoom *room, unsigned k) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(room, size_t{1} << k);
+#else
+  (void)room, (void)k;
+#endif
+}
+
+void give_room(char *text, size_t length) {
+  unsigned k = ceil_class(length + 1);
+  if (k < RECYCLE_MIN_CLASS || k >= ROOM_CLASSES) return;
+  FreeRoom *room = reinterpret_cast<FreeRoom *>(text);
+  room->next = free_rooms[k];
+  free_rooms[k] = room;
+  room_poison(room, k);
+}
+
+void forget_rooms() {
+  for (unsigned k = 0; k < ROOM_CLASSES; ++k) {
+    for (FreeRoom *room = free_rooms[k]; room;) {
+      FreeRoom *next = room->next;
+      room_unpoison(room, k);
+      room = next;
+    }
+    free_rooms[k] = nullptr;
+  }
+}
+
+}  // namespace
+
+char *SymTextRoom(size_t n) {
+  unsigned k = ceil_class(n + 1);
+  if (k < RECYCLE_MIN_CLASS || k >= ROOM_CLASSES) return static_cast<char *>(arena_alloc(unit_memory, n + 1));
+  if (FreeRoom *room = free_rooms[k]) {
+    free_rooms[k] = room->next;
+    room_unpoison(room, k);
+    return reinterpret_cast<char *>(room);
+  }
+  return static_cast<char *>(arena_alloc(unit_memory, size_t{1} << k));
+}
+
+void SymRecycleTexts(Sym *sym) {
+  if (!sym->released || !sym->in_unit) return;
+  char *c = sym->c_text, *disp = sym->disp_text;
+  if ((sym->unit_texts & ROOM_DISP) && disp != c && disp != sym->c_ref) give_room(disp, sym->disp_length);
+  if (sym->unit_texts & ROOM_C) give_room(c, sym->c_length);
+  sym->unit_texts = 0;
+  sym->c_text = sym->c_ref = sym->disp_text = nullptr;
+}
 
 Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
   uint32_t hash;
   size_t n = name_length(text, &hash);
   if (n && n == length) return SymDefN(text, length, code, value);
   Sym *sym = new_sym(text, length);
-  sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP;
+  sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP | ROOM_C;
   return SymSet(sym, code, value);
 }
 
@@ -422,6 +499,7 @@ Sym *SymSetStatic(Sym *sym, int flag) {
 }
 
 Sym *SymSetCText(Sym *sym, const char *text) {
+  sym->unit_texts &= static_cast<uint8_t>(~ROOM_C);
   index_remove(sym);
   sym->c_text = sym_text_copy(sym, text, TEXT_C);
   sym->c_length = static_cast<uint32_t>(strlen(sym->c_text));
@@ -435,12 +513,14 @@ Sym *SymSetCRef(Sym *sym, const char *text) {
 }
 
 Sym *SymSetText(Sym *sym, const char *text) {
+  sym->unit_texts &= static_cast<uint8_t>(~ROOM_DISP);
   sym->disp_text = sym_text_copy(sym, text, TEXT_DISP);
   sym->disp_length = static_cast<uint32_t>(strlen(sym->disp_text));
   return sym;
 }
 
 Sym *SymSetTextN(Sym *sym, const char *text, size_t n) {
+  sym->unit_texts &= static_cast<uint8_t>(~ROOM_DISP);
   sym->disp_text = sym_text_copy(sym, text, n, TEXT_DISP);
   sym->disp_length = static_cast<uint32_t>(n);
   return sym;
@@ -448,7 +528,7 @@ Sym *SymSetTextN(Sym *sym, const char *text, size_t n) {
 
 Sym *SymSetTextOwned(Sym *sym, char *text, size_t n) {
   if (!sym->in_unit) return SymSetTextN(sym, text, n);
-  sym->unit_texts |= TEXT_DISP;
+  sym->unit_texts |= TEXT_DISP | ROOM_DISP;
   sym->disp_text = text;
   sym->disp_length = static_cast<uint32_t>(n);
   return sym;
@@ -487,6 +567,7 @@ void SymUnitEnd() {
     sym = next;
   }
   unit_syms = nullptr;
+  forget_rooms();
   arena_reset(unit_memory);
 }
 

@@ -129,6 +129,9 @@ Sym *SymSetTextN(Sym *sym, const char *text, size_t n);
 char *SymTextRoom(size_t n);
 Sym *SymDefOwned(char *text, size_t n, int code, const void *value);
 Sym *SymSetTextOwned(Sym *sym, char *text, size_t n);
+// Gives the rooms of the texts of a temporary that the operator engine
+// has just released to later texts of the unit; its texts become null.
+void SymRecycleTexts(Sym *sym);
 Sym *SymLookup(const char *name);
 // The entry of the name of n characters at text, made when it is new, so
 // that the lexer looks each name up without copying it.

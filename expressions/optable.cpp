@@ -315,6 +315,8 @@ void finish_result(Sym *result, const char *display, Sym *l, Sym *r) {
   stack_push(result);
   SymTmpUndef(l);
   SymTmpUndef(r);
+  SymRecycleTexts(l);
+  if (r) SymRecycleTexts(r);
 }
 
 void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
