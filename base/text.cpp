@@ -7,14 +7,6 @@
 
 namespace {
 
-// Whether every directive of fmt is %s, %d or %% (a lone '%' at the end is
-// none of them).
-bool plain_directives(const char *fmt) {
-  for (const char *p = strchr(fmt, '%'); p; p = strchr(p + 2, '%'))
-    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
-  return true;
-}
-
 // The decimal digits of v, ending at end; their start.
 char *decimal(int v, char *end) {
   unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
@@ -26,30 +18,9 @@ char *decimal(int v, char *end) {
 
 void put_into_string(void *to, const char *text, size_t n) { static_cast<std::string *>(to)->append(text, n); }
 
-}  // namespace
-
-void format_into(TextSink sink, const char *fmt, va_list args) {
-  if (plain_directives(fmt)) {
-    const char *run = fmt;
-    for (const char *p = strchr(fmt, '%'); p; p = strchr(run, '%')) {
-      if (p > run) sink.put(sink.to, run, static_cast<size_t>(p - run));
-      if (p[1] == 's') {
-        const char *text = va_arg(args, const char *);
-        if (!text) text = "(null)";  // as the C library writes it
-        sink.put(sink.to, text, strlen(text));
-      } else if (p[1] == 'd') {
-        char digits[12];
-        char *start = decimal(va_arg(args, int), digits + sizeof digits);
-        sink.put(sink.to, start, static_cast<size_t>(digits + sizeof digits - start));
-      } else {
-        sink.put(sink.to, "%", 1);
-      }
-      run = p + 2;
-    }
-    if (*run) sink.put(sink.to, run, strlen(run));
-    return;
-  }
-  // Most texts fit the first buffer, so that they are formatted once.
+// The template through vsnprintf; most texts fit the first buffer, so
+// that they are formatted once.
+void format_rest(TextSink sink, const char *fmt, va_list args) {
   char first[512];
   va_list again;
   va_copy(again, args);
@@ -62,6 +33,36 @@ void format_into(TextSink sink, const char *fmt, va_list args) {
     sink.put(sink.to, text.data(), text.size());
   }
   va_end(again);
+}
+
+}  // namespace
+
+// %s, %d and %% are filled piece by piece; from the first other directive
+// on, the rest of the template goes through vsnprintf with the arguments
+// that are left, which gives what vsnprintf of the whole would.
+void format_into(TextSink sink, const char *fmt, va_list args) {
+  const char *run = fmt;
+  for (const char *p = strchr(fmt, '%'); p; p = strchr(run, '%')) {
+    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') {
+      if (p > run) sink.put(sink.to, run, static_cast<size_t>(p - run));
+      format_rest(sink, p, args);
+      return;
+    }
+    if (p > run) sink.put(sink.to, run, static_cast<size_t>(p - run));
+    if (p[1] == 's') {
+      const char *text = va_arg(args, const char *);
+      if (!text) text = "(null)";  // as the C library writes it
+      sink.put(sink.to, text, strlen(text));
+    } else if (p[1] == 'd') {
+      char digits[12];
+      char *start = decimal(va_arg(args, int), digits + sizeof digits);
+      sink.put(sink.to, start, static_cast<size_t>(digits + sizeof digits - start));
+    } else {
+      sink.put(sink.to, "%", 1);
+    }
+    run = p + 2;
+  }
+  if (*run) sink.put(sink.to, run, strlen(run));
 }
 
 std::string strfmt(const char *fmt, ...) {

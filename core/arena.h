@@ -29,6 +29,13 @@ inline void *arena_alloc(Arena &arena, size_t size) {
   return piece;
 }
 
+// Makes the newest piece, taken with size bytes, size_now bytes long.
+inline void arena_shrink_last(Arena &arena, void *piece, size_t size, size_t size_now) {
+  size = (size + 15) & ~static_cast<size_t>(15);
+  if (static_cast<char *>(piece) + size == arena.next)
+    arena.next = static_cast<char *>(piece) + ((size_now + 15) & ~static_cast<size_t>(15));
+}
+
 // A copy of n characters of text and a terminator.
 inline char *arena_strndup(Arena &arena, const char *text, size_t n) {
   char *copy = static_cast<char *>(arena_alloc(arena, n + 1));

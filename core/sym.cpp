@@ -400,6 +400,12 @@ char *SymTextRoom(size_t n) {
   return static_cast<char *>(arena_alloc(unit_memory, size_t{1} << k));
 }
 
+void SymTextRoomShrink(char *text, size_t n, size_t length) {
+  // A room of a size class keeps its size; an arena piece is the newest.
+  unsigned k = ceil_class(n + 1);
+  if (k < RECYCLE_MIN_CLASS || k >= ROOM_CLASSES) arena_shrink_last(unit_memory, text, n + 1, length + 1);
+}
+
 void SymRecycleTexts(Sym *sym) {
   if (!sym->released || !sym->in_unit) return;
   char *c = sym->c_text, *disp = sym->disp_text;

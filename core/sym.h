@@ -127,6 +127,9 @@ Sym *SymSetTextN(Sym *sym, const char *text, size_t n);
 // by SymDefOwned (as the new symbol's texts) or SymSetTextOwned (as the
 // display text of a symbol made during the current unit).
 char *SymTextRoom(size_t n);
+// Gives back what a room of SymTextRoom(n) holds beyond a text of length
+// characters, before anything else is taken.
+void SymTextRoomShrink(char *text, size_t n, size_t length);
 Sym *SymDefOwned(char *text, size_t n, int code, const void *value);
 Sym *SymSetTextOwned(Sym *sym, char *text, size_t n);
 // Gives the rooms of the texts of a temporary that the operator engine

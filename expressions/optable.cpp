@@ -97,45 +97,40 @@ void expand_into(std::string &out, const char *templ, const std::string_view *ar
   out.append(run);
 }
 
-// The length of the template filled as expand_into fills it.
-size_t expanded_length(const char *templ, const std::string_view *args, size_t n) {
-  size_t length = 0, next = 0;
-  for (const char *p = templ; *p; ++p) {
-    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-      if (next < n) length += args[next++].size();
-      ++p;
-    } else {
-      ++length;
-    }
+// Copies the text to out; most are a few characters.
+inline char *put_text(char *out, std::string_view text) {
+  size_t n = text.size();
+  if (n > 16) {
+    memcpy(out, text.data(), n);
+    return out + n;
   }
-  return length;
+  for (size_t i = 0; i < n; ++i) out[i] = text[i];
+  return out + n;
 }
 
-// The template filled as expand_into fills it, written at out, which has
-// room for its expanded_length; the end of what was written.
-char *expand_at(char *out, const char *templ, const std::string_view *args, size_t n) {
+// The template filled as expand_into fills it, as a new symbol's text of
+// *length characters, checked as text_check checks a buffer: built where
+// the symbol's texts live, not copied there.  The room is taken for the
+// longest the text can be and given back down to what it needs.
+char *expand_to_room(const char *templ, const std::string_view *args, size_t n, size_t *length) {
+  size_t templ_length = strlen(templ);
+  size_t bound = templ_length;
+  for (size_t i = 0; i < n; ++i) bound += args[i].size();
+  char *text = SymTextRoom(bound);
+  char *out = text;
   size_t next = 0;
   for (const char *p = templ; *p; ++p) {
-    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-      if (next < n) {
-        memcpy(out, args[next].data(), args[next].size());
-        out += args[next++].size();
-      }
-      ++p;
-    } else {
+    if (p[0] != '%' || (p[1] != 's' && p[1] != 'd')) {
       *out++ = *p;
+      continue;
     }
+    ++p;
+    if (next < n) out = put_text(out, args[next++]);
   }
-  return out;
-}
-
-// The filled template as a new symbol's text, checked as text_check checks
-// a buffer: built where the symbol's texts live, not copied there.
-char *expand_to_room(const char *templ, const std::string_view *args, size_t n, size_t *length) {
-  *length = expanded_length(templ, args, n);
+  *out = '\0';
+  *length = static_cast<size_t>(out - text);
+  SymTextRoomShrink(text, bound, *length);
   text_check_length(*length);
-  char *text = SymTextRoom(*length);
-  *expand_at(text, templ, args, n) = '\0';
   return text;
 }
 
@@ -261,15 +256,17 @@ namespace {
 char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
   if (row.fill) return nullptr;
   const char *args = row.args;
-  const char *end = args + std::char_traits<char>::length(args);
   if (named_twice(l, args, 'L') || named_twice(r, args, 'R')) return nullptr;
   RowTexts t;
   t.l = sym_c_view(l);
   if (r) t.r = sym_c_view(r);
-  if (strchr(args, 'l')) snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
-  if (strchr(args, 'r')) snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
+  size_t args_length = 0;
+  for (const char *c = args; *c; ++c, ++args_length) {
+    if (*c == 'l') snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
+    else if (*c == 'r') snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
+  }
   std::string_view argv[MAX_ROW_ARGS];
-  return expand_to_room(row.templ[col], argv, row_args(args, end, t, argv), length);
+  return expand_to_room(row.templ[col], argv, row_args(args, args + args_length, t, argv), length);
 }
 
 }  // namespace
