@@ -42,7 +42,8 @@ void format_rest(TextSink sink, const char *fmt, va_list args) {
 // that are left, which gives what vsnprintf of the whole would.
 void format_into(TextSink sink, const char *fmt, va_list args) {
   const char *run = fmt;
-  for (const char *p = strchr(fmt, '%'); p; p = strchr(run, '%')) {
+  const char *p = strchrnul(fmt, '%');
+  for (; *p; p = strchrnul(run, '%')) {
     if (p[1] != 's' && p[1] != 'd' && p[1] != '%') {
       if (p > run) sink.put(sink.to, run, static_cast<size_t>(p - run));
       format_rest(sink, p, args);
@@ -62,7 +63,7 @@ void format_into(TextSink sink, const char *fmt, va_list args) {
     }
     run = p + 2;
   }
-  if (*run) sink.put(sink.to, run, strlen(run));
+  if (p > run) sink.put(sink.to, run, static_cast<size_t>(p - run));
 }
 
 std::string strfmt(const char *fmt, ...) {

@@ -137,12 +137,12 @@ void op_call() {
     args[k] = arg;
   }
   for (int k = 0; k < n; ++k) {
-    text_append(list_buf, k ? ", " : "");
-    text_append(list_buf, args[k]->c_text);
+    if (k) text_append(list_buf, ", ");
+    text_append(list_buf, sym_c_view(args[k]));
   }
   for (int k = 0; k < n; ++k) {
-    text_append(aux_list_buf, k ? ", " : "");
-    text_append(aux_list_buf, args[k]->disp_text);
+    if (k) text_append(aux_list_buf, ", ");
+    text_append(aux_list_buf, sym_disp_view(args[k]));
   }
   if (sym_is_builtin(fn)) call_builtin(fn, args, complex_arg);
   else if (sym_is_function(fn)) call_user(fn, args);

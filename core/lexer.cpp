@@ -262,9 +262,11 @@ int skip_white() {
 
 namespace {
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_name_start(int c) { return c == '_' || (c >= 0 && isalpha(c)); }
-bool is_name_char(int c) { return c == '_' || (c >= 0 && isalnum(c)); }
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+// Letters as the C locale has them: the translator never sets another.
+constexpr bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_name_start(int c) { return c == '_' || is_letter(c); }
+constexpr bool is_name_char(int c) { return is_name_start(c) || is_digit(c); }
 
 int end_of_input() {
   lexer.at_line_start = 1;
@@ -709,8 +711,13 @@ int read_plain_decimal(int c, bool *done) {
   memcpy(text, "(signed int)", 12);
   memcpy(text + 12, first, n);
   text[12 + n] = '\0';
-  std::string digits(first, n);
-  return int_token(text, int_value(digits, 10, digits));
+  // The value as int_value takes it, without a conversion call.
+  unsigned long long value = 0;
+  for (const char *d = first; d < p; ++d) {
+    value = value * 10 + static_cast<unsigned>(*d - '0');
+    if (value > INT_MAX) compile_error("Integer too large", text + 12);
+  }
+  return int_token(text, static_cast<int>(value));
 }
 
 int read_number(int c) {
@@ -770,7 +777,7 @@ int follow_operator(int c) {
     }
   }
   string_ungetc();
-  if (strchr("!+-<>", c)) lexer.expect_operand = 1;
+  if (c == '!' || c == '+' || c == '-' || c == '<' || c == '>') lexer.expect_operand = 1;
   return c;
 }
 

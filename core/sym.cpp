@@ -181,11 +181,18 @@ struct NameTable {
 };
 NameTable names;
 
+// Names are short: compared in place rather than by a call.
+bool same_name(const char *a, const char *b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 NameEntry **name_slot(const char *text, size_t n, uint32_t hash) {
   for (uint32_t i = hash & names.mask;; i = (i + 1) & names.mask) {
     NameEntry **slot = &names.slots[i];
     NameEntry *e = *slot;
-    if (!e || (e->hash == hash && e->length == n && memcmp(e->text, text, n) == 0)) return slot;
+    if (!e || (e->hash == hash && e->length == n && same_name(e->text, text, n))) return slot;
   }
 }
 

@@ -90,10 +90,21 @@ void frame_context(ClassFrame &f, const char *fmt, ...) {
   va_end(ap);
 }
 
+namespace {
+
+// Whether text is n characters long, read no further than that.
+bool has_length(const char *text, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!text[i]) return false;
+  return text[n] == '\0';
+}
+
+}  // namespace
+
 void record_name(char *&name, const char *new_name, bool reused) {
   if (!new_name) new_name = "";
   size_t n = strlen(new_name);
-  if (reused && name && strlen(name) == n) {
+  if (reused && name && has_length(name, n)) {
     memmove(name, new_name, n + 1);
     return;
   }

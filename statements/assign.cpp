@@ -102,13 +102,13 @@ const AssignRow *assign_row(int var_cls, int value_cls) {
 // Fills the form into expr_buf, checked as text_set checks it.
 void fill_assign_form(const char *form, std::string_view var, std::string_view value) {
   int total = 0;
-  for (const char *p = strchr(form, '%'); p; p = strchr(p + 1, '%'))
-    if (p[1] == 's') ++total;
+  for (const char *p = form; *p; ++p)
+    if (p[0] == '%' && p[1] == 's') ++total;
   expr_buf.clear();
   int k = 0;
   const char *run = form;
-  for (const char *p = strchr(form, '%'); p; p = strchr(p + 1, '%')) {
-    if (p[1] != 's') continue;
+  for (const char *p = form; *p; ++p) {
+    if (p[0] != '%' || p[1] != 's') continue;
     expr_buf.append(run, static_cast<size_t>(p - run));
     expr_buf += k == 0 || (total > 2 && k == total - 1) ? var : value;
     ++k;
@@ -225,7 +225,7 @@ void op_assign() {
 void op_expr_stmt() {
   Sym *s = stack_pop_value();
   const char *text = s->c_text;
-  size_t cut = unquoted_semicolon(text);
+  size_t cut = unquoted_semicolon(sym_c_view(s));
   text_set(expr_buf, std::string_view(text, cut));
   if (text[cut] == ';' && text[cut + 1] != '\0') text_append(expr_buf, ";\n");
   if (expr_buf != "vekt_list") {
@@ -285,13 +285,13 @@ std::string format_literal(const std::string &text) {
   return out;
 }
 
-size_t unquoted_semicolon(const char *text) {
+size_t unquoted_semicolon(std::string_view text) {
   // Most texts hold no ';' at all.
-  if (!strchr(text, ';')) return strlen(text);
+  if (text.find(';') == std::string_view::npos) return text.size();
   bool quoted = false;
   size_t i = 0;
-  for (; text[i]; ++i) {
-    if (quoted && text[i] == '\\' && text[i + 1]) ++i;
+  for (; i < text.size(); ++i) {
+    if (quoted && text[i] == '\\' && i + 1 < text.size()) ++i;
     else if (text[i] == '"') quoted = !quoted;
     else if (text[i] == ';' && !quoted) break;
   }

@@ -143,7 +143,7 @@ Sym *run_for_part(ProgWord **part) {
 }
 
 // The C text of a for part up to its first ';'.
-std::string for_part_text(const Sym *s) { return std::string(s->c_text, unquoted_semicolon(s->c_text)); }
+std::string for_part_text(const Sym *s) { return std::string(s->c_text, unquoted_semicolon(sym_c_view(s))); }
 
 bool is_for_operand(const Sym *s) { return !s || s->kind == SymKind::DefinedVar || s->kind == SymKind::TempVar; }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 struct Sym;
 
@@ -24,6 +25,6 @@ void emit_main(MainForm form, int count, Sym *fsym);
 
 // ---- assignment ----
 // The length of a C text up to its first ';' outside string literals.
-size_t unquoted_semicolon(const char *text);
+size_t unquoted_semicolon(std::string_view text);
 // A text escaped for the inside of a C format string.
 std::string format_literal(const std::string &text);
