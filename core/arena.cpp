@@ -23,13 +23,7 @@ char *block_data(ArenaBlock *b) { return reinterpret_cast<char *>(b) + HEADER; }
 void *arena_alloc_slow(Arena &arena, size_t size) {
   size_t bytes = size > arena.block_size ? size : arena.block_size;
   if (bytes > static_cast<size_t>(INT_MAX) - HEADER) bytes = static_cast<size_t>(INT_MAX);  // emalloc reports it
-  ArenaBlock *b;
-  if (bytes == arena.block_size && arena.spare) {
-    b = arena.spare;
-    arena.spare = b->older;
-  } else {
-    b = static_cast<ArenaBlock *>(emalloc(static_cast<int>(HEADER + bytes)));
-  }
+  ArenaBlock *b = static_cast<ArenaBlock *>(emalloc(static_cast<int>(HEADER + bytes)));
   b->size = bytes;
   if (size > arena.block_size && arena.blocks) {
     // Behind the first block, whose free space stays in use.
@@ -46,19 +40,12 @@ void *arena_alloc_slow(Arena &arena, size_t size) {
 
 void arena_reset(Arena &arena) {
   if (!arena.blocks) return;
-  // The last block of the arena's own size stays, the others of that size
-  // are kept spare, larger ones go.
+  // The last block of the arena's own size stays; the others go.
   ArenaBlock *keep = nullptr;
   for (ArenaBlock *b = arena.blocks; b;) {
     ArenaBlock *older = b->older;
-    if (b->size != arena.block_size) {
-      efree(b);
-    } else if (!keep) {
-      keep = b;
-    } else {
-      b->older = arena.spare;
-      arena.spare = b;
-    }
+    if (!keep && b->size == arena.block_size) keep = b;
+    else efree(b);
     b = older;
   }
   arena.blocks = keep;

@@ -15,7 +15,6 @@ struct Arena {
   char *next = nullptr;          // free space of the first block
   char *end = nullptr;
   size_t block_size = 64 * 1024;
-  ArenaBlock *spare = nullptr;  // blocks of block_size given back by a reset, for reuse
 };
 
 void *arena_alloc_slow(Arena &arena, size_t size);
@@ -45,9 +44,7 @@ inline char *arena_strndup(Arena &arena, const char *text, size_t n) {
 }
 inline char *arena_strdup(Arena &arena, const char *text) { return arena_strndup(arena, text, strlen(text)); }
 
-// Gives back everything the arena handed out; it keeps its blocks of its
-// own size for what it hands out next, so that an arena reset at the end
-// of every unit does not take fresh memory from the system each time.
+// Gives back everything the arena handed out; it keeps its first block.
 void arena_reset(Arena &arena);
 
 struct SlabFree {
