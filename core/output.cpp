@@ -47,7 +47,11 @@ void write_out() {
 void append(const char *text, size_t n) {
   if (n) {
     reserve(n);
-    memcpy(out.data + out.size, text, n);
+    // Most pieces are a few characters: copied in place rather than by a call.
+    char *to = out.data + out.size;
+    if (n > 16) memcpy(to, text, n);
+    else
+      for (size_t i = 0; i < n; ++i) to[i] = text[i];
     out.size += n;
   }
   if (out.marks) return;

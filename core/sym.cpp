@@ -153,23 +153,21 @@ constexpr bool name_char(unsigned char c) {
   return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The length of text when it is a name, else 0; *hash gets its hash.
-size_t name_length(const char *text, uint32_t *hash) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-  if (!name_char(*p) || (*p >= '0' && *p <= '9')) return 0;
-  uint32_t h = NAME_HASH_START;
-  for (; *p; ++p) {
-    if (!name_char(*p)) return 0;
-    h = name_hash_step(h, *p);
-  }
-  *hash = h;
-  return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
-}
-
 uint32_t name_hash(const char *text, size_t n) {
   uint32_t h = NAME_HASH_START;
   for (size_t i = 0; i < n; ++i) h = name_hash_step(h, static_cast<unsigned char>(text[i]));
   return h;
+}
+
+// The length of text when it is a name, else 0; *hash gets its hash.
+size_t name_length(const char *text, uint32_t *hash) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  if (!name_char(*p) || (*p >= '0' && *p <= '9')) return 0;
+  while (name_char(*p)) ++p;
+  if (*p) return 0;
+  size_t n = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+  *hash = name_hash(text, n);
+  return n;
 }
 
 // Open addressing with linear probing; the table is never more than half
