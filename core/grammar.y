@@ -28,14 +28,20 @@
 struct Sym;
 union ProgWord;
 // An index form: the kinds of its subscripts (SubscriptKind), whether a
-// third subscript (a block size) follows, and the part counts of ranges.
+// third subscript (a block size) follows, and the part counts of ranges
+// (p1 also the count of a list index's expressions).  Kept to 8 bytes, so
+// that a semantic value is copied whole, never rebuilt from pieces.
 struct IndexForm {
-  unsigned char first;   // kept small, so that every semantic value is 16 bytes
+  unsigned char first;
   unsigned char second;
   unsigned char block;
+  unsigned char p2;  // a second subscript's range: at most 3 parts
   int p1;
-  int p2;
 };
+inline IndexForm index_form(int first, int second, int block, int p1, int p2) {
+  return IndexForm{static_cast<unsigned char>(first), static_cast<unsigned char>(second),
+                   static_cast<unsigned char>(block), static_cast<unsigned char>(p2), p1};
+}
 }
 
 %union {
@@ -398,28 +404,28 @@ list_name
    of the language when the index is complete. */
 matrix_index
   : '(' subscript ')'
-      { $$ = IndexForm{$2.first, SUB_NONE, 0, $2.p1, 0}; }
+      { $$ = index_form($2.first, SUB_NONE, 0, $2.p1, 0); }
   | '(' subscript ',' subscript ')'
-      { $$ = IndexForm{$2.first, $4.first, 0, $2.p1, $4.p1}; }
+      { $$ = index_form($2.first, $4.first, 0, $2.p1, $4.p1); }
   | '(' subscript ',' subscript ',' expression ')'
-      { $$ = IndexForm{$2.first, $4.first, 1, $2.p1, $4.p1}; }
+      { $$ = index_form($2.first, $4.first, 1, $2.p1, $4.p1); }
   ;
 
 subscript
-  : expression  { $$ = IndexForm{SUB_ELEM, SUB_NONE, 0, 0, 0}; }
-  | range       { $$ = IndexForm{SUB_RANGE, SUB_NONE, 0, $1, 0}; }
-  | all_mark    { $$ = IndexForm{SUB_ALL, SUB_NONE, 0, 0, 0}; }
+  : expression  { $$ = index_form(SUB_ELEM, SUB_NONE, 0, 0, 0); }
+  | range       { $$ = index_form(SUB_RANGE, SUB_NONE, 0, $1, 0); }
+  | all_mark    { $$ = index_form(SUB_ALL, SUB_NONE, 0, 0, 0); }
   ;
 
 str_index
-  : '(' expression ')'  { $$ = IndexForm{SUB_ELEM, SUB_NONE, 0, 0, 0}; }
-  | '(' range ')'       { $$ = IndexForm{SUB_RANGE, SUB_NONE, 0, $2, 0}; }
-  | '(' ':' ')'         { $$ = IndexForm{SUB_ALL, SUB_NONE, 0, 0, 0}; }
+  : '(' expression ')'  { $$ = index_form(SUB_ELEM, SUB_NONE, 0, 0, 0); }
+  | '(' range ')'       { $$ = index_form(SUB_RANGE, SUB_NONE, 0, $2, 0); }
+  | '(' ':' ')'         { $$ = index_form(SUB_ALL, SUB_NONE, 0, 0, 0); }
   ;
 
 list_index
-  : '(' expression_list ')'  { $$ = IndexForm{SUB_ELEM, SUB_NONE, 0, $2, 0}; }
-  | '(' range ')'            { $$ = IndexForm{SUB_RANGE, SUB_NONE, 0, $2, 0}; }
+  : '(' expression_list ')'  { $$ = index_form(SUB_ELEM, SUB_NONE, 0, $2, 0); }
+  | '(' range ')'            { $$ = index_form(SUB_RANGE, SUB_NONE, 0, $2, 0); }
   ;
 
 range

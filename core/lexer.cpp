@@ -706,7 +706,8 @@ int read_plain_decimal(int c, bool *done) {
   if (real) {
     memcpy(text, first, n);
     text[n] = '\0';
-    return number_token(SymRealDef(text, SymCode::ConstReal, strtod(text, nullptr)));
+    double real = strtod(text, nullptr);
+    return number_token(SymDefN(text, n, SymCode::ConstReal, &real));
   }
   memcpy(text, "(signed int)", 12);
   memcpy(text + 12, first, n);
@@ -717,7 +718,8 @@ int read_plain_decimal(int c, bool *done) {
     value = value * 10 + static_cast<unsigned>(*d - '0');
     if (value > INT_MAX) compile_error("Integer too large", text + 12);
   }
-  return int_token(text, static_cast<int>(value));
+  int integer = static_cast<int>(value);
+  return number_token(SymDefN(text, 12 + n, SymCode::ConstInteger, &integer));
 }
 
 int read_number(int c) {

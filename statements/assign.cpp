@@ -107,14 +107,15 @@ void fill_assign_form(const char *form, std::string_view var, std::string_view v
   expr_buf.clear();
   int k = 0;
   const char *run = form;
-  for (const char *p = form; *p; ++p) {
+  const char *p = form;
+  for (; *p; ++p) {
     if (p[0] != '%' || p[1] != 's') continue;
     expr_buf.append(run, static_cast<size_t>(p - run));
     expr_buf += k == 0 || (total > 2 && k == total - 1) ? var : value;
     ++k;
     run = ++p + 1;
   }
-  expr_buf += run;
+  expr_buf.append(run, static_cast<size_t>(p - run));
   text_check(expr_buf);
 }
 
