@@ -67,7 +67,9 @@ void format_into(TextSink sink, const char *fmt, va_list args) {
 }
 
 std::string strfmt(const char *fmt, ...) {
+  // Room for most texts at once, rather than grown by the pieces.
   std::string text;
+  text.reserve(120);
   va_list args;
   va_start(args, fmt);
   format_into({put_into_string, &text}, fmt, args);

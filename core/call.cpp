@@ -5,6 +5,7 @@
 #include "core/output.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ std::string call_text(const char *name, bool varargs, int n, const char *args) {
   compile_error(message, msg_buf.c_str());
 }
 
-void call_builtin(Sym *fn, std::vector<Sym *> &args, int complex_arg) {
+void call_builtin(Sym *fn, std::span<Sym *> args, int complex_arg) {
   auto handler = reinterpret_cast<builtin_handler>(fn->value.p);
   // The handler builds its texts in the shared buffers; it gets its own
   // copy of the argument texts.
@@ -80,7 +81,7 @@ void call_builtin(Sym *fn, std::vector<Sym *> &args, int complex_arg) {
 // its parameters: their number, and the C type of each (an old-style
 // definition converts nothing, so another class would be read as garbage,
 // or not compile).
-void check_arguments(const Sym *fn, const FuncNode *node, const std::vector<Sym *> &args) {
+void check_arguments(const Sym *fn, const FuncNode *node, std::span<Sym *const> args) {
   if (!node || (node->flags & FUNC_VARARGS) || !(node->flags & FUNC_ARGS_KNOWN)) return;
   if (static_cast<int>(args.size()) != node->nargs) call_error("In correct number of arguments", fn);
   for (int k = 0; k < node->nargs; ++k) {
@@ -93,7 +94,7 @@ void check_arguments(const Sym *fn, const FuncNode *node, const std::vector<Sym 
   }
 }
 
-void call_user(Sym *fn, const std::vector<Sym *> &args) {
+void call_user(Sym *fn, std::span<Sym *const> args) {
   gen.call_tmp_made = 1;
   int n = static_cast<int>(args.size());
   FuncNode *node = sym_func(fn);
@@ -127,7 +128,14 @@ void op_call() {
   list_buf.clear();
   aux_list_buf.clear();
   expr_buf.clear();
-  std::vector<Sym *> args(n > 0 ? n : 0);
+  // The arguments, on the stack for all but long argument lists.
+  Sym *few[16];
+  std::vector<Sym *> many;
+  std::span<Sym *> args(few, n > 0 && n <= 16 ? n : 0);
+  if (n > 16) {
+    many.resize(n);
+    args = many;
+  }
   int complex_arg = 0;
   for (int k = n - 1; k >= 0; --k) {
     Sym *arg = stack_pop();
