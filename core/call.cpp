@@ -73,7 +73,7 @@ void call_builtin(Sym *fn, std::span<Sym *> args, int complex_arg) {
   text_append(disp_buf, "(");
   text_append(disp_buf, aux_list_buf);
   text_append(disp_buf, ")");
-  SymSetText(result, disp_buf.c_str());
+  SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 
@@ -113,9 +113,9 @@ void call_user(Sym *fn, std::span<Sym *const> args) {
   int cls = 0;
   void *value = nullptr;
   if (!call_result(keyword, &cls, &value)) symbol_error("Not appropriate function", fn);
-  Sym *result = SymDef(expr_buf.c_str(), cls, value);
+  Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
   text_set(disp_buf, call_text(fn->disp_text, varargs, n, aux_list_buf.c_str()));
-  SymSetText(result, disp_buf.c_str());
+  SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 

@@ -149,7 +149,8 @@ void dot_add_sub(Sym *l, Sym *r, int sign) {
   if (!row) class_conflict(l, r);
   write_row_text(*row, col, l, r);
   int cls = row->cls == RES_LEFT ? l->cls : r->cls;
-  finish_result(SymDef(expr_buf.c_str(), cls, scalar_matrix_value(l, r)), dot_add_sub_table.display[col], l, r);
+  Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, scalar_matrix_value(l, r));
+  finish_result(result, dot_add_sub_table.display[col], l, r);
 }
 
 void op_add() { add_sub(0); }

@@ -318,7 +318,7 @@ void extract_matrix(const MatrixForm &form) {
                      : SymMatTmpDef(expr_buf.c_str(), sym_mat(ops.target), ops.target->cls);
   }
   text_set(disp_buf, index_display(ops));
-  SymSetText(result, disp_buf.c_str());
+  SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
   release_index_operands(ops, true);
 }
@@ -350,7 +350,7 @@ namespace {
 
 void push_display(Sym *result, const std::string &display) {
   text_set(disp_buf, display);
-  SymSetText(result, disp_buf.c_str());
+  SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 

@@ -159,8 +159,8 @@ void release_all(const std::vector<Sym *> &syms) {
 Matrix *matrix_dup_of(const Sym *s) { return s->value.p ? MatDup(sym_mat(s)) : MatDef("", 0, 0); }
 
 void push_expr_result(int cls, void *object) {
-  Sym *result = SymDef(expr_buf.c_str(), cls, object);
-  SymSetText(result, disp_buf.c_str());
+  Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, object);
+  SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 

@@ -361,8 +361,8 @@ void apply_unary(const OpTable &table, int col, Sym *x, UnaryValue value) {
   bool folds = value == UnaryValue::Negated && x->kind == SymKind::Constant && is_number_class(x->cls);
   Sym *result;
   if (folds) {
-    result = SymDef(expr_buf.c_str(), x->cls == SymClass::Integer ? SymCode::ConstInteger : SymCode::ConstReal,
-                    nullptr);
+    int code = x->cls == SymClass::Integer ? SymCode::ConstInteger : SymCode::ConstReal;
+    result = SymDefN(expr_buf.data(), expr_buf.size(), code, nullptr);
   } else {
     result = row_result(*row, x, nullptr);
   }

@@ -139,7 +139,7 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
       set_value_type(cls, object, OBJ_VAR);
       SymValueUndef(v);
       v->value.p = object;
-      return SymDef(expr_buf.c_str(), cls, dup_value(cls, object));
+      return SymDefN(expr_buf.data(), expr_buf.size(), cls, dup_value(cls, object));
     }
     case Update::Copy:
       break;
@@ -152,7 +152,7 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
     if (old_type == OBJ_VAR) set_value_type(cls, copy, OBJ_VAR);
     v->value.p = copy;
   }
-  return SymDef(expr_buf.c_str(), cls, result);
+  return SymDefN(expr_buf.data(), expr_buf.size(), cls, result);
 }
 
 // ---- splitting a list ----
