@@ -83,13 +83,15 @@ int shape_index(unsigned shape) {
   return -1;
 }
 
-std::string range_display(const Subscript &sub) {
+void append_range_display(std::string &text, const Subscript &sub) {
   const std::vector<Sym *> &p = sub.parts;
   switch (p.size()) {
-    case 1: return std::string(p[0]->disp_text) + ":*";
-    case 2: return std::string(p[0]->disp_text) + ":" + p[1]->disp_text;
-    case 3: return std::string(p[0]->disp_text) + ":" + p[1]->disp_text + ":" + p[2]->disp_text;
-    default: return ":";
+    case 1: text.append(sym_disp_view(p[0])).append(":*"); break;
+    case 2: text.append(sym_disp_view(p[0])).append(":").append(sym_disp_view(p[1])); break;
+    case 3:
+      text.append(sym_disp_view(p[0])).append(":").append(sym_disp_view(p[1])).append(":").append(sym_disp_view(p[2]));
+      break;
+    default: text.append(":"); break;
   }
 }
 
@@ -218,29 +220,35 @@ std::string fill_template(const char *templ, const char *args, const Letters &le
   std::string out;
   out.reserve(strlen(templ) + 64);
   const char *arg = args;
-  for (const char *p = templ; *p; ++p) {
-    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-      const char *text = *arg ? letters.text[static_cast<unsigned char>(*arg++) & 127] : nullptr;
-      if (text) out += text;
-      ++p;
-    } else {
-      out += *p;
-    }
+  const char *run = templ;
+  const char *p = templ;
+  for (; *p; ++p) {
+    if (p[0] != '%' || (p[1] != 's' && p[1] != 'd')) continue;
+    out.append(run, static_cast<size_t>(p - run));
+    const char *text = *arg ? letters.text[static_cast<unsigned char>(*arg++) & 127] : nullptr;
+    if (text) out += text;
+    run = ++p + 1;
   }
+  out.append(run, static_cast<size_t>(p - run));
   return out;
 }
 
 std::string index_display(const IndexOperands &ops) {
-  std::string text = std::string(ops.target->disp_text) + "(";
+  std::string text;
+  text.reserve(64);
+  text.append(sym_disp_view(ops.target)).append("(");
   bool first = true;
   for (const Subscript &s : ops.sub) {
     if (s.shape == SH_NONE) continue;
     if (!first) text += ", ";
     first = false;
-    text += s.single ? std::string(s.single->disp_text) : s.count ? range_display(s) : std::string(":");
+    if (s.single) text.append(sym_disp_view(s.single));
+    else if (s.count) append_range_display(text, s);
+    else text += ":";
   }
-  if (ops.block) text += std::string(", ") + ops.block->disp_text;
-  return text + ")";
+  if (ops.block) text.append(", ").append(sym_disp_view(ops.block));
+  text += ")";
+  return text;
 }
 
 void release_index_operands(IndexOperands &ops, bool target_too) {
