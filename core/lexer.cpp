@@ -706,8 +706,8 @@ int read_plain_decimal(int c, bool *done) {
   if (real) {
     memcpy(text, first, n);
     text[n] = '\0';
-    double real = strtod(text, nullptr);
-    return number_token(SymDefN(text, n, SymCode::ConstReal, &real));
+    double number = strtod(text, nullptr);
+    return number_token(SymDefN(text, n, SymCode::ConstReal, &number));
   }
   memcpy(text, "(signed int)", 12);
   memcpy(text + 12, first, n);

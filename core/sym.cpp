@@ -342,9 +342,11 @@ Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name
 
 namespace {
 
-// The room of long texts of released temporaries, by size class: a room
-// in class k holds 2^k bytes.  Only the operator engine gives
-// rooms back (SymRecycleTexts), and only until the unit ends.
+// Texts of 2^RECYCLE_MIN_CLASS bytes and more take rooms of a power of
+// two, so that the rooms of released temporaries, kept here by size class
+// (a room of class k holds 2^k bytes), serve later texts of the unit.  Only
+// the operator engine gives rooms back (SymRecycleTexts); the unit's end
+// forgets them.
 constexpr unsigned RECYCLE_MIN_CLASS = 8;
 constexpr unsigned ROOM_CLASSES = 32;
 struct FreeRoom {

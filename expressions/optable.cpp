@@ -269,10 +269,6 @@ char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length
   return expand_to_room(row.templ[col], argv, row_args(args, args + args_length, t, argv), length);
 }
 
-}  // namespace
-
-namespace {
-
 // The value of the row's result, and its class.
 void *row_value(const OpRow &row, Sym *l, Sym *r, int *result_cls) {
   int cls = row.cls == RES_LEFT ? l->cls : row.cls == RES_RIGHT ? r->cls : row.cls;
