@@ -525,6 +525,13 @@ Sym *SymSetCRef(Sym *sym, const char *text) {
   return sym;
 }
 
+Sym *SymSetCRefOf(Sym *sym, const Sym *of) {
+  if (!of->name) return SymSetCRef(sym, of->c_text);
+  sym->c_ref = const_cast<char *>(of->name->text);
+  sym->unit_texts &= static_cast<uint8_t>(~TEXT_REF);
+  return sym;
+}
+
 Sym *SymSetText(Sym *sym, const char *text) {
   sym->unit_texts &= static_cast<uint8_t>(~ROOM_DISP);
   sym->disp_text = sym_text_copy(sym, text, TEXT_DISP);

@@ -150,6 +150,9 @@ Sym *SymSetKind(Sym *sym, int kind);
 Sym *SymSetStatic(Sym *sym, int flag);
 Sym *SymSetCText(Sym *sym, const char *text);
 Sym *SymSetCRef(Sym *sym, const char *text);
+// SymSetCRef with the C text of another symbol; a name's text, which
+// lasts, is shared rather than copied.
+Sym *SymSetCRefOf(Sym *sym, const Sym *of);
 Sym *SymSetText(Sym *sym, const char *text);
 void SymUndef(Sym *sym);
 void SymUndefFrom(Sym *sym);

@@ -56,7 +56,7 @@ void *rat_of_poly(const Sym *e) { return e->value.p ? RatNumeDef(sym_poly(e)) : 
 // In a form of two "%s" the first is the variable and the second the value;
 // in the others the first and the last are the variable, those between the
 // value.
-const AssignRow assign_table[] = {
+constexpr AssignRow assign_table[] = {
     {SymClass::String, SymClass::String, "vkStringSetName(vkStringAssign(%s, %s), \"%s\")",
      "vkStringSetName(vkStringAssign(%s, (vkStringIsVar(%s) ? %s : vkStringDup(%s))), \"%s\")", Update::Copy,
      nullptr},
@@ -93,6 +93,22 @@ const AssignRow assign_table[] = {
      "ListSetName(ListAssign(%s, (ListIsVar(%s) ? %s : ListDup(%s))), \"%s\")", Update::Copy, nullptr},
 };
 
+// The places of a form's %s, found in one pass, number at most this.
+constexpr int MAX_MARKS = 8;
+
+constexpr int mark_count(const char *form) {
+  int n = 0;
+  for (const char *p = form; *p; ++p) n += p[0] == '%' && p[1] == 's';
+  return n;
+}
+
+constexpr bool forms_fit_marks() {
+  for (const AssignRow &row : assign_table)
+    if (mark_count(row.form) > MAX_MARKS || (row.var_form && mark_count(row.var_form) > MAX_MARKS)) return false;
+  return true;
+}
+static_assert(forms_fit_marks(), "an assignment form has more %s than fill_assign_form keeps");
+
 const AssignRow *assign_row(int var_cls, int value_cls) {
   for (const AssignRow &row : assign_table)
     if (row.var_cls == class_group(var_cls) && row.value_cls == class_group(value_cls)) return &row;
@@ -101,21 +117,19 @@ const AssignRow *assign_row(int var_cls, int value_cls) {
 
 // Fills the form into expr_buf, checked as text_set checks it.
 void fill_assign_form(const char *form, std::string_view var, std::string_view value) {
+  const char *marks[MAX_MARKS];
   int total = 0;
-  for (const char *p = form; *p; ++p)
-    if (p[0] == '%' && p[1] == 's') ++total;
+  const char *end = form;
+  for (; *end; ++end)
+    if (end[0] == '%' && end[1] == 's') marks[total++] = end;
   expr_buf.clear();
-  int k = 0;
   const char *run = form;
-  const char *p = form;
-  for (; *p; ++p) {
-    if (p[0] != '%' || p[1] != 's') continue;
-    expr_buf.append(run, static_cast<size_t>(p - run));
+  for (int k = 0; k < total; ++k) {
+    expr_buf.append(run, static_cast<size_t>(marks[k] - run));
     expr_buf += k == 0 || (total > 2 && k == total - 1) ? var : value;
-    ++k;
-    run = ++p + 1;
+    run = marks[k] + 2;
   }
-  expr_buf.append(run, static_cast<size_t>(p - run));
+  expr_buf.append(run, static_cast<size_t>(end - run));
   text_check(expr_buf);
 }
 
@@ -218,7 +232,7 @@ void op_assign() {
   Sym *result = update_and_result(*row, v, e);
   SymSetKind(v, SymKind::DefinedVar);
   if (is_number_class(result->cls)) SymSetKind(result, SymKind::DefinedVar);
-  SymSetCRef(result, v->c_text);
+  SymSetCRefOf(result, v);
   stack_push(result);
   SymTmpUndef(e);
 }
