@@ -75,13 +75,15 @@ constexpr SymCodeRow sym_code_table[] = {
 
 constexpr int SYM_CODE_LIMIT = 400;
 
+// The rows by code, built when the program is compiled.
+constexpr std::array<const SymCodeRow *, SYM_CODE_LIMIT> sym_code_index = [] {
+  std::array<const SymCodeRow *, SYM_CODE_LIMIT> rows{};
+  for (const SymCodeRow &row : sym_code_table) rows[row.code] = &row;
+  return rows;
+}();
+
 const SymCodeRow *sym_code_row(int code) {
-  static const auto index = [] {
-    std::array<const SymCodeRow *, SYM_CODE_LIMIT> rows{};
-    for (const SymCodeRow &row : sym_code_table) rows[row.code] = &row;
-    return rows;
-  }();
-  return code >= 0 && code < SYM_CODE_LIMIT ? index[code] : nullptr;
+  return code >= 0 && code < SYM_CODE_LIMIT ? sym_code_index[code] : nullptr;
 }
 
 // What SymValueDef gives an Integer or a Real: a zero that SymSet copies.
@@ -461,8 +463,11 @@ Sym *SymNameDef(const char *name) { return SymRealDef(name, SymKind::NewName, 0.
 
 Sym *SymSet(Sym *sym, int code, const void *value) {
   const SymCodeRow *row = sym_code_row(code);
-  SymCodeRow other = {code, code, code, Store::Copy8};
-  if (!row) row = &other;
+  SymCodeRow other;
+  if (!row) {
+    other = {code, code, code, Store::Copy8};
+    row = &other;
+  }
   if (row->kind != KIND_TEMP_UNLESS_DEFINED) sym->kind = static_cast<int16_t>(row->kind);
   else if (sym->kind != SymKind::DefinedVar) sym->kind = SymKind::TempVar;
   sym->cls = static_cast<int16_t>(row->cls);
