@@ -1,7 +1,6 @@
 // The output buffer.
 #include "core/output.h"
 
-#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -15,7 +14,7 @@
 namespace {
 
 constexpr size_t WRITE_BLOCK = 64 * 1024;  // written to the target when this much is waiting
-constexpr size_t STREAM_BUFFER = 16 * 1024;  // the stdio buffer of the stream onto it
+constexpr size_t FIRST_CAPACITY = WRITE_BLOCK + 16 * 1024;
 
 struct Output {
   FILE *target = nullptr;
@@ -31,7 +30,7 @@ Output out;
 
 void reserve(size_t more) {
   if (out.size + more <= out.capacity) return;
-  size_t grown = out.capacity ? out.capacity : WRITE_BLOCK + STREAM_BUFFER;
+  size_t grown = out.capacity ? out.capacity : FIRST_CAPACITY;
   while (grown < out.size + more) grown *= 2;
   int bytes = static_cast<int>(grown);
   out.data = static_cast<char *>(out.data ? erealloc(out.data, bytes) : emalloc(bytes));
@@ -71,11 +70,6 @@ ssize_t stream_write(void *, const char *text, size_t n) {
   return static_cast<ssize_t>(n);
 }
 
-// What the stream holds goes into the buffer.
-void sync_stream() {
-  if (out.stream) fflush(out.stream);
-}
-
 }  // namespace
 
 FILE *output_open(FILE *target) {
@@ -90,9 +84,10 @@ FILE *output_open(FILE *target) {
     out.target = nullptr;
     return target;
   }
-  if (target == stderr) setvbuf(out.stream, nullptr, _IONBF, 0);
-  else if (out.direct) setvbuf(out.stream, nullptr, _IOLBF, BUFSIZ);
-  else setvbuf(out.stream, nullptr, _IOFBF, STREAM_BUFFER);
+  // Unbuffered: what is written to the stream goes into the buffer at once,
+  // so that the writers below never have to flush it first.  The buffer
+  // passes it on as the stream's buffering would (append).
+  setvbuf(out.stream, nullptr, _IONBF, 0);
   return out.stream;
 }
 
@@ -107,13 +102,9 @@ void output_close(FILE *stream) {
 
 namespace {
 
-// True when out_file is the stream onto the buffer, whose pending bytes
-// have gone into it: the writers below may then append directly.
-bool direct_to_buffer() {
-  if (!out.stream || out_file != out.stream) return false;
-  if (__fpending(out.stream)) fflush(out.stream);
-  return true;
-}
+// True when out_file is the stream onto the buffer, which holds nothing
+// of its own: the writers below may then append directly.
+bool direct_to_buffer() { return out.stream && out_file == out.stream; }
 
 void put_into_output(void *, const char *text, size_t n) { append(text, n); }
 
@@ -171,7 +162,6 @@ void output_release() {
 OutputMark output_mark() {
   OutputMark mark;
   if (out.stream && out_file == out.stream) {
-    sync_stream();
     mark.offset = out.size;
     ++out.marks;
     return mark;
@@ -184,7 +174,6 @@ OutputMark output_mark() {
 
 std::string output_take(OutputMark &mark) {
   if (!mark.saved) {
-    sync_stream();
     std::string text(out.data + mark.offset, out.size - mark.offset);
     out.size = mark.offset;
     if (--out.marks == 0) append("", 0);
