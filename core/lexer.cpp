@@ -669,6 +669,18 @@ int read_decimal(std::string text) {
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction
 // or exponent (0.5, 017.5), or else octal.
 int read_zero_number() {
+  // The common case: a lone 0 in the current text, whose next character
+  // the code below would read and put back.
+  if (in.pos < in.end) {
+    int next = static_cast<unsigned char>(in.buf[in.pos]);
+    if (next != 'x' && next != 'X' && !is_digit(next) && next != '.' && next != 'e' && next != 'E') {
+      lexer.last_char = next;
+      lexer.read_hit_end = false;
+      int zero = 0;
+      static constexpr char ZERO_TEXT[] = "(signed int)00";
+      return number_token(SymDefN(ZERO_TEXT, sizeof ZERO_TEXT - 1, SymCode::ConstInteger, &zero));
+    }
+  }
   int c = next_char();
   std::string text = "0";
   if (c == 'x' || c == 'X') {
@@ -681,6 +693,25 @@ int read_zero_number() {
   if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
   if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
   return int_token("(signed int)0" + text, int_value(text, 8, text));
+}
+
+// The value of digits with one '.', at most 15 digits in all: their
+// integer over a power of ten, both exact doubles, so that the one rounding
+// of the division gives what strtod gives.
+double short_decimal_value(const char *first, const char *end) {
+  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  long long digits = 0;
+  int after_point = -1;
+  for (const char *d = first; d < end; ++d) {
+    if (*d == '.') {
+      after_point = 0;
+      continue;
+    }
+    digits = digits * 10 + (*d - '0');
+    if (after_point >= 0) ++after_point;
+  }
+  return static_cast<double>(digits) / powers_of_ten[after_point < 0 ? 0 : after_point];
 }
 
 // The common case: a decimal integer, or digits with one '.' and more
@@ -706,7 +737,7 @@ int read_plain_decimal(int c, bool *done) {
   if (real) {
     memcpy(text, first, n);
     text[n] = '\0';
-    double number = strtod(text, nullptr);
+    double number = n <= 16 ? short_decimal_value(first, p) : strtod(text, nullptr);
     return number_token(SymDefN(text, n, SymCode::ConstReal, &number));
   }
   memcpy(text, "(signed int)", 12);
