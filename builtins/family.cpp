@@ -23,9 +23,4 @@ void write_lines(std::string_view text) {
   }
 }
 
-Sym *apply_four(const BuiltinRow &row, unsigned d_classes, Sym **args, const char *argtext, int complex_arg) {
-  if (!(arg_bit(args[3]) & d_classes) || !fit_row({&row, 1}, 4, args)) return nullptr;
-  return apply_row(row, args, argtext, complex_arg);
-}
-
 bool is_procedure(const Sym *s) { return sym_is_function(s) && s->cls == SymClass::VoidFunc; }

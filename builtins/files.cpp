@@ -41,10 +41,8 @@ constexpr BuiltinRow fscanf_rows[] = {
 constexpr BuiltinRow scanf_rows[] = {row1(STR, "ListScanf(vkStringString(%s))", "a", Res::LIST)};
 constexpr BuiltinRow fread_rows[] = {
     row3(INT, INT, STR, "MatFread(FilePointer(%s,0), %s, vkStringString(%s), 0)", "abc", Res::MAT, MAT_REAL),
+    row4(INT, INT, STR, INT, "MatFread(FilePointer(%s,0), %s, vkStringString(%s), %s)", "abcd", Res::MAT, MAT_REAL),
 };
-// and an Integer d
-constexpr BuiltinRow fread_row4 =
-    row4(INT, INT, STR, "MatFread(FilePointer(%s,0), %s, vkStringString(%s), %s)", "abcd", Res::MAT, MAT_REAL);
 // Without a statement terminator of its own, so that the call serves in an
 // expression as well as in a statement.
 constexpr BuiltinRow fwrite_rows[] = {
@@ -77,6 +75,7 @@ BUILTIN_ROWS(fgets)
 BUILTIN_ROWS(gets)
 BUILTIN_ROWS(fscanf)
 BUILTIN_ROWS(scanf)
+BUILTIN_ROWS(fread)
 BUILTIN_ROWS(fwrite)
 BUILTIN_ROWS(getch)
 BUILTIN_ROWS(kbhit)
@@ -86,7 +85,3 @@ BUILTIN_ROWS(kbhit_init)
 BUILTIN_ROWS(kbhit_term)
 BUILTIN_ROWS(gotoxy)
 
-Sym *bi_fread(int nargs, Sym **args, const char *argtext, int complex_arg) {
-  if (nargs == 4) return apply_four(fread_row4, INT, args, argtext, complex_arg);
-  return apply_rows({fread_rows, std::size(fread_rows)}, nargs, args, argtext, complex_arg);
-}

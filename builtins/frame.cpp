@@ -30,6 +30,7 @@ namespace {
 bool cond_holds(Cond cond, const Sym *x) {
   switch (cond) {
     case Cond::None: return true;
+    case Cond::Constant: return x->kind == SymKind::Constant;
     case Cond::MinusOne:
       if (x->kind != SymKind::Constant) return false;
       return x->cls == SymClass::Integer ? x->value.i == -1 : x->cls == SymClass::Real && x->value.d == -1.0;
@@ -48,7 +49,7 @@ bool cond_holds(Cond cond, const Sym *x) {
 
 bool fits(const BuiltinRow &row, int nargs, Sym **args) {
   if (row.nargs != nargs) return false;
-  for (int i = 0; i < nargs && i < 3; ++i) {
+  for (int i = 0; i < nargs && i < static_cast<int>(std::size(row.cls)); ++i) {
     if (!(row.cls[i] & arg_bit(args[i]))) return false;
     if (row.kinds[i] && !(row.kinds[i] & (1u << arg_kind(args[i])))) return false;
   }

@@ -65,6 +65,7 @@ enum class Cond : unsigned char {
   Negative,  // a known value below zero
   Infinite,  // a known infinite value, of either sign
   Fro,       // a known string that begins with "fro"
+  Constant,  // a constant
 };
 
 // The result class: a class code, or the class of argument a, b or c.
@@ -106,19 +107,19 @@ enum class Cell : unsigned char {
   Reciprocal,  // the cells are given the reciprocal of a's known value
 };
 
-// One accepted combination of at most three arguments (a longer call needs
+// One accepted combination of at most four arguments (a longer call needs
 // a handler of its own).  The args codes say what fills the template's
 // placeholders in order: 'a' to 'z' an argument's C text, 'A' to 'Z' its
 // display text, '*' argtext (every argument's C text joined by ", "), '#'
 // the class code of a.  A doubled percent sign writes one.
 struct BuiltinRow {
   int nargs = 0;
-  unsigned cls[3] = {};    // classes each argument may have
+  unsigned cls[4] = {};    // classes each argument may have
   const char *templ = "";
   const char *args = "";
   int result = 0;          // result class, or RES_A / RES_B / RES_C
   int kind = 0;            // element kind or KindRule
-  unsigned kinds[3] = {};  // element kinds each argument may have; 0: any
+  unsigned kinds[4] = {};  // element kinds each argument may have; 0: any
   Cond cond = Cond::None;
   int cond_arg = 0;        // the argument the condition reads
   Cell cell = Cell::Held;
@@ -174,6 +175,14 @@ constexpr BuiltinRow row3(unsigned a, unsigned b, unsigned c, const char *templ,
   BuiltinRow r = row2(a, b, templ, args, result, kind);
   r.nargs = 3;
   r.cls[2] = c;
+  return r;
+}
+
+constexpr BuiltinRow row4(unsigned a, unsigned b, unsigned c, unsigned d, const char *templ, const char *args,
+                          int result, int kind = 0) {
+  BuiltinRow r = row3(a, b, c, templ, args, result, kind);
+  r.nargs = 4;
+  r.cls[3] = d;
   return r;
 }
 

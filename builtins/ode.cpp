@@ -210,31 +210,19 @@ constexpr BuiltinRow OdeXY_rows[] = {
 
 }  // namespace
 
-Sym *gen_ode(int nargs, Sym **args, const char *, int, int mode) {
-  return build_solver(plain_builder, "ListMatOde", nargs, args, mode);
-}
-Sym *gen_ode45(int nargs, Sym **args, const char *, int, int mode) {
-  return build_solver(plain_builder, "ListMatOde45", nargs, args, mode);
-}
-Sym *gen_ode_hybrid(int nargs, Sym **args, const char *, int, int mode) {
-  return build_solver(hybrid_builder, "ListMatOdeHybrid", nargs, args, mode);
-}
-Sym *gen_ode45_hybrid(int nargs, Sym **args, const char *, int, int mode) {
-  return build_solver(hybrid_builder, "ListMatOde45Hybrid", nargs, args, mode);
-}
-
-#define SOLVER(name, builder, mode) \
-  Sym *bi_##name(int nargs, Sym **args, const char *argtext, int complex_arg) { \
-    return builder(nargs, args, argtext, complex_arg, mode); \
+// Each solver on its builder, in a step mode (0 fixed, 1 automatic).
+#define SOLVER(name, builder, routine, mode)                 \
+  Sym *bi_##name(int nargs, Sym **args, const char *, int) { \
+    return build_solver(builder, routine, nargs, args, mode); \
   }
-SOLVER(Ode, gen_ode, 0)
-SOLVER(OdeAuto, gen_ode, 1)
-SOLVER(Ode45, gen_ode45, 0)
-SOLVER(Ode45Auto, gen_ode45, 1)
-SOLVER(OdeHybrid, gen_ode_hybrid, 0)
-SOLVER(OdeHybridAuto, gen_ode_hybrid, 1)
-SOLVER(Ode45Hybrid, gen_ode45_hybrid, 0)
-SOLVER(Ode45HybridAuto, gen_ode45_hybrid, 1)
+SOLVER(Ode, plain_builder, "ListMatOde", 0)
+SOLVER(OdeAuto, plain_builder, "ListMatOde", 1)
+SOLVER(Ode45, plain_builder, "ListMatOde45", 0)
+SOLVER(Ode45Auto, plain_builder, "ListMatOde45", 1)
+SOLVER(OdeHybrid, hybrid_builder, "ListMatOdeHybrid", 0)
+SOLVER(OdeHybridAuto, hybrid_builder, "ListMatOdeHybrid", 1)
+SOLVER(Ode45Hybrid, hybrid_builder, "ListMatOde45Hybrid", 0)
+SOLVER(Ode45HybridAuto, hybrid_builder, "ListMatOde45Hybrid", 1)
 
 Sym *bi_OdeStop(int nargs, Sym **, const char *, int) {
   if (nargs != 0) return nullptr;

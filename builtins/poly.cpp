@@ -167,6 +167,26 @@ Sym *eval_function(const EvalRow (&rows)[N], Sym **args, const char *argtext) {
   return nullptr;
 }
 
+Sym *eval_polynomial(Sym **args, const char *argtext) {
+  return eval_function(eval_polynomial_rows, args, argtext);
+}
+
+Sym *eval_rational(Sym **args, const char *argtext) {
+  return eval_function(eval_rational_rows, args, argtext);
+}
+
+// A matrix of numbers is an error of its own, before b is looked at.
+Sym *eval_matrix(Sym **args, const char *argtext) {
+  const int e = arg_kind(args[0]);
+  if (e < MAT_POLYNOMIAL) symbol_error("Not a polynomial nor rational matrix", args[0]);
+  for (const EvalMatrixRow &row : eval_matrix_rows) {
+    if (!(arg_bit(args[1]) & row.b)) continue;
+    const int cls = row.cls == RES_A ? args[0]->cls : row.cls;
+    return eval_text_result(row.templ, row.args, args, argtext, cls, eval_kinds[e - MAT_POLYNOMIAL][arg_kind(args[1])]);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 BUILTIN_ROWS(degree)
@@ -180,33 +200,13 @@ BUILTIN_ROWS(higher)
 BUILTIN_ROWS(lower)
 BUILTIN_ROWS(integral)
 
-Sym *bi_eval_polynomial(int, Sym **args, const char *argtext, int) {
-  return eval_function(eval_polynomial_rows, args, argtext);
-}
-
-Sym *bi_eval_rational(int, Sym **args, const char *argtext, int) {
-  return eval_function(eval_rational_rows, args, argtext);
-}
-
-// A matrix of numbers is an error of its own, before b is looked at.
-Sym *bi_eval_matrix(int, Sym **args, const char *argtext, int) {
-  const int e = arg_kind(args[0]);
-  if (e < MAT_POLYNOMIAL) symbol_error("Not a polynomial nor rational matrix", args[0]);
-  for (const EvalMatrixRow &row : eval_matrix_rows) {
-    if (!(arg_bit(args[1]) & row.b)) continue;
-    const int cls = row.cls == RES_A ? args[0]->cls : row.cls;
-    return eval_text_result(row.templ, row.args, args, argtext, cls, eval_kinds[e - MAT_POLYNOMIAL][arg_kind(args[1])]);
-  }
-  return nullptr;
-}
-
-Sym *bi_eval(int nargs, Sym **args, const char *argtext, int complex_arg) {
+Sym *bi_eval(int nargs, Sym **args, const char *argtext, int) {
   if (nargs != 2) return nullptr;
   switch (arg_bit(args[0])) {
-    case POLY: return bi_eval_polynomial(nargs, args, argtext, complex_arg);
-    case RAT: return bi_eval_rational(nargs, args, argtext, complex_arg);
+    case POLY: return eval_polynomial(args, argtext);
+    case RAT: return eval_rational(args, argtext);
     case MAT:
-    case ARR: return bi_eval_matrix(nargs, args, argtext, complex_arg);
+    case ARR: return eval_matrix(args, argtext);
     default: return nullptr;
   }
 }

@@ -15,9 +15,9 @@ constexpr BuiltinRow strrchr_rows[] = {row2(STR, STR, "vkStringLastIndex(%s)", "
 constexpr BuiltinRow sscanf_rows[] = {
     row2(STR, STR, "ListStringScanf(vkStringString(%s), vkStringString(%s))", "ab", Res::LIST),
 };
-// A string constant's length is the C library's strlen of its literal.
-constexpr BuiltinRow length_of_constant = row1(STR, "strlen(%s)", "A", Res::INT);
 constexpr BuiltinRow length_rows[] = {
+    // a string constant's length is the C library's strlen of its literal
+    row1(STR, "strlen(%s)", "A", Res::INT).when(Cond::Constant, 0),
     row1(STR, "vkStringLength(%s)", "a", Res::INT),
     row1(MAI, "MatLength(%s)", "a", Res::INT),
     row1(LIST, "ListLength(%s)", "a", Res::INT),
@@ -52,8 +52,6 @@ BUILTIN_ROWS(sscanf)
 
 Sym *bi_length(int nargs, Sym **args, const char *argtext, int complex_arg) {
   if (nargs != 1) return nested_element("ListGetDeepLength", nargs, args);
-  if (arg_bit(args[0]) == STR && args[0]->kind == SymKind::Constant)
-    return apply_row(length_of_constant, args, argtext, complex_arg);
   return apply_rows({length_rows, std::size(length_rows)}, nargs, args, argtext, complex_arg);
 }
 

@@ -36,16 +36,15 @@ constexpr BuiltinRow socket_gets_rows[] = {
 constexpr BuiltinRow socket_puts_rows[] = {row2(INT, STR, "socket_puts(%s, vkStringString(%s))", "ab", Res::INT)};
 constexpr BuiltinRow socket_read_rows[] = {
     row3(INT, INT, STR, "MatSocketRead(%s, %s, vkStringString(%s), 0)", "abc", Res::MAT, MAT_REAL),
+    row4(INT, INT, STR, INT, "MatSocketRead(%s, %s, vkStringString(%s), %s)", "abcd", Res::MAT, MAT_REAL),
 };
-// and an Integer d
-constexpr BuiltinRow socket_read_row4 =
-    row4(INT, INT, STR, "MatSocketRead(%s, %s, vkStringString(%s), %s)", "abcd", Res::MAT, MAT_REAL);
 constexpr BuiltinRow socket_write_rows[] = {
     row3(INT, MAI, STR, "MatSocketWrite(%s, %s, vkStringString(%s))", "abc", Res::INT),
 };
-// and a String d
-constexpr BuiltinRow socket_sendto_row4 =
-    row4(INT, INT, STR, "socket_sendto(%s, (short int)%s, vkStringString(%s), vkStringString(%s))", "abcd", Res::INT);
+constexpr BuiltinRow socket_sendto_rows[] = {
+    row4(INT, INT, STR, STR, "socket_sendto(%s, (short int)%s, vkStringString(%s), vkStringString(%s))", "abcd",
+         Res::INT),
+};
 constexpr BuiltinRow socket_recvfrom_rows[] = {row1(INT, "ListSocketRecvfrom(%s)", "a", Res::LIST)};
 
 constexpr BuiltinRow system_rows[] = {row1(STR, "system_vekt(vkStringString(%s))", "a", Res::INT)};
@@ -102,11 +101,5 @@ BUILTIN_ROWS(fpu_round_near)
 BUILTIN_ROWS(fpu_round_up)
 BUILTIN_ROWS(fpu_round_zero)
 
-Sym *bi_socket_read(int nargs, Sym **args, const char *argtext, int complex_arg) {
-  if (nargs == 4) return apply_four(socket_read_row4, INT, args, argtext, complex_arg);
-  return apply_rows({socket_read_rows, std::size(socket_read_rows)}, nargs, args, argtext, complex_arg);
-}
-
-Sym *bi_socket_sendto(int nargs, Sym **args, const char *argtext, int complex_arg) {
-  return nargs == 4 ? apply_four(socket_sendto_row4, STR, args, argtext, complex_arg) : nullptr;
-}
+BUILTIN_ROWS(socket_read)
+BUILTIN_ROWS(socket_sendto)

@@ -38,14 +38,15 @@ ProgWord *emit_head(Inst inst, int slots) {
 
 ProgWord *emit_end() { return prog_append_end() + 1; }
 
-// The unit's words are complete.  The value stack is emptied, so that the
-// execution finds nothing that the parse left on it (a definition's
-// parameters are pushed while it is parsed and popped by none).
+// quit: the half-written files go, then the run ends with status 0.
 void quit_translator() {
   platform_abort_cleanup();
   exit(0);
 }
 
+// The unit's words are complete.  The value stack is emptied, so that the
+// execution finds nothing that the parse left on it (a definition's
+// parameters are pushed while it is parsed and popped by none).
 void unit_done() {
   prog_append_end();
   value_sp = 0;

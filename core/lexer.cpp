@@ -263,10 +263,6 @@ int skip_white() {
 namespace {
 
 constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
-// Letters as the C locale has them: the translator never sets another.
-constexpr bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_name_start(int c) { return c == '_' || is_letter(c); }
-constexpr bool is_name_char(int c) { return is_name_start(c) || is_digit(c); }
 
 int end_of_input() {
   lexer.at_line_start = 1;
@@ -612,8 +608,9 @@ int number_token(Sym *sym) {
   return sym->cls == SymClass::Real ? Tok::REALVAL : Tok::INTVAL;
 }
 
-int int_token(const char *c_text, int value) { return number_token(SymIntDef(c_text, SymCode::ConstInteger, value)); }
-int int_token(const std::string &c_text, int value) { return int_token(c_text.c_str(), value); }
+int int_token(const std::string &c_text, int value) {
+  return number_token(SymIntDef(c_text.c_str(), SymCode::ConstInteger, value));
+}
 
 // The value of an Integer constant's digits.  One beyond the int range
 // (as written, hexadecimal and octal too) would give C whose value is not

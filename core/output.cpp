@@ -125,11 +125,6 @@ void out_write(const char *text, size_t n) {
   else if (n) fwrite(text, 1, n, out_file);
 }
 
-void out_putc(int c) {
-  char ch = static_cast<char>(c);
-  out_write(&ch, 1);
-}
-
 long out_tell() {
   if (!direct_to_buffer()) return ftell(out_file);
   return out.written < 0 ? -1 : out.written + static_cast<long>(out.size);
@@ -161,11 +156,7 @@ void output_release() {
 
 OutputMark output_mark() {
   OutputMark mark;
-  if (out.stream && out_file == out.stream) {
-    mark.offset = out.size;
-    ++out.marks;
-    return mark;
-  }
+  if (output_hold(&mark.offset)) return mark;
   mark.saved = out_file;
   mark.held = open_memstream(&mark.data, &mark.size);
   if (mark.held) out_file = mark.held;
@@ -176,7 +167,7 @@ std::string output_take(OutputMark &mark) {
   if (!mark.saved) {
     std::string text(out.data + mark.offset, out.size - mark.offset);
     out.size = mark.offset;
-    if (--out.marks == 0) append("", 0);
+    output_release();
     return text;
   }
   std::string text;

@@ -20,11 +20,10 @@ void output_close(FILE *stream);
 
 // The writers of the code generators, onto out_file: formatted output
 // (the buffer's own formatting for %s, %d and %%, the C library's for any
-// other directive), a text, n characters of a text, a character, n tabs.
+// other directive), a text, n characters of a text, n tabs.
 void out_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_puts(const char *text);
 void out_write(const char *text, size_t n);
-void out_putc(int c);
 void out_tabs(int n);
 // The place in out_file that the next write takes, as ftell gives it.
 long out_tell();

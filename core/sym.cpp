@@ -150,11 +150,6 @@ char *sym_text_copy(Sym *sym, const char *text, uint8_t bit) {
 
 // ---- the table of names ----
 
-// Letters, digits and '_' as the lexer reads names.
-constexpr bool name_char(unsigned char c) {
-  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 uint32_t name_hash(const char *text, size_t n) {
   uint32_t h = NAME_HASH_START;
   for (size_t i = 0; i < n; ++i) h = name_hash_step(h, static_cast<unsigned char>(text[i]));
@@ -164,8 +159,8 @@ uint32_t name_hash(const char *text, size_t n) {
 // The length of text when it is a name, else 0; *hash gets its hash.
 size_t name_length(const char *text, uint32_t *hash) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-  if (!name_char(*p) || (*p >= '0' && *p <= '9')) return 0;
-  while (name_char(*p)) ++p;
+  if (!is_name_start(*p)) return 0;
+  while (is_name_char(*p)) ++p;
   if (*p) return 0;
   size_t n = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
   *hash = name_hash(text, n);
@@ -538,10 +533,8 @@ Sym *SymSetCRefOf(Sym *sym, const Sym *of) {
 }
 
 Sym *SymSetText(Sym *sym, const char *text) {
-  sym->unit_texts &= static_cast<uint8_t>(~ROOM_DISP);
-  sym->disp_text = sym_text_copy(sym, text, TEXT_DISP);
-  sym->disp_length = static_cast<uint32_t>(strlen(sym->disp_text));
-  return sym;
+  if (!text) text = "";
+  return SymSetTextN(sym, text, strlen(text));
 }
 
 Sym *SymSetTextN(Sym *sym, const char *text, size_t n) {

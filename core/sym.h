@@ -142,6 +142,10 @@ NameEntry *SymNameEntry(const char *text, size_t n);
 // The same, with the name's hash: FNV-1a of its bytes (name_hash_step).
 NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash);
 constexpr uint32_t NAME_HASH_START = 2166136261u;
+// The characters of a name: letters as the C locale has them (the
+// translator never sets another), digits and '_'; no digit first.
+constexpr bool is_name_start(int c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_name_char(int c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 inline uint32_t name_hash_step(uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
 // A new name (kind and class NewName) whose texts are the entry's text.
 Sym *SymNameDefEntry(NameEntry *entry);

@@ -187,23 +187,11 @@ std::string response_text(const SortedArgs &s, const CompilerLine &l) {
   return text;
 }
 
-// The response file of the build, a file this run made.
-struct ResponseFile {
-  std::string path;
-  FileId id;
-  int abort_slot = -1;
-};
-
 // Writes the response file; false when it cannot be created.  Its name is
 // vekc.rsp, or one of this run's own when another run (or anything
 // planted) holds that name.
-bool write_response_file(const std::string &text, ResponseFile &rsp) {
-  FILE *f;
-  {
-    StopSignalsHeld held;
-    f = platform_create_new_named("vekc", ".rsp", true, rsp.path, &rsp.id);
-    if (f) rsp.abort_slot = platform_remove_on_abort(rsp.path);
-  }
+bool write_response_file(const std::string &text, RunFile &rsp) {
+  FILE *f = create_run_file("vekc", ".rsp", rsp);
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", rsp.path.c_str());
   if (!f) {
     fprintf(stderr, "Can't open %s for writing\n", rsp.path.c_str());
@@ -216,15 +204,13 @@ bool write_response_file(const std::string &text, ResponseFile &rsp) {
 
 // Runs the compiler on the response file and removes it.  A compiler that
 // fails is reported after its own messages, and the run fails with it.
-bool run_compiler(const std::string &cc_command, const std::string &text, const ResponseFile &rsp) {
+bool run_compiler(const std::string &cc_command, const std::string &text, RunFile &rsp) {
   std::string command = cc_command + (vekt_verbose ? "" : " -nologo") + " @" + quote_word(rsp.path);
   to_backslashes(command);
   if (vekt_verbose) fprintf(stderr, "%s\n%s %s\n", command.c_str(), cc_command.c_str(), text.c_str());
   int status = run_tool(command, vekt_verbose);
   if (status != 0) fprintf(stderr, "The compiler failed (exit status %d).\n", status);
-  if (vekt_verbose) fprintf(stderr, "vekc is removing %s.\n", rsp.path.c_str());
-  platform_remove_made(rsp.path.c_str(), rsp.id);
-  platform_forget_on_abort(rsp.abort_slot);
+  discard_run_file(rsp, vekt_verbose);
   return status == 0;
 }
 
@@ -272,7 +258,7 @@ int run(int argc, char **argv) {
     else if (env.cc_command == "gcc") line.static_opt = " -static";
   }
   std::string text = response_text(s, line);
-  ResponseFile rsp;
+  RunFile rsp;
   if (!write_response_file(text, rsp)) return -1;  // the C files stay
   bool compiled = run_compiler(env.cc_command, text, rsp);
   if (s.sources > 0) remove_generated_files();

@@ -108,20 +108,23 @@ bool carried_on_path(const std::string &dir);
 int run_tool(const std::string &command, bool shown);
 
 // ---- C preprocessing (preprocess.cpp) ----
-// The preprocessed copy of a source: a file this run made, read only while
-// its name still holds it, removed after the pass.
-struct PreprocessedCopy {
+// A file this run made (a preprocessed copy, a response file): read only
+// while its name still holds it, removed after use, and on an interrupt.
+struct RunFile {
   std::string path;
   FileId id;
   int abort_slot = -1;
 };
+// Creates it at stem + ext, or at a name of the run's own when that one is
+// taken (nothing planted there is used); null when it cannot.
+FILE *create_run_file(const std::string &stem, const char *ext, RunFile &file);
+// Removes it (with "vekc is removing %s." when shown).
+void discard_run_file(RunFile &file, bool shown);
 enum class Preprocessed { Copy, None, Failed };
 // Copy: the copy is made.  None: no preprocessor can be used (said so;
 // preprocessing is off for the rest of the run).  Failed: the preprocessor
 // failed on the source, or a name cannot be passed to it (said so).
-Preprocessed preprocess_source(const char *path, PreprocessedCopy &copy);
-// Removes the copy (with "vekc is removing %s." when shown).
-void discard_copy(PreprocessedCopy &copy, bool shown);
+Preprocessed preprocess_source(const char *path, RunFile &copy);
 // A -D, -U or -VP word that no command line can carry, or "".
 extern std::string uncarried_cpp_word;
 

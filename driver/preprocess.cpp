@@ -43,21 +43,18 @@ Route run_preprocessor(std::string command, std::string program, const char *pat
   return Route::Failed;
 }
 
-// Makes a file of this run for a copy: at dir\stem + ext, or at a name of
-// the run's own when that one is taken.  Nothing planted there is used.
-bool make_copy(PreprocessedCopy &copy, const std::string &stem, const char *ext) {
-  StopSignalsHeld held;
-  FILE *f = platform_create_new_named(stem, ext, true, copy.path, &copy.id);
-  if (!f) return false;
-  fclose(f);
-  copy.abort_slot = platform_remove_on_abort(copy.path);
-  return true;
+// Makes a file of this run for a copy, at dir\stem + ext or a name of
+// the run's own; the preprocessor writes into it.
+bool make_copy(RunFile &copy, const std::string &stem, const char *ext) {
+  FILE *f = create_run_file(stem, ext, copy);
+  if (f) fclose(f);
+  return f != nullptr;
 }
 
 // The preprocessed copy goes to the temporary directory, or to the working
 // directory when that cannot be written; the preprocessor writes into the
 // file made here.
-bool prepare_output(PreprocessedCopy &copy, const std::string &stem) {
+bool prepare_output(RunFile &copy, const std::string &stem) {
   const char *tmp = env_value("TMP");
   if (!tmp) tmp = env_value("TEMP");
   if (!make_copy(copy, tmp ? fill_texts("%s\\%s", {tmp, stem}) : "C:\\" + stem, ".vpi") &&
@@ -72,7 +69,7 @@ bool prepare_output(PreprocessedCopy &copy, const std::string &stem) {
 // run holds that name, -Fi names the file of this run.  The response file
 // is of this run too, and goes once cl has read it.
 Route run_cl_preprocessor(const std::string &includes, const std::string &source, const std::string &stem,
-                          const char *path, PreprocessedCopy &output) {
+                          const char *path, RunFile &output) {
   const char *msvc_env = env_value("MSVCDir");
   if (!msvc_env) return Route::Next;
   std::string msvc = short_path(msvc_env);
@@ -80,25 +77,17 @@ Route run_cl_preprocessor(const std::string &includes, const std::string &source
   to_backslashes(compiler);
   if (!platform_readable(compiler.c_str())) return Route::Next;
 
-  std::string rsp_path;
-  FileId rsp_id;
-  FILE *rsp;
-  int rsp_slot;
-  {
-    StopSignalsHeld held;
-    rsp = platform_create_new_named("cpp", ".rsp", true, rsp_path, &rsp_id);
-    rsp_slot = rsp ? platform_remove_on_abort(rsp_path) : -1;
-  }
+  RunFile rsp_file;
+  FILE *rsp = create_run_file("cpp", ".rsp", rsp_file);
   if (!rsp || !make_copy(output, stem, ".i")) {
     if (rsp) {
       fclose(rsp);
-      platform_remove_made(rsp_path.c_str(), rsp_id);
-      platform_forget_on_abort(rsp_slot);
+      discard_run_file(rsp_file, false);
     }
     fprintf(stderr, "Can't open %s for writing\n", rsp ? (stem + ".i").c_str() : "cpp.rsp");
     return Route::Next;
   }
-  if (shown()) fprintf(stderr, "vekc is generating %s.\n", rsp_path.c_str());
+  if (shown()) fprintf(stderr, "vekc is generating %s.\n", rsp_file.path.c_str());
   std::string inc = includes, src = platform_file_word(source);
   to_backslashes(inc);
   to_backslashes(src);
@@ -110,16 +99,15 @@ Route run_cl_preprocessor(const std::string &includes, const std::string &source
   fclose(rsp);
 
   std::string program = fill_texts("%s\\bin\\cl", {msvc});
-  Route route = run_preprocessor("\"" + program + "\" @" + quote_word(rsp_path), program, path);
-  platform_remove_made(rsp_path.c_str(), rsp_id);
-  platform_forget_on_abort(rsp_slot);
-  if (route != Route::Done) discard_copy(output, false);
+  Route route = run_preprocessor("\"" + program + "\" @" + quote_word(rsp_file.path), program, path);
+  discard_run_file(rsp_file, false);
+  if (route != Route::Done) discard_run_file(output, false);
   return route;
 }
 
 // The installation's own cpp: Next when it cannot be used.
 Route run_install_preprocessor(const std::string &includes, const std::string &source, const char *path,
-                               const PreprocessedCopy &output) {
+                               const RunFile &output) {
   const char *vektdir = env_value("VEKTDIR");
   if (!vektdir) return Route::Next;
   std::string cpp = std::string(vektdir) + "\\bin\\cpp.exe";
@@ -141,16 +129,23 @@ Route run_install_preprocessor(const std::string &includes, const std::string &s
 
 std::string uncarried_cpp_word;
 
-void discard_copy(PreprocessedCopy &copy, bool shown) {
-  if (copy.path.empty()) return;
-  if (shown) fprintf(stderr, "vekc is removing %s.\n", copy.path.c_str());
-  platform_remove_made(copy.path.c_str(), copy.id);
-  platform_forget_on_abort(copy.abort_slot);
-  copy = PreprocessedCopy();
+FILE *create_run_file(const std::string &stem, const char *ext, RunFile &file) {
+  StopSignalsHeld held;  // so that an interrupt finds it entered once it exists
+  FILE *f = platform_create_new_named(stem, ext, true, file.path, &file.id);
+  if (f) file.abort_slot = platform_remove_on_abort(file.path);
+  return f;
 }
 
-Preprocessed preprocess_source(const char *path, PreprocessedCopy &copy) {
-  copy = PreprocessedCopy();
+void discard_run_file(RunFile &file, bool shown) {
+  if (file.path.empty()) return;
+  if (shown) fprintf(stderr, "vekc is removing %s.\n", file.path.c_str());
+  platform_remove_made(file.path.c_str(), file.id);
+  platform_forget_on_abort(file.abort_slot);
+  file = RunFile();
+}
+
+Preprocessed preprocess_source(const char *path, RunFile &copy) {
+  copy = RunFile();
   std::string source = short_path(path);
   std::string stem = source.substr(source.rfind('\\') + 1);
   if (size_t dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
@@ -181,16 +176,16 @@ Preprocessed preprocess_source(const char *path, PreprocessedCopy &copy) {
   }
   if (route == Route::NoChild) route = Route::Next;
   if (route == Route::Next) {
-    PreprocessedCopy i_file;
+    RunFile i_file;
     route = run_cl_preprocessor(includes, source, stem, path, i_file);
     if (route != Route::Next) {
-      discard_copy(copy, false);
+      discard_run_file(copy, false);
       copy = i_file;
     }
   }
   if (route == Route::Next) route = run_install_preprocessor(includes, source, path, copy);
   if (route == Route::Done) return Preprocessed::Copy;
-  discard_copy(copy, false);
+  discard_run_file(copy, false);
   if (route == Route::Failed) return Preprocessed::Failed;
   fputs("Warning: No c-preprocessor (cpp) was found.\nNote: C-preprocessor will not be used.\n", stderr);
   opt_nocpp = 1;

@@ -230,7 +230,7 @@ void read_startup_file(const std::string &path, const char *found_message, const
   if (path.empty()) return;
   set_src_path(path.c_str());
   if (vekt_verbose) fprintf(stderr, found_message, path.c_str());
-  PreprocessedCopy copy;
+  RunFile copy;
   Preprocessed got = Preprocessed::None;
   if (!opt_nocpp) {
     translation_pass = 2;
@@ -254,7 +254,7 @@ void read_startup_file(const std::string &path, const char *found_message, const
     fclose(in);
     src_file = nullptr;
   }
-  discard_copy(copy, vekt_verbose);
+  discard_run_file(copy, vekt_verbose);
   if (null_out) fclose(null_out);
   out_file = nullptr;
 }
@@ -308,7 +308,7 @@ int translate_file() {
     return -1;
   }
 
-  PreprocessedCopy copy;
+  RunFile copy;
   FILE *in = nullptr;
   bool shown = vekt_verbose && translation_pass == 2;
   if (!opt_nocpp) {
@@ -318,7 +318,7 @@ int translate_file() {
       opt_nocpp = 1;
     } else if (!(in = platform_fopen_made(copy.path.c_str(), copy.id))) {
       fprintf(stderr, "Can't open vpifile for reading: %s\n", copy.path.c_str());
-      discard_copy(copy, false);
+      discard_run_file(copy, false);
       return -1;
     }
   }
@@ -347,7 +347,7 @@ int translate_file() {
   global_file = 0;
   fclose(in);
   src_file = nullptr;
-  discard_copy(copy, shown);
+  discard_run_file(copy, shown);
   return result;
 }
 

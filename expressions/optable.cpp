@@ -141,6 +141,17 @@ struct RowTexts {
   char l_code[16] = "0", r_code[16] = "0";
 };
 
+// The texts of a row's operands: their C texts, and their class codes
+// where the row's arguments name them.
+RowTexts row_texts(const char *args, Sym *l, Sym *r) {
+  RowTexts t;
+  t.l = sym_c_view(l);
+  if (r) t.r = sym_c_view(r);
+  if (strchr(args, 'l')) snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
+  if (strchr(args, 'r')) snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
+  return t;
+}
+
 constexpr size_t MAX_ROW_ARGS = 16;
 
 // The arguments that the codes name, in order; their count.
@@ -220,11 +231,7 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   const char *args = row.args;
   const char *end = args + std::char_traits<char>::length(args);
-  RowTexts t;
-  t.l = sym_c_view(l);
-  if (r) t.r = sym_c_view(r);
-  if (strchr(args, 'l')) snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
-  if (strchr(args, 'r')) snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
+  RowTexts t = row_texts(args, l, r);
   std::string &binding = scratch_binding;
   binding.clear();
   std::string l_name, r_name;
@@ -257,16 +264,10 @@ char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length
   if (row.fill) return nullptr;
   const char *args = row.args;
   if (named_twice(l, args, 'L') || named_twice(r, args, 'R')) return nullptr;
-  RowTexts t;
-  t.l = sym_c_view(l);
-  if (r) t.r = sym_c_view(r);
-  size_t args_length = 0;
-  for (const char *c = args; *c; ++c, ++args_length) {
-    if (*c == 'l') snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
-    else if (*c == 'r') snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
-  }
+  RowTexts t = row_texts(args, l, r);
+  const char *end = args + std::char_traits<char>::length(args);
   std::string_view argv[MAX_ROW_ARGS];
-  return expand_to_room(row.templ[col], argv, row_args(args, args + args_length, t, argv), length);
+  return expand_to_room(row.templ[col], argv, row_args(args, end, t, argv), length);
 }
 
 // The value of the row's result, and its class.

@@ -132,13 +132,15 @@ void platform_forget_on_abort(int slot) {
   if (slot >= 0 && slot < static_cast<int>(std::size(abort_slots))) abort_slots[slot].used = 0;
 }
 
-StopSignalsHeld::StopSignalsHeld() {
+void platform_hold_stop_signals(sigset_t *previous) {
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGINT);
   sigaddset(&stops, SIGTERM);
-  sigprocmask(SIG_BLOCK, &stops, &previous);
+  sigprocmask(SIG_BLOCK, &stops, previous);
 }
+
+StopSignalsHeld::StopSignalsHeld() { platform_hold_stop_signals(&previous); }
 
 StopSignalsHeld::~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
 

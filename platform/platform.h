@@ -89,6 +89,7 @@ void platform_abort_cleanup();
 // Holds the interrupt and termination signals back while it lives, so that
 // a file made and then entered in the table above is never left behind by
 // a signal that comes between the two; a held signal arrives at the end.
+void platform_hold_stop_signals(sigset_t *previous);  // blocks them; *previous gets the mask before
 struct StopSignalsHeld {
   StopSignalsHeld();
   ~StopSignalsHeld();

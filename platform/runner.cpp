@@ -216,11 +216,8 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
 
   // The stop signals wait until the child is known, so that a handler
   // that ends the run always finds it.
-  sigset_t stops, previous;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  sigprocmask(SIG_BLOCK, &stops, &previous);
+  sigset_t previous;
+  platform_hold_stop_signals(&previous);
   fflush(nullptr);
   pid_t pid = fork();
   if (pid < 0) {

@@ -187,20 +187,15 @@ void emit_main(MainForm form, int count, Sym *fsym) {
   put("static void VektExit(void);\n\n");
   write_signal_handlers();
 
-  if (count != 0 && count != 2) {
-    text_set(msg_buf, "Incorrect number of argument of main()");
-    symbol_error(msg_buf.c_str(), fsym);
-  }
+  if (count != 0 && count != 2) symbol_error("Incorrect number of argument of main()", fsym);
   // The prototype above makes them an int and a List: a definition that
   // declares them otherwise conflicts with it.
   if (count == 2) {
     const FuncNode *node = sym_func_record(fsym);
     const int classes[] = {SymClass::Integer, SymClass::List};
     for (int k = 0; node && k < 2; ++k)
-      if (node->args[k] && node->args[k]->cls != classes[k]) {
-        text_set(msg_buf, "Incorrect class of argument of main()");
-        symbol_error(msg_buf.c_str(), node->args[k]);
-      }
+      if (node->args[k] && node->args[k]->cls != classes[k])
+        symbol_error("Incorrect class of argument of main()", node->args[k]);
   }
 
   put("int main(int argc, char *argv[])\n{\n");
