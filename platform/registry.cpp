@@ -2,8 +2,8 @@
 // that the build writes (or that a test names through VEKT_REGISTRY_FILE).
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,13 +24,20 @@ std::string registry_file() {
 
 }  // namespace
 
-// The file is read anew for each key, so that it never goes stale.
+// The file is read anew for each key, so that it never goes stale.  It is
+// read with the C library's streams: a C++ file stream would make the
+// program set up the C++ locales, which costs more than reading the file.
 RegistryKey *platform_reg_open(const char *key) {
-  std::ifstream in(registry_file());
-  std::string line;
+  FILE *in = fopen(registry_file().c_str(), "r");
+  if (!in) return nullptr;
+  char *raw = nullptr;
+  size_t room = 0;
+  ssize_t n;
   bool inside = false;
   RegistryKey *found = nullptr;
-  while (std::getline(in, line)) {
+  while ((n = getline(&raw, &room, in)) >= 0) {
+    std::string line(raw, static_cast<size_t>(n));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[' && line.back() == ']') {
@@ -42,6 +49,8 @@ RegistryKey *platform_reg_open(const char *key) {
     size_t eq = line.find('=');
     if (inside && eq != std::string::npos) found->values.emplace_back(line.substr(0, eq), line.substr(eq + 1));
   }
+  free(raw);
+  fclose(in);
   return found;
 }
 
