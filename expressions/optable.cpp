@@ -84,14 +84,23 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// Copies the text to out; most are a few characters.
+// Copies the text to out.  Most texts are a few characters: one of 4 to 16
+// is copied as two words that may overlap, which costs less than a byte
+// loop or a call of memcpy.
 inline char *put_text(char *out, std::string_view text) {
+  const char *from = text.data();
   size_t n = text.size();
   if (n > 16) {
-    memcpy(out, text.data(), n);
-    return out + n;
+    memcpy(out, from, n);
+  } else if (n >= 8) {
+    memcpy(out, from, 8);
+    memcpy(out + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(out, from, 4);
+    memcpy(out + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) out[i] = from[i];
   }
-  for (size_t i = 0; i < n; ++i) out[i] = text[i];
   return out + n;
 }
 
