@@ -84,7 +84,7 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// Copies the text to out.  Most texts are a few characters: one of 4 to 16
+// Copies the text to out.  Most texts are a few characters: one of 2 to 16
 // is copied as two words that may overlap, which costs less than a byte
 // loop or a call of memcpy.
 inline char *put_text(char *out, std::string_view text) {
@@ -98,8 +98,11 @@ inline char *put_text(char *out, std::string_view text) {
   } else if (n >= 4) {
     memcpy(out, from, 4);
     memcpy(out + n - 4, from + n - 4, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) out[i] = from[i];
+  } else if (n >= 2) {
+    memcpy(out, from, 2);
+    memcpy(out + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    *out = *from;
   }
   return out + n;
 }
