@@ -252,8 +252,8 @@ struct ElementRow {
   bool index_target;
   int kind_low, kind_high;
   int cls;
-  const char *vec;
-  const char *elem;
+  Template vec;
+  Template elem;
 };
 
 constexpr ElementRow element_table[] = {
@@ -285,8 +285,9 @@ Sym *element_result(const IndexOperands &ops) {
   bool index = ops.target->cls == SymClass::Index;
   for (const ElementRow &row : element_table) {
     if ((row.index_target && !index) || kind < row.kind_low || kind > row.kind_high) continue;
-    const char *a = ops.target->c_text, *i = ops.sub[0].single->c_text;
-    text_set(expr_buf, ops.sub[1].single ? strfmt(row.elem, a, i, ops.sub[1].single->c_text) : strfmt(row.vec, a, i));
+    std::string_view a = sym_c_view(ops.target), i = sym_c_view(ops.sub[0].single);
+    text_set(expr_buf, ops.sub[1].single ? filled(row.elem, {a, i, sym_c_view(ops.sub[1].single)})
+                                         : filled(row.vec, {a, i}));
     return element_temp(row.cls, kind);
   }
   symbol_error("Argument must be matrix, array or index", ops.target);

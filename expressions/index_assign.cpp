@@ -213,8 +213,8 @@ constexpr MatrixForm block_all_range =
 // The store by the class of x: M, i, x and M, i, j, x.
 struct ScalarStoreRow {
   int cls;
-  const char *vec;
-  const char *elem;
+  Template vec;
+  Template elem;
 };
 constexpr ScalarStoreRow scalar_store_table[] = {
     {SymClass::Integer, "MatSetVecValue(%s, %s, (double)%s)", "MatSetValue(%s, %s, %s, (double)%s)"},
@@ -237,10 +237,11 @@ constexpr int promotion[6][6] = {
 };
 
 std::string scalar_store_text(const IndexOperands &ops) {
-  const char *m = ops.target->c_text, *i = ops.sub[0].single->c_text, *x = ops.rhs->c_text;
+  std::string_view m = sym_c_view(ops.target), i = sym_c_view(ops.sub[0].single), x = sym_c_view(ops.rhs);
   for (const ScalarStoreRow &row : scalar_store_table) {
     if (row.cls != ops.rhs->cls) continue;
-    return ops.sub[1].single ? strfmt(row.elem, m, i, ops.sub[1].single->c_text, x) : strfmt(row.vec, m, i, x);
+    return std::string(ops.sub[1].single ? filled(row.elem, {m, i, sym_c_view(ops.sub[1].single), x})
+                                         : filled(row.vec, {m, i, x}));
   }
   symbols_error("Not appropriate right hand side", ops.target, ops.rhs);
 }

@@ -226,6 +226,13 @@ int result_kind(int rule, Sym *l, Sym *r) {
 
 }  // namespace
 
+std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts) {
+  static std::string text;  // kept, so that its room serves every call
+  text.clear();
+  expand_into(text, templ, texts.begin(), texts.size());
+  return text;
+}
+
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
   int lbit = operand_bit(l);
   if (lbit < 0) return nullptr;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 
 #include "base/codes.h"
 #include "core/classes.h"
@@ -80,6 +82,12 @@ struct Template {
   }
   constexpr explicit operator bool() const { return text != nullptr; }
 };
+
+// The template filled with the texts in order, in a scratch text that the
+// next call reuses: for a text that is stored at once, and never itself
+// one of the texts.  Each placeholder takes a text (a template of strfmt
+// with %s only serves as it is).
+std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts);
 
 // One row of an operator table.  For a unary operator the operand X is L
 // and right is 0.
