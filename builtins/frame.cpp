@@ -93,35 +93,41 @@ void *duplicate_of(const Sym *a) {
 void fill_template(std::string &out, const char *templ, const char *codes, Sym **args, const char *argtext) {
   out.clear();
   const char *code = codes;
-  for (const char *p = templ; *p; ++p) {
-    if (p[0] != '%') {
-      out += *p;
-      continue;
+  for (const char *p = templ;;) {
+    const char *mark = strchr(p, '%');
+    if (!mark) {
+      out.append(p);
+      return;
     }
-    ++p;
-    if (*p == '%') {
+    out.append(p, static_cast<size_t>(mark - p));
+    p = mark + 2;
+    if (mark[1] == '%') {
       out += '%';
       continue;
     }
     char c = *code ? *code++ : '\0';
     if (c == '*') out += argtext;
     else if (c == '#') out += std::to_string(args[0]->cls);
-    else if (c >= 'a' && c <= 'z') out += args[c - 'a']->c_text;
-    else if (c >= 'A' && c <= 'Z') out += args[c - 'A']->disp_text;
+    else if (c >= 'a' && c <= 'z') out += sym_c_view(args[c - 'a']);
+    else if (c >= 'A' && c <= 'Z') out += sym_disp_view(args[c - 'A']);
   }
 }
 
-Sym *new_result(const char *text, int cls, int kind) {
+Sym *new_result(std::string_view text, int cls, int kind) {
+  int int_value = int_value_cell;
+  double real_value = real_value_cell;
+  void *object;
   switch (cls) {
-    case SymClass::Integer: return SymIntDef(text, cls, int_value_cell);
-    case SymClass::Real: return SymRealDef(text, cls, real_value_cell);
-    case SymClass::Polynomial: return SymObjDef(text, cls, poly_value(kind & 1));
-    case SymClass::Rational: return SymObjDef(text, cls, rat_value(kind & 1));
+    case SymClass::Integer: return SymDefN(text.data(), text.size(), cls, &int_value);
+    case SymClass::Real: return SymDefN(text.data(), text.size(), cls, &real_value);
+    case SymClass::Polynomial: object = poly_value(kind & 1); break;
+    case SymClass::Rational: object = rat_value(kind & 1); break;
     case SymClass::Matrix:
     case SymClass::Array:
-    case SymClass::Index: return SymObjDef(text, cls, matrix_value(kind));
-    default: return SymObjDef(text, cls, SymValueDef(cls));  // a new empty string, complex number or list
+    case SymClass::Index: object = matrix_value(kind); break;
+    default: object = SymValueDef(cls); break;  // a new empty string, complex number or list
   }
+  return SymDefN(text.data(), text.size(), cls, object);
 }
 
 const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
@@ -142,7 +148,7 @@ Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int compl
   if (row.kind == K_DUP_A) return SymObjDef(expr_buf.c_str(), cls, duplicate_of(args[0]));
   if (row.cell == Cell::Zero) int_value_cell = 0;
   if (row.cell == Cell::Reciprocal) real_value_cell = value_known(args[0]) ? 1.0 / args[0]->value.d : 0.0;
-  Sym *result = new_result(expr_buf.c_str(), cls, result_kind(row.kind, cls, args, row.nargs, complex_arg));
+  Sym *result = new_result(expr_buf, cls, result_kind(row.kind, cls, args, row.nargs, complex_arg));
   // The value given to this one result goes no further.
   int_value_cell = 0;
   real_value_cell = 0.0;

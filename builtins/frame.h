@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "builtins/builtins.h"
 #include "base/codes.h"
@@ -224,4 +225,4 @@ void fill_template(std::string &out, const char *templ, const char *codes, Sym *
 // A new result of the class: an Integer or Real from the value cells, else
 // a new empty object of the element kind (0 to 5; complex coefficients
 // for an odd kind).
-Sym *new_result(const char *text, int cls, int kind);
+Sym *new_result(std::string_view text, int cls, int kind);

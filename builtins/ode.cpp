@@ -142,7 +142,7 @@ Sym *build_solver(const Builder &b, const char *routine, int nargs, Sym **args, 
   text += func_c_name(args[rhs]) + ", " + link_text + substitute(pos->tail, tails, n);
   text += strfmt(", %d, %d)", mode, args[rhs]->cls == SymClass::VoidFunc);
   text_set(expr_buf, text);
-  return new_result(expr_buf.c_str(), Res::LIST, 0);
+  return new_result(expr_buf, Res::LIST, 0);
 }
 
 // The single-step integrators: N1 without a link, N2 with one.  What the
@@ -197,7 +197,7 @@ Sym *build_step(const char *plain, const char *linked, int nargs, Sym **args) {
     text_set(expr_buf, strfmt("%s(%s, %s, %s, ", row.linked ? linked : plain, args[0]->c_text, args[1]->c_text,
                               func_c_name(rhs).c_str()) +
                            substitute(row.tail, texts, n) + strfmt(", %d)", rhs->cls == SymClass::VoidFunc));
-    return new_result(expr_buf.c_str(), Res::MAT, arg_kind(args[1]));
+    return new_result(expr_buf, Res::MAT, arg_kind(args[1]));
   }
   return nullptr;
 }

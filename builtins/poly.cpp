@@ -146,7 +146,7 @@ Sym *eval_text_result(const char *templ, const char *codes, Sym **args, const ch
   std::string text;
   fill_template(text, templ, codes, args, argtext);
   text_set(expr_buf, text);
-  return new_result(expr_buf.c_str(), cls, kind);
+  return new_result(expr_buf, cls, kind);
 }
 
 template <size_t N>

@@ -92,7 +92,7 @@ Sym *rt_function(const RtRow (&rows)[N], int nargs, Sym **args, const char *argt
       fill_template(stub, row.std, "*", args, inside.c_str());
       text_set(expr_buf, stub);
     }
-    return new_result(expr_buf.c_str(), row.rt.result, 0);
+    return new_result(expr_buf, row.rt.result, 0);
   }
   return nullptr;
 }
@@ -104,7 +104,7 @@ Sym *rt_procedure(const RtRow (&rows)[N], int nargs, Sym **args, const char *arg
     rt_text(row, args, argtext);
     if (realtime_build) write_lines(expr_buf);
     else if (row.std_proc == WritesIndent) emit_indent(gen.indent_level);
-    return new_result(expr_buf.c_str(), Res::INT, 0);
+    return new_result(expr_buf, Res::INT, 0);
   }
   return nullptr;
 }

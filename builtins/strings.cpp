@@ -40,7 +40,7 @@ Sym *nested_element(const char *routine, int nargs, Sym **args) {
     text_append(expr_buf, args[k]->c_text);
   }
   text_append(expr_buf, ")");
-  return new_result(expr_buf.c_str(), Res::INT, 0);
+  return new_result(expr_buf, Res::INT, 0);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ Sym *bi_typeof(int nargs, Sym **args, const char *argtext, int complex_arg) {
 Sym *bi_makelist(int nargs, Sym **args, const char *argtext, int) {
   if (nargs < 1 || !all_integers(0, nargs, args)) return nullptr;
   text_set(expr_buf, strfmt("ListMakeList(%d, %s)", nargs, argtext));
-  return new_result(expr_buf.c_str(), Res::LIST, 0);
+  return new_result(expr_buf, Res::LIST, 0);
 }
 
 // The value may be of any class, but not a function's name, which is no
@@ -72,5 +72,5 @@ Sym *bi_makelist(int nargs, Sym **args, const char *argtext, int) {
 Sym *bi_appendlist(int nargs, Sym **args, const char *, int) {
   if (nargs != 2 || arg_bit(args[0]) != LIST || !(arg_bit(args[1]) & ANY)) return nullptr;
   text_set(expr_buf, strfmt("ListAppendElement(%s, %d, %s)", args[0]->c_text, args[1]->cls, args[1]->c_text));
-  return new_result(expr_buf.c_str(), Res::LIST, 0);
+  return new_result(expr_buf, Res::LIST, 0);
 }

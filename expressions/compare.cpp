@@ -216,7 +216,7 @@ DotTable make_dot_table(const DotOperator &op) {
     OpRow row{p.left, p.right, {t.templates[n++].c_str()}, p.args, SymClass::Array, MAT_REAL};
     t.rows.push_back(row);
   }
-  t.table = OpTable{t.rows.data(), t.rows.size(), {op.display}, CANT_COMPARE};
+  t.table = make_op_table(t.rows.data(), t.rows.size(), CANT_COMPARE, op.display);
   return t;
 }
 

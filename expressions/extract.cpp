@@ -252,8 +252,8 @@ struct ElementRow {
   bool index_target;
   int kind_low, kind_high;
   int cls;
-  const char *vec;
-  const char *elem;
+  Template vec;
+  Template elem;
 };
 
 constexpr ElementRow element_table[] = {
@@ -285,20 +285,25 @@ Sym *element_result(const IndexOperands &ops) {
   bool index = ops.target->cls == SymClass::Index;
   for (const ElementRow &row : element_table) {
     if ((row.index_target && !index) || kind < row.kind_low || kind > row.kind_high) continue;
-    const char *a = ops.target->c_text, *i = ops.sub[0].single->c_text;
-    text_set(expr_buf, ops.sub[1].single ? strfmt(row.elem, a, i, ops.sub[1].single->c_text) : strfmt(row.vec, a, i));
+    std::string_view a = sym_c_view(ops.target), i = sym_c_view(ops.sub[0].single);
+    text_set(expr_buf, ops.sub[1].single ? filled(row.elem, {a, i, sym_c_view(ops.sub[1].single)})
+                                         : filled(row.vec, {a, i}));
     return element_temp(row.cls, kind);
   }
   symbol_error("Argument must be matrix, array or index", ops.target);
 }
 
-std::string cut_text(const Cell &cell, const IndexOperands &ops) {
+void cut_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
   Letters t;
   index_letters(cell, ops, t);
   const char *const *pieces = cut_pieces[version4() ? 1 : 0];
   for (int k = 0; k < 4; ++k) t.set(static_cast<char>('1' + k), pieces[k]);
-  return fill_template(cell.templ, cell.args, t);
+  fill_template(out, cell.templ, cell.args, t);
 }
+
+// The texts of an extraction are built here, kept from one to the next so
+// that their room is reused.
+std::string scratch_text;
 
 // The frame of every matrix form: pop, check, write, push, release.  A
 // sub-matrix of single subscripts duplicates A's object, any other takes
@@ -313,11 +318,17 @@ void extract_matrix(const MatrixForm &form) {
   if (cell.special == Special::Element) {
     result = element_result(ops);
   } else {
-    text_set(expr_buf, cell.special == Special::Cut ? cut_text(cell, ops) : cell_text(cell, ops));
-    result = single_subscripts(form) ? SymObjDef(expr_buf.c_str(), ops.target->cls, matrix_dup_of(ops.target))
-                     : SymMatTmpDef(expr_buf.c_str(), sym_mat(ops.target), ops.target->cls);
+    scratch_text.clear();
+    if (cell.special == Special::Cut) cut_text(cell, ops, scratch_text);
+    else cell_text(cell, ops, scratch_text);
+    text_set(expr_buf, scratch_text);
+    result = single_subscripts(form)
+                 ? SymDefN(expr_buf.data(), expr_buf.size(), ops.target->cls, matrix_dup_of(ops.target))
+                 : SymMatTmpDef(expr_buf.c_str(), sym_mat(ops.target), ops.target->cls);
   }
-  text_set(disp_buf, index_display(ops));
+  scratch_text.clear();
+  index_display(ops, scratch_text);
+  text_set(disp_buf, scratch_text);
   SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
   release_index_operands(ops, true);
@@ -407,7 +418,7 @@ constexpr SliceRow slice_table[] = {
 // Letters M, a, b, s of an object and the parts of its range, from their C
 // texts or display texts.
 void slice_letters(const Sym *object, const std::vector<Sym *> &parts, bool display, Letters &t) {
-  auto text = [display](const Sym *s) { return display ? s->disp_text : s->c_text; };
+  auto text = [display](const Sym *s) { return display ? sym_disp_view(s) : sym_c_view(s); };
   t.set('M', text(object));
   if (parts.empty()) return;
   t.set('a', text(parts.front()));
@@ -426,11 +437,15 @@ void extract_slice(Sym *object, const std::vector<Sym *> &parts, bool list) {
   const SliceRow &row = slice_table[parts.size()];
   Letters t;
   slice_letters(object, parts, false, t);
-  text_set(expr_buf, fill_template(list ? row.list_text : row.string_text, row.args, t));
+  scratch_text.clear();
+  fill_template(scratch_text, list ? row.list_text : row.string_text, row.args, t);
+  text_set(expr_buf, scratch_text);
   Sym *result = list ? SymObjDef(expr_buf.c_str(), SymClass::List, new_list_value())
                      : SymObjDef(expr_buf.c_str(), SymClass::String, new_string_value());
   slice_letters(object, parts, true, t);
-  push_display(result, fill_template(row.display, row.display_args, t));
+  scratch_text.clear();
+  fill_template(scratch_text, row.display, row.display_args, t);
+  push_display(result, scratch_text);
   release_all(parts);
   SymTmpUndef(object);
 }

@@ -213,8 +213,8 @@ constexpr MatrixForm block_all_range =
 // The store by the class of x: M, i, x and M, i, j, x.
 struct ScalarStoreRow {
   int cls;
-  const char *vec;
-  const char *elem;
+  Template vec;
+  Template elem;
 };
 constexpr ScalarStoreRow scalar_store_table[] = {
     {SymClass::Integer, "MatSetVecValue(%s, %s, (double)%s)", "MatSetValue(%s, %s, %s, (double)%s)"},
@@ -237,10 +237,11 @@ constexpr int promotion[6][6] = {
 };
 
 std::string scalar_store_text(const IndexOperands &ops) {
-  const char *m = ops.target->c_text, *i = ops.sub[0].single->c_text, *x = ops.rhs->c_text;
+  std::string_view m = sym_c_view(ops.target), i = sym_c_view(ops.sub[0].single), x = sym_c_view(ops.rhs);
   for (const ScalarStoreRow &row : scalar_store_table) {
     if (row.cls != ops.rhs->cls) continue;
-    return ops.sub[1].single ? strfmt(row.elem, m, i, ops.sub[1].single->c_text, x) : strfmt(row.vec, m, i, x);
+    return std::string(ops.sub[1].single ? filled(row.elem, {m, i, sym_c_view(ops.sub[1].single), x})
+                                         : filled(row.vec, {m, i, x}));
   }
   symbols_error("Not appropriate right hand side", ops.target, ops.rhs);
 }
@@ -265,7 +266,9 @@ void assign_matrix(const MatrixForm &form) {
   const Cell &cell = find_cell(form, ops);
   bind_assign_tmp(ops.rhs);
   bool scalar = cell.special == Special::ScalarStore;
-  std::string call = scalar ? scalar_store_text(ops) : cell_text(cell, ops);
+  std::string call;
+  if (scalar) call = scalar_store_text(ops);
+  else cell_text(cell, ops, call);
   write_store_line(call, ops.target->kind == SymKind::UnsetVar ? ops.target : nullptr, ",\n");
   SymSetKind(ops.target, SymKind::DefinedVar);
   if (scalar) promote(ops.target, ops.rhs);
@@ -352,14 +355,16 @@ void store_slice(Sym *target, const std::vector<Sym *> &parts, Sym *x, bool list
   bind_assign_tmp(x);
   const SliceStoreRow &row = slice_store_table[parts.size()];
   Letters t;
-  t.set('M', target->c_text);
-  t.set('x', x->c_text);
+  t.set('M', sym_c_view(target));
+  t.set('x', sym_c_view(x));
   if (!parts.empty()) {
-    t.set('a', parts.front()->c_text);
-    t.set('b', parts.back()->c_text);
-    if (parts.size() == 3) t.set('s', parts[1]->c_text);
+    t.set('a', sym_c_view(parts.front()));
+    t.set('b', sym_c_view(parts.back()));
+    if (parts.size() == 3) t.set('s', sym_c_view(parts[1]));
   }
-  write_store_line(fill_template(list ? row.list_text : row.string_text, row.args, t), nullptr, ",\n");
+  std::string call;
+  fill_template(call, list ? row.list_text : row.string_text, row.args, t);
+  write_store_line(call, nullptr, ",\n");
   release_all(parts);
   stack_push(x);
 }

@@ -178,64 +178,66 @@ const Cell &find_cell(const MatrixForm &form, const IndexOperands &ops) {
   compile_error("No form of indexing for these subscripts", nullptr);
 }
 
-std::string style_text(const Style *style, const Subscript &sub, const IndexOperands &ops) {
+void style_text(const Style *style, const Subscript &sub, const IndexOperands &ops, std::string &out) {
   if (style && style->v4 && version4()) style = style->v4;
   int k = shape_index(sub.shape);
   const Piece *piece = style && k >= 0 ? &style->piece[k] : nullptr;
   if (!piece || !piece->templ) compile_error("No form of indexing for these subscripts", nullptr);
   Letters t;
-  if (sub.single) t.set('e', sub.single->c_text);
+  if (sub.single) t.set('e', sym_c_view(sub.single));
   if (!sub.parts.empty()) {
-    t.set('a', sub.parts.front()->c_text);
-    t.set('b', sub.parts.back()->c_text);
-    if (sub.parts.size() == 3) t.set('s', sub.parts[1]->c_text);
+    t.set('a', sym_c_view(sub.parts.front()));
+    t.set('b', sym_c_view(sub.parts.back()));
+    if (sub.parts.size() == 3) t.set('s', sym_c_view(sub.parts[1]));
   }
-  t.set('M', ops.target->c_text);
-  if (ops.block) t.set('X', ops.block->c_text);
-  return fill_template(piece->templ, piece->args, t);
+  t.set('M', sym_c_view(ops.target));
+  if (ops.block) t.set('X', sym_c_view(ops.block));
+  fill_template(out, piece->templ, piece->args, t);
 }
 
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
-  t.set('M', ops.target->c_text);
-  if (ops.block) t.set('X', ops.block->c_text);
-  if (ops.rhs) t.set('B', ops.rhs->c_text);
-  if (ops.sub[0].single) t.set('i', ops.sub[0].single->c_text);
-  if (ops.sub[1].single) t.set('j', ops.sub[1].single->c_text);
-  if (!ops.sub[0].parts.empty()) t.set('a', ops.sub[0].parts.front()->c_text);
-  if (!ops.sub[1].parts.empty()) t.set('c', ops.sub[1].parts.front()->c_text);
-  if (strchr(cell.args, 'R')) t.keep('R', 0, style_text(cell.style1, ops.sub[0], ops));
-  if (strchr(cell.args, 'C')) t.keep('C', 1, style_text(cell.style2, ops.sub[1], ops));
-  // The continuation line of a call written on two lines.
-  if (strchr(cell.args, 'T')) t.keep('T', 2, std::string(static_cast<size_t>(gen.indent_level + 1), '\t'));
+  t.set('M', sym_c_view(ops.target));
+  if (ops.block) t.set('X', sym_c_view(ops.block));
+  if (ops.rhs) t.set('B', sym_c_view(ops.rhs));
+  if (ops.sub[0].single) t.set('i', sym_c_view(ops.sub[0].single));
+  if (ops.sub[1].single) t.set('j', sym_c_view(ops.sub[1].single));
+  if (!ops.sub[0].parts.empty()) t.set('a', sym_c_view(ops.sub[0].parts.front()));
+  if (!ops.sub[1].parts.empty()) t.set('c', sym_c_view(ops.sub[1].parts.front()));
+  if (strchr(cell.args, 'R')) {
+    style_text(cell.style1, ops.sub[0], ops, t.kept[0]);
+    t.keep('R', 0);
+  }
+  if (strchr(cell.args, 'C')) {
+    style_text(cell.style2, ops.sub[1], ops, t.kept[1]);
+    t.keep('C', 1);
+  }
+  if (strchr(cell.args, 'T')) {
+    // The continuation line of a call written on two lines.
+    t.kept[2].assign(static_cast<size_t>(gen.indent_level + 1), '\t');
+    t.keep('T', 2);
+  }
 }
 
-std::string cell_text(const Cell &cell, const IndexOperands &ops) {
+void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
   Letters t;
   index_letters(cell, ops, t);
   const char *templ = cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ;
-  return fill_template(templ, cell.args, t);
+  fill_template(out, templ, cell.args, t);
 }
 
-std::string fill_template(const char *templ, const char *args, const Letters &letters) {
-  std::string out;
-  out.reserve(strlen(templ) + 64);
+void fill_template(std::string &out, const char *templ, const char *args, const Letters &letters) {
   const char *arg = args;
   const char *run = templ;
-  const char *p = templ;
-  for (; *p; ++p) {
-    if (p[0] != '%' || (p[1] != 's' && p[1] != 'd')) continue;
+  for (const char *p = strchr(templ, '%'); p; p = strchr(p + 1, '%')) {
+    if (p[1] != 's' && p[1] != 'd') continue;
     out.append(run, static_cast<size_t>(p - run));
-    const char *text = *arg ? letters.text[static_cast<unsigned char>(*arg++) & 127] : nullptr;
-    if (text) out += text;
+    if (*arg) out.append(letters.get(*arg++));
     run = ++p + 1;
   }
-  out.append(run, static_cast<size_t>(p - run));
-  return out;
+  out.append(run);
 }
 
-std::string index_display(const IndexOperands &ops) {
-  std::string text;
-  text.reserve(64);
+void index_display(const IndexOperands &ops, std::string &text) {
   text.append(sym_disp_view(ops.target)).append("(");
   bool first = true;
   for (const Subscript &s : ops.sub) {
@@ -248,7 +250,6 @@ std::string index_display(const IndexOperands &ops) {
   }
   if (ops.block) text.append(", ").append(sym_disp_view(ops.block));
   text += ")";
-  return text;
 }
 
 void release_index_operands(IndexOperands &ops, bool target_too) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -162,23 +163,43 @@ void run_checks(const MatrixForm &form, const IndexOperands &ops);
 // that pass its checks have one.
 const Cell &find_cell(const MatrixForm &form, const IndexOperands &ops);
 // The texts that the letters of a template's arguments name: texts that
-// live elsewhere (a symbol's), or texts kept here.
+// live elsewhere (a symbol's), or texts kept here.  A template names a few
+// letters, so they are kept as a short list.
 struct Letters {
-  const char *text[128] = {};
+  static constexpr int MAX = 16;
+  char letter[MAX];
+  std::string_view text[MAX];
+  int count = 0;
   std::string kept[3];
-  void set(char letter, const char *t) { text[static_cast<unsigned char>(letter) & 127] = t; }
-  void keep(char letter, int slot, std::string t) {
-    kept[slot] = std::move(t);
-    set(letter, kept[slot].c_str());
+  Letters() = default;
+  Letters(const Letters &) = delete;  // the texts may lie in kept
+  void set(char l, std::string_view t) {
+    for (int k = 0; k < count; ++k) {
+      if (letter[k] == l) {
+        text[k] = t;
+        return;
+      }
+    }
+    if (count == MAX) return;
+    letter[count] = l;
+    text[count++] = t;
   }
+  // The letter's text; nothing for a letter not set.
+  std::string_view get(char l) const {
+    for (int k = 0; k < count; ++k)
+      if (letter[k] == l) return text[k];
+    return {};
+  }
+  // Keeps the text in slot for the letter.
+  void keep(char l, int slot) { set(l, kept[slot]); }
 };
 
 // The texts of the letters of a cell's arguments (see Cell).
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &letters);
-// The cell's C text for the language version.
-std::string cell_text(const Cell &cell, const IndexOperands &ops);
-// A subscript's C text in a style.
-std::string style_text(const Style *style, const Subscript &sub, const IndexOperands &ops);
+// Appends the cell's C text for the language version to out.
+void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out);
+// Appends a subscript's C text in a style to out.
+void style_text(const Style *style, const Subscript &sub, const IndexOperands &ops, std::string &out);
 // A range's parts are all Integers and their count is 1 to 3.
 bool range_ok(const Subscript &sub);
 
@@ -197,12 +218,12 @@ const SubscriptRow *subscript_row(const SubscriptRow (&table)[N], int cls) {
 
 // The display text A(e, a:b, ...) of an extraction: each single subscript
 // by its display text, a range as a:*, a:b or a:s:b, a whole dimension as
-// ":", and the block matrix last.
-std::string index_display(const IndexOperands &ops);
+// ":", and the block matrix last; appended to out.
+void index_display(const IndexOperands &ops, std::string &out);
 
-// Fills each %s and %d of templ with the text that the next letter of
-// args names.
-std::string fill_template(const char *templ, const char *args, const Letters &letters);
+// Appends templ to out with each %s and %d filled by the text that the
+// next letter of args names.
+void fill_template(std::string &out, const char *templ, const char *args, const Letters &letters);
 
 // Releases the temporaries among the subscripts, range parts and block
 // matrix (and the target, for an extraction from a literal).

@@ -56,11 +56,11 @@ enum class CompObject { Number, Matrix, Poly, Rat };
 struct PairRow {
   int re;
   int im;
-  const char *templ;  // (re, im)
+  Template templ;  // (re, im)
   CompObject object;
 };
 
-const PairRow pair_table[] = {
+constexpr PairRow pair_table[] = {
     {SymClass::Matrix, SymClass::Matrix, "MatRealAndImag(%s, %s)", CompObject::Matrix},
     {SymClass::Array, SymClass::Array, "MatRealAndImag(%s, %s)", CompObject::Matrix},
     {SymClass::Polynomial, SymClass::Polynomial, "PolyRealAndImag(%s, %s)", CompObject::Poly},
@@ -74,12 +74,12 @@ const PairRow pair_table[] = {
 // A half pair (:, x) or (x, :).
 struct HalfRow {
   int cls;
-  const char *imag;  // (:, x)
-  const char *real;  // (x, :)
+  Template imag;  // (:, x)
+  Template real;  // (x, :)
   CompObject object;
 };
 
-const HalfRow half_table[] = {
+constexpr HalfRow half_table[] = {
     {SymClass::Integer, "CompDef(\"\", 0.0, (double)%s)", "CompDef(\"\", (double)%s, 0.0)", CompObject::Number},
     {SymClass::Real, "CompDef(\"\", 0.0, %s)", "CompDef(\"\", %s, 0.0)", CompObject::Number},
     {SymClass::Polynomial, "PolyRealAndImag(PolyConst(0.0), %s)", "PolyRealToComp(%s)", CompObject::Poly},
@@ -136,6 +136,9 @@ bool is_real_part(CompObject object, const Sym *part) {
   return !is_complex_scalar(part);
 }
 
+constexpr Template pair_display = "(%s, %s)";
+constexpr Template half_display[2] = {"(%s, :)", "(:, %s)"};  // by whether x is the imaginary part
+
 void make_complex_half(bool imaginary) {
   Sym *x = stack_pop_value();
   const HalfRow *row = nullptr;
@@ -144,8 +147,8 @@ void make_complex_half(bool imaginary) {
   if (!row) symbol_error("Not appropriate elements of complex value", x);
   if (!is_real_part(row->object, x)) symbol_error(comp_refusal(row->object)->half, x);
   // Templates that name x once ignore the second argument.
-  text_set(expr_buf, strfmt(imaginary ? row->imag : row->real, x->c_text, x->c_text));
-  text_set(disp_buf, strfmt(imaginary ? "(:, %s)" : "(%s, :)", x->disp_text));
+  text_set(expr_buf, filled(imaginary ? row->imag : row->real, {sym_c_view(x), sym_c_view(x)}));
+  text_set(disp_buf, filled(half_display[imaginary], {sym_disp_view(x)}));
   push_expr_result(comp_result_class(row->object, x->cls), comp_object(row->object, x));
   SymTmpUndef(x);
 }
@@ -186,8 +189,8 @@ void op_make_complex_pair() {
   bool same_kind = row->object != CompObject::Matrix || elem_kind(re) == elem_kind(im);
   if (!is_real_part(row->object, re) || !is_real_part(row->object, im) || !same_kind)
     symbols_error(comp_refusal(row->object)->pair, re, im);
-  text_set(expr_buf, strfmt(row->templ, re->c_text, im->c_text));
-  text_set(disp_buf, strfmt("(%s, %s)", re->disp_text, im->disp_text));
+  text_set(expr_buf, filled(row->templ, {sym_c_view(re), sym_c_view(im)}));
+  text_set(disp_buf, filled(pair_display, {sym_disp_view(re), sym_disp_view(im)}));
   push_expr_result(comp_result_class(row->object, re->cls), comp_object(row->object, re));
   SymTmpUndef(im);
   SymTmpUndef(re);
@@ -220,10 +223,10 @@ int row_code_of(const Sym *s) {
   return class_row_code[s->cls];
 }
 
-// The template of one element, after the text so far: with tabs it takes
-// (prev, tabs, e), without (prev, e).
+// The template of one element, appended to the text so far: with tabs it
+// takes (tabs, e), without (e).
 struct ElemTemplate {
-  const char *text;
+  Template text;
   bool tabs;
 };
 
@@ -231,33 +234,33 @@ struct ElemTemplate {
 // only, or some complex element) and the templates by the element's class:
 // Integer, Real, Complex, Polynomial, Rational, the matrix classes.
 struct RowCodeRow {
-  const char *wrapper;
+  Template wrapper;
   int real_kind;
   int complex_kind;
   ElemTemplate elem[6];
 };
 
-const RowCodeRow row_code_table[] = {
+constexpr RowCodeRow row_code_table[] = {
     {"MatRowVec(%s)", MAT_REAL, MAT_REAL,
-     {{"%s,\n\t%s(double)%s", true}, {"%s,\n\t%s%s", true}}},
+     {{",\n\t%s(double)%s", true}, {",\n\t%s%s", true}}},
     {"C_MatRowVec(%s)", MAT_COMPLEX, MAT_COMPLEX,
-     {{"%s,\n\tCompDef(\"\", (double)%s, 0.0)", false}, {"%s,\n\tCompDef(\"\", %s, 0.0)", false},
-      {"%s,\n\t%s%s", true}}},
+     {{",\n\tCompDef(\"\", (double)%s, 0.0)", false}, {",\n\tCompDef(\"\", %s, 0.0)", false},
+      {",\n\t%s%s", true}}},
     {"P_MatRowVec(%s)", MAT_POLYNOMIAL, MAT_C_POLYNOMIAL,
-     {{"%s,\n\tPolyConst((double)%s)", false}, {"%s,\n\tPolyConst(%s)", false},
-      {"%s,\n\t%sC_PolyConst(%s)", true}, {"%s,\n\t%s%s", true}}},
+     {{",\n\tPolyConst((double)%s)", false}, {",\n\tPolyConst(%s)", false},
+      {",\n\t%sC_PolyConst(%s)", true}, {",\n\t%s%s", true}}},
     {"R_MatRowVec(%s)", MAT_RATIONAL, MAT_C_RATIONAL,
-     {{"%s,\n\tRatConst((double)%s)", false}, {"%s,\n\tRatConst(%s)", false},
-      {"%s,\n\t%sC_RatConst(%s)", true}, {"%s,\n\t%sRatNumeDef(%s)", true}, {"%s,\n\t%s%s", true}}},
+     {{",\n\tRatConst((double)%s)", false}, {",\n\tRatConst(%s)", false},
+      {",\n\t%sC_RatConst(%s)", true}, {",\n\t%sRatNumeDef(%s)", true}, {",\n\t%s%s", true}}},
     {"MatCatRows(%s)", MAT_REAL, MAT_REAL,
-     {{"%s, MatConst((double)%s)", false}, {"%s, MatConst(%s)", false}, {"%s, C_MatConst(%s)", false},
-      {"%s, P_MatConst(%s)", false}, {"%s, R_MatConst(%s)", false}, {"%s, %s", false}}},
+     {{", MatConst((double)%s)", false}, {", MatConst(%s)", false}, {", C_MatConst(%s)", false},
+      {", P_MatConst(%s)", false}, {", R_MatConst(%s)", false}, {", %s", false}}},
 };
 
 // Column of the element templates by class code 0 to 10.
 constexpr int elem_column[11] = {-1, -1, 0, 1, 2, 3, 4, 5, 5, 5, -1};
 
-const char *elem_template_text(const RowCodeRow &row, const Sym *e, bool *tabs) {
+const Template &elem_template_text(const RowCodeRow &row, const Sym *e, bool *tabs) {
   int column = is_value_class(e->cls) ? elem_column[e->cls] : -1;
   const ElemTemplate *t = column >= 0 && !sym_is_function(e) ? &row.elem[column] : nullptr;
   if (!t || !t->text) compile_error("Not suitable elements in matrix", "");
@@ -294,7 +297,7 @@ Matrix *single_matrix_row(const Sym *e) {
 }  // namespace
 
 Matrix *row_code(Sym **elements, int n, int code) {
-  text_set(expr_buf, strfmt("%d", n));
+  text_set(expr_buf, std::to_string(n));
   if (code < ROW_NUMBER || code > ROW_MATRIX) return nullptr;
   if (code == ROW_NUMBER && n == 0) {
     text_set(expr_buf, "MatDef(\"\",0,0)");
@@ -307,13 +310,12 @@ Matrix *row_code(Sym **elements, int n, int code) {
   for (int i = 0; i < n; ++i) {
     const Sym *e = elements[i];
     bool with_tabs = false;
-    const char *templ = elem_template_text(row, e, &with_tabs);
+    const Template &templ = elem_template_text(row, e, &with_tabs);
     complex = complex || is_complex_scalar(e);
-    text_set(expr_buf, with_tabs ? strfmt(templ, expr_buf.c_str(), tabs, e->c_text)
-                                 : strfmt(templ, expr_buf.c_str(), e->c_text));
+    text_append(expr_buf, with_tabs ? filled(templ, {tabs, sym_c_view(e)}) : filled(templ, {sym_c_view(e)}));
   }
   if (code == ROW_MATRIX && n == 1 && is_matrix_class(elements[0]->cls)) return single_matrix_row(elements[0]);
-  text_set(expr_buf, strfmt(row.wrapper, expr_buf.c_str()));
+  text_set(expr_buf, filled(row.wrapper, {expr_buf}));
   if (code == ROW_MATRIX) return matrix_value(matrix_row_kind(elements, n));
   return matrix_value(complex ? row.complex_kind : row.real_kind);
 }
@@ -383,6 +385,19 @@ void op_make_matrix_literal() {
 
 // ---- series ----
 
+// The texts of a series [a:b] or [a:s:b]: an Integer start, end or step
+// is cast where it stands, by whether it is one (the second column).
+constexpr Template series_start[2] = {"%s", "(double)%s"};
+// The step of [a:b] is the sign of end minus start, so a falling series
+// counts down.
+constexpr Template series_to[2] = {"MatSeries(%s, %s, real_sgn(%s-%s))",
+                                   "MatSeries(%s, (double)%s, real_sgn(%s-(double)%s))"};
+constexpr Template series_by[2][2] = {  // by the end, then the step
+    {"MatSeries(%s, %s, %s)", "MatSeries(%s, %s, (double)%s)"},
+    {"MatSeries(%s, (double)%s, %s)", "MatSeries(%s, (double)%s, (double)%s)"},
+};
+constexpr Template series_display[2] = {"[%s:%s]", "[%s:%s:%s]"};
+
 void op_make_series_literal() {
   int k = next_int();
   std::vector<Sym *> parts = stack_pop_n(k);
@@ -395,19 +410,14 @@ void op_make_series_literal() {
   const Sym *a = parts[0];
   const Sym *b = parts[k - 1];
   bool b_int = b->cls == SymClass::Integer;
-  std::string start = a->cls == SymClass::Integer ? strfmt("(double)%s", a->c_text) : a->c_text;
+  std::string start(filled(series_start[a->cls == SymClass::Integer], {sym_c_view(a)}));
   if (k == 2) {
-    // The step is the sign of end minus start, so a falling series counts down.
-    std::string args = strfmt(b_int ? "%s, (double)%s, real_sgn(%s-(double)%s)" : "%s, %s, real_sgn(%s-%s)",
-                              start.c_str(), b->c_text, b->c_text, start.c_str());
-    text_set(expr_buf, strfmt("MatSeries(%s)", args.c_str()));
-    text_set(disp_buf, strfmt("[%s:%s]", a->disp_text, b->disp_text));
+    text_set(expr_buf, filled(series_to[b_int], {start, sym_c_view(b), sym_c_view(b), start}));
+    text_set(disp_buf, filled(series_display[0], {sym_disp_view(a), sym_disp_view(b)}));
   } else {
     const Sym *s = parts[1];
-    std::string args = strfmt(b_int ? "%s, (double)%s" : "%s, %s", start.c_str(), b->c_text);
-    text_set(expr_buf, strfmt(s->cls == SymClass::Integer ? "MatSeries(%s, (double)%s)" : "MatSeries(%s, %s)",
-                              args.c_str(), s->c_text));
-    text_set(disp_buf, strfmt("[%s:%s:%s]", a->disp_text, s->disp_text, b->disp_text));
+    text_set(expr_buf, filled(series_by[b_int][s->cls == SymClass::Integer], {start, sym_c_view(b), sym_c_view(s)}));
+    text_set(disp_buf, filled(series_display[1], {sym_disp_view(a), sym_disp_view(s), sym_disp_view(b)}));
   }
   push_expr_result(SymClass::Array, MatDef("", 0, 0));
   release_all(parts);

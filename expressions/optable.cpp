@@ -1,8 +1,8 @@
 // The engine of the operator tables.
 #include "expressions/optable.h"
 
+#include <charconv>
 #include <cstring>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -45,10 +45,12 @@ void pop_operands(Sym **l, Sym **r) {
 
 namespace {
 
-unsigned operand_bit(const Sym *sym) {
-  if (sym->kind == SymKind::ClassName) return CNAME;
-  if (is_value_class(sym->cls)) return class_bit(sym->cls);
-  return 0;
+// The bit of an operand's class in the rows' class sets, or -1 when no
+// row can match it.
+int operand_bit(const Sym *sym) {
+  if (sym->kind == SymKind::ClassName) return __builtin_ctz(CNAME);
+  if (is_value_class(sym->cls)) return sym->cls;
+  return -1;
 }
 
 // A constant 0 or 0.0 (-0.0 too); a variable that happens to hold 0 is not.
@@ -82,89 +84,99 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// Appends the template to out with each %s and %d filled by the next
-// argument; the arguments are views of texts that outlive the call.
-void expand_into(std::string &out, const char *templ, const std::string_view *args, size_t n) {
-  size_t next = 0;
-  const char *run = templ;
-  for (const char *p = templ; *p; ++p) {
-    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-      out.append(run, static_cast<size_t>(p - run));
-      if (next < n) out.append(args[next++]);
-      run = ++p + 1;
-    }
-  }
-  out.append(run);
-}
-
-// Copies the text to out; most are a few characters.
+// Copies the text to out.  Most texts are a few characters: one of 2 to 16
+// is copied as two words that may overlap, which costs less than a byte
+// loop or a call of memcpy.
 inline char *put_text(char *out, std::string_view text) {
+  const char *from = text.data();
   size_t n = text.size();
   if (n > 16) {
-    memcpy(out, text.data(), n);
-    return out + n;
+    memcpy(out, from, n);
+  } else if (n >= 8) {
+    memcpy(out, from, 8);
+    memcpy(out + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(out, from, 4);
+    memcpy(out + n - 4, from + n - 4, 4);
+  } else if (n >= 2) {
+    memcpy(out, from, 2);
+    memcpy(out + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    *out = *from;
   }
-  for (size_t i = 0; i < n; ++i) out[i] = text[i];
   return out + n;
 }
 
-// The template filled as expand_into fills it, as a new symbol's text of
-// *length characters, checked as text_check checks a buffer: built where
-// the symbol's texts live, not copied there.  The room is taken for the
-// longest the text can be and given back down to what it needs.
-char *expand_to_room(const char *templ, const std::string_view *args, size_t n, size_t *length) {
-  size_t templ_length = strlen(templ);
-  size_t bound = templ_length;
-  for (size_t i = 0; i < n; ++i) bound += args[i].size();
-  char *text = SymTextRoom(bound);
-  char *out = text;
-  size_t next = 0;
-  for (const char *p = templ; *p; ++p) {
-    if (p[0] != '%' || (p[1] != 's' && p[1] != 'd')) {
-      *out++ = *p;
-      continue;
-    }
-    ++p;
-    if (next < n) out = put_text(out, args[next++]);
+// The length of the template with each placeholder filled by the next of
+// the n arguments (a placeholder past them by nothing).
+size_t filled_length(const Template &templ, const std::string_view *args, size_t n) {
+  size_t length = templ.length - 2u * templ.holes;
+  for (size_t i = 0; i < n && i < templ.holes; ++i) length += args[i].size();
+  return length;
+}
+
+// Writes the template filled so at out; the end of what it wrote.
+char *fill_template(char *out, const Template &templ, const std::string_view *args, size_t n) {
+  size_t from = 0;
+  for (size_t i = 0; i < templ.holes; ++i) {
+    out = put_text(out, {templ.text + from, templ.at[i] - from});
+    if (i < n) out = put_text(out, args[i]);
+    from = templ.at[i] + 2u;
   }
-  *out = '\0';
-  *length = static_cast<size_t>(out - text);
-  SymTextRoomShrink(text, bound, *length);
+  return put_text(out, {templ.text + from, templ.length - from});
+}
+
+// Appends the filled template to out.
+void expand_into(std::string &out, const Template &templ, const std::string_view *args, size_t n) {
+  size_t at = out.size();
+  out.resize(at + filled_length(templ, args, n));
+  fill_template(out.data() + at, templ, args, n);
+}
+
+// The filled template as a new symbol's text of *length characters,
+// checked as text_check checks a buffer: built where the symbol's texts
+// live, not copied there.
+char *expand_to_room(const Template &templ, const std::string_view *args, size_t n, size_t *length) {
+  *length = filled_length(templ, args, n);
   text_check_length(*length);
+  char *text = SymTextRoom(*length);
+  *fill_template(text, templ, args, n) = '\0';
   return text;
 }
 
-// The texts that fill a row's placeholders: the operands' C texts, the
-// fill text, the class codes.
+// What fills a row's placeholders: the operands' C texts, the fill text,
+// and room for the operands' class codes, written when a row names them.
 struct RowTexts {
+  Sym *l_sym, *r_sym;
   std::string_view l, r, fill;
-  char l_code[16] = "0", r_code[16] = "0";
+  char l_code[16], r_code[16];
+  RowTexts(Sym *l_op, Sym *r_op) : l_sym(l_op), r_sym(r_op), l(sym_c_view(l_op)) {
+    if (r_op) r = sym_c_view(r_op);
+  }
 };
 
-// The texts of a row's operands: their C texts, and their class codes
-// where the row's arguments name them.
-RowTexts row_texts(const char *args, Sym *l, Sym *r) {
-  RowTexts t;
-  t.l = sym_c_view(l);
-  if (r) t.r = sym_c_view(r);
-  if (strchr(args, 'l')) snprintf(t.l_code, sizeof t.l_code, "%d", class_code(l));
-  if (strchr(args, 'r')) snprintf(t.r_code, sizeof t.r_code, "%d", class_code(r));
-  return t;
+// The class code of the operand in decimal, written into code.
+std::string_view code_text(char (&code)[16], Sym *sym) {
+  char *end = std::to_chars(code, code + sizeof code, class_code(sym)).ptr;
+  return {code, static_cast<size_t>(end - code)};
 }
 
-constexpr size_t MAX_ROW_ARGS = 16;
+// A template has no more placeholders than this, so later arguments are
+// never used.
+constexpr size_t MAX_ROW_ARGS = MAX_HOLES;
 
-// The arguments that the codes name, in order; their count.
-size_t row_args(const char *codes, const char *end, const RowTexts &t, std::string_view *args) {
+// The arguments that the codes up to stop (or the end) name, in order;
+// their count.
+size_t row_args(const char *codes, char stop, RowTexts &t, std::string_view *args) {
   size_t n = 0;
-  for (const char *c = codes; c < end && n < MAX_ROW_ARGS; ++c) {
+  for (const char *c = codes; *c && *c != stop && n < MAX_ROW_ARGS; ++c) {
     switch (*c) {
       case 'L':
       case 'X': args[n++] = t.l; break;
       case 'R': args[n++] = t.r; break;
       case 'F': args[n++] = t.fill; break;
-      case 'l': args[n++] = t.l_code; break;
-      case 'r': args[n++] = t.r_code; break;
+      case 'l': args[n++] = code_text(t.l_code, t.l_sym); break;
+      case 'r': args[n++] = code_text(t.r_code, t.r_sym); break;
       default: break;
     }
   }
@@ -214,10 +226,24 @@ int result_kind(int rule, Sym *l, Sym *r) {
 
 }  // namespace
 
+std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts) {
+  static std::string text;  // kept, so that its room serves every call
+  text.clear();
+  expand_into(text, templ, texts.begin(), texts.size());
+  return text;
+}
+
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
-  unsigned lb = operand_bit(l);
-  unsigned rb = r ? operand_bit(r) : 0;
-  for (size_t i = 0; i < table.count; ++i) {
+  int lbit = operand_bit(l);
+  if (lbit < 0) return nullptr;
+  unsigned lb = 1u << lbit;
+  unsigned rb = 0;
+  if (r) {
+    int rbit = operand_bit(r);
+    if (rbit < 0) return nullptr;
+    rb = 1u << rbit;
+  }
+  for (size_t i = table.first[lbit]; i < table.count; ++i) {
     const OpRow &row = table.rows[i];
     if (!(row.left & lb)) continue;
     if (r ? !(row.right & rb) : row.right != 0) continue;
@@ -230,8 +256,7 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 
 void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   const char *args = row.args;
-  const char *end = args + std::char_traits<char>::length(args);
-  RowTexts t = row_texts(args, l, r);
+  RowTexts t(l, r);
   std::string &binding = scratch_binding;
   binding.clear();
   std::string l_name, r_name;
@@ -242,7 +267,7 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   if (row.fill) {
     const char *split = strchr(args, ';');
     text.clear();
-    expand_into(text, row.fill, argv, row_args(args, split, t, argv));
+    expand_into(text, row.fill, argv, row_args(args, ';', t, argv));
     text_set(disp_buf, text);
     t.fill = disp_buf;
     args = split + 1;
@@ -250,7 +275,7 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   // The text is built in expr_buf itself; no operand's text lies there.
   expr_buf.clear();
   if (!binding.empty()) expr_buf.append("(").append(binding);
-  expand_into(expr_buf, row.templ[col], argv, row_args(args, end, t, argv));
+  expand_into(expr_buf, row.templ[col], argv, row_args(args, '\0', t, argv));
   if (!binding.empty()) expr_buf.append(")");
   text_check(expr_buf);
 }
@@ -264,10 +289,9 @@ char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length
   if (row.fill) return nullptr;
   const char *args = row.args;
   if (named_twice(l, args, 'L') || named_twice(r, args, 'R')) return nullptr;
-  RowTexts t = row_texts(args, l, r);
-  const char *end = args + std::char_traits<char>::length(args);
+  RowTexts t(l, r);
   std::string_view argv[MAX_ROW_ARGS];
-  return expand_to_room(row.templ[col], argv, row_args(args, end, t, argv), length);
+  return expand_to_room(row.templ[col], argv, row_args(args, '\0', t, argv), length);
 }
 
 // The value of the row's result, and its class.
@@ -301,7 +325,7 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
   return SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
 }
 
-void finish_result(Sym *result, const char *display, Sym *l, Sym *r) {
+void finish_result(Sym *result, const Template &display, Sym *l, Sym *r) {
   std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
   size_t length;
   char *text = expand_to_room(display, texts, r ? 2 : 1, &length);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 
 #include "base/codes.h"
 #include "core/classes.h"
@@ -61,6 +63,32 @@ enum ElemRule : int {
 
 constexpr int OP_COLUMNS = 4;
 
+// A C or display template with its placeholders %s and %d found once, when
+// its table is made, so that filling it neither scans nor measures it.
+constexpr int MAX_HOLES = 6;
+struct Template {
+  const char *text = nullptr;
+  unsigned short length = 0;          // of text
+  unsigned char holes = 0;            // the placeholders
+  unsigned short at[MAX_HOLES] = {};  // where each begins
+  constexpr Template() = default;
+  constexpr Template(const char *t) : text(t) {
+    if (!t) return;
+    for (; t[length]; ++length) {
+      if (t[length] != '%' || (t[length + 1] != 's' && t[length + 1] != 'd')) continue;
+      if (holes == MAX_HOLES) throw "a template has more placeholders than MAX_HOLES";
+      at[holes++] = length++;
+    }
+  }
+  constexpr explicit operator bool() const { return text != nullptr; }
+};
+
+// The template filled with the texts in order, in a scratch text that the
+// next call reuses: for a text that is stored at once, and never itself
+// one of the texts.  Each placeholder takes a text (a template of strfmt
+// with %s only serves as it is).
+std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts);
+
 // One row of an operator table.  For a unary operator the operand X is L
 // and right is 0.
 struct OpRow {
@@ -68,7 +96,7 @@ struct OpRow {
   unsigned right = 0;  // classes of R that match
   // The C template of each operator of the family; a null template means
   // that operator has no such row.
-  const char *templ[OP_COLUMNS] = {};
+  Template templ[OP_COLUMNS] = {};
   // What fills the placeholders, in order: L or X, R (their C texts), F
   // the fill text, l or r the class code of L or R.  With a fill template
   // the fill's arguments come first, then ';'.
@@ -78,22 +106,39 @@ struct OpRow {
   char dup = 0;        // 'L' or 'R': the result duplicates that operand's
                        // matrix object when their element kinds agree
   Test test = Test::None;
-  const char *fill = nullptr;   // written first; its text stands for F
+  Template fill = {};           // written first; its text stands for F
   const char *error = nullptr;  // reported with the operands instead
 };
+
+// The operand bits that a row can match: CNAME is the highest.
+constexpr int OPERAND_BITS = 12;
 
 struct OpTable {
   const OpRow *rows;
   size_t count;
-  const char *display[OP_COLUMNS];  // display template of each operator
-  const char *conflict;             // message for operands without a row
+  Template display[OP_COLUMNS];  // display template of each operator
+  const char *conflict;          // message for operands without a row
+  // For each operand bit, the first row whose left classes hold it (count
+  // when none does): a lookup starts there instead of at the first row.
+  unsigned char first[OPERAND_BITS];
 };
 
+constexpr OpTable make_op_table(const OpRow *rows, size_t count, const char *conflict, const char *d0,
+                                const char *d1 = nullptr, const char *d2 = nullptr, const char *d3 = nullptr) {
+  OpTable t{rows, count, {d0, d1, d2, d3}, conflict, {}};
+  for (int bit = 0; bit < OPERAND_BITS; ++bit) {
+    size_t i = 0;
+    while (i < count && !(rows[i].left & (1u << bit))) ++i;
+    if (i > 255) throw "an operator table has more than 255 rows";
+    t.first[bit] = static_cast<unsigned char>(i);
+  }
+  return t;
+}
+
 template <size_t N>
-constexpr OpTable op_table(const OpRow (&rows)[N], const char *conflict,
-                           const char *d0, const char *d1 = nullptr, const char *d2 = nullptr,
-                           const char *d3 = nullptr) {
-  return OpTable{rows, N, {d0, d1, d2, d3}, conflict};
+constexpr OpTable op_table(const OpRow (&rows)[N], const char *conflict, const char *d0, const char *d1 = nullptr,
+                           const char *d2 = nullptr, const char *d3 = nullptr) {
+  return make_op_table(rows, N, conflict, d0, d1, d2, d3);
 }
 
 // ---- element kinds ----
@@ -112,7 +157,7 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r);
 // A new temporary for the row's result with the C text of expr_buf.
 Sym *row_result(const OpRow &row, Sym *l, Sym *r);
 // Gives the result its display text, pushes it and releases the operands.
-void finish_result(Sym *result, const char *display, Sym *l, Sym *r);
+void finish_result(Sym *result, const Template &display, Sym *l, Sym *r);
 // The whole frame of a binary operator over checked operands; a pair
 // without a row is reported with the table's message.
 void apply_binary(const OpTable &table, int col, Sym *l, Sym *r);
