@@ -526,13 +526,6 @@ int name_token(Sym *sym) {
   return cls;
 }
 
-// Letters, digits and '_'.
-const std::array<bool, 256> name_chars = [] {
-  std::array<bool, 256> chars{};
-  for (int c = 0; c < 256; ++c) chars[c] = is_name_char(c);
-  return chars;
-}();
-
 // The newest symbol of the name, or a new name.
 int name_symbol_token(NameEntry *entry) {
   Sym *sym = entry->newest ? entry->newest : SymNameDefEntry(entry);
@@ -550,7 +543,7 @@ int read_name(int c) {
   const char *end = in.buf + in.end;
   const char *p = first + 1;
   uint32_t hash = name_hash_step(NAME_HASH_START, static_cast<unsigned char>(*first));
-  for (; p < end && name_chars[static_cast<unsigned char>(*p)]; ++p)
+  for (; p < end && name_char_table[static_cast<unsigned char>(*p)]; ++p)
     hash = name_hash_step(hash, static_cast<unsigned char>(*p));
   if (p < end) {
     in.pos = static_cast<size_t>(p - in.buf);

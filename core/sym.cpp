@@ -156,15 +156,16 @@ uint32_t name_hash(const char *text, size_t n) {
   return h;
 }
 
-// The length of text when it is a name, else 0; *hash gets its hash.
+// The length of text when it is a name, else 0; *hash gets its hash.  The
+// hash is taken during the scan, so that a name is read once.
 size_t name_length(const char *text, uint32_t *hash) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
   if (!is_name_start(*p)) return 0;
-  while (is_name_char(*p)) ++p;
+  uint32_t h = NAME_HASH_START;
+  for (; name_char_table[*p]; ++p) h = name_hash_step(h, *p);
   if (*p) return 0;
-  size_t n = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
-  *hash = name_hash(text, n);
-  return n;
+  *hash = h;
+  return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
 }
 
 // Open addressing with linear probing; the table is never more than half
@@ -222,24 +223,28 @@ void note_lookup(NameEntry *e) {
   if (e->newest && e->newest->serial == e->first_made && e->newest->kind == SymKind::NewName) e->first_reused = true;
 }
 
+// The table grows only when a new name is entered: a name seen before is
+// found with no more than the look-up.
 NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
-  if (2 * (names.count + 1) > names.mask + 1) names_grow();
-  NameEntry **slot = name_slot(text, n, hash);
-  if (!*slot) {
-    NameEntry *e = static_cast<NameEntry *>(arena_alloc(lasting_memory, sizeof(NameEntry)));
-    e->newest = nullptr;
-    e->text = arena_strndup(lasting_memory, text, n);
-    e->length = static_cast<uint32_t>(n);
-    e->hash = hash;
-    e->watch = 0;
-    e->lookups = 0;
-    e->first_missed = false;
-    e->first_reused = false;
-    e->first_made = 0;
-    *slot = e;
-    ++names.count;
+  NameEntry **slot = names.slots ? name_slot(text, n, hash) : nullptr;
+  if (slot && *slot) return *slot;
+  if (!slot || 2 * (names.count + 1) > names.mask + 1) {
+    names_grow();
+    slot = name_slot(text, n, hash);
   }
-  return *slot;
+  NameEntry *e = static_cast<NameEntry *>(arena_alloc(lasting_memory, sizeof(NameEntry)));
+  e->newest = nullptr;
+  e->text = arena_strndup(lasting_memory, text, n);
+  e->length = static_cast<uint32_t>(n);
+  e->hash = hash;
+  e->watch = 0;
+  e->lookups = 0;
+  e->first_missed = false;
+  e->first_reused = false;
+  e->first_made = 0;
+  *slot = e;
+  ++names.count;
+  return e;
 }
 
 // True when a lies newer than b in the symbol list.
