@@ -99,17 +99,27 @@ bool has_length(const char *text, size_t n) {
   return text[n] == '\0';
 }
 
+char no_name[] = "";
+
 }  // namespace
 
+void free_record_name(char *name) {
+  if (name != no_name) efree(name);
+}
+
 void record_name(char *&name, const char *new_name, bool reused) {
-  if (!new_name) new_name = "";
+  if (!new_name || !*new_name) {
+    if (name) free_record_name(name);
+    name = no_name;
+    return;
+  }
   size_t n = strlen(new_name);
-  if (reused && name && has_length(name, n)) {
+  if (reused && name != no_name && has_length(name, n)) {
     memmove(name, new_name, n + 1);
     return;
   }
   char *copy = StringDup(new_name);
-  if (name) efree(name);
+  if (name) free_record_name(name);
   name = copy;
 }
 
