@@ -20,10 +20,13 @@ struct PoolEntry {
 };
 
 // The pools of a class, made when a key is first used: entries sorted by key.
+// The entry found last is tried first, since a Def and its Undef come in
+// runs of one shape; an insertion may move it, so its key is checked.
 struct PoolTable {
   PoolEntry *entries;
   int used;
   int room;
+  int last;
 };
 
 // Everything a class keeps besides its records.
