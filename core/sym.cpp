@@ -156,16 +156,16 @@ uint32_t name_hash(const char *text, size_t n) {
   return h;
 }
 
-// The length of text when it is a name, else 0; *hash gets its hash.  The
-// hash is taken during the scan, so that a name is read once.
+// The length of text when it is a name, else 0; *hash gets its hash.  Most
+// texts that begin like a name are calls, so the hash waits for the end.
 size_t name_length(const char *text, uint32_t *hash) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
   if (!is_name_start(*p)) return 0;
-  uint32_t h = NAME_HASH_START;
-  for (; name_char_table[*p]; ++p) h = name_hash_step(h, *p);
+  while (name_char_table[*p]) ++p;
   if (*p) return 0;
-  *hash = h;
-  return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+  size_t n = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+  *hash = name_hash(text, n);
+  return n;
 }
 
 // Open addressing with linear probing; the table is never more than half
