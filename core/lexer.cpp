@@ -656,35 +656,6 @@ int read_decimal(std::string text) {
   return int_token("(signed int)" + text, int_value(text, 10, text));
 }
 
-// A number that begins with 0: hexadecimal after 0x, a decimal fraction
-// or exponent (0.5, 017.5), or else octal.
-int read_zero_number() {
-  // The common case: a lone 0 in the current text, whose next character
-  // the code below would read and put back.
-  if (in.pos < in.end) {
-    int next = static_cast<unsigned char>(in.buf[in.pos]);
-    if (next != 'x' && next != 'X' && !is_digit(next) && next != '.' && next != 'e' && next != 'E') {
-      lexer.last_char = next;
-      lexer.read_hit_end = false;
-      int zero = 0;
-      static constexpr char ZERO_TEXT[] = "(signed int)00";
-      return number_token(SymDefN(ZERO_TEXT, sizeof ZERO_TEXT - 1, SymCode::ConstInteger, &zero));
-    }
-  }
-  int c = next_char();
-  std::string text = "0";
-  if (c == 'x' || c == 'X') {
-    for (c = next_char(); isxdigit(c); c = next_char()) text += static_cast<char>(c);
-    string_ungetc();
-    return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
-  }
-  for (; is_digit(c); c = next_char()) text += static_cast<char>(c);
-  string_ungetc();
-  if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
-  if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
-  return int_token("(signed int)0" + text, int_value(text, 8, text));
-}
-
 // The value of digits with one '.', at most 15 digits in all: their
 // integer over a power of ten, both exact doubles, so that the one rounding
 // of the division gives what strtod gives.
@@ -741,6 +712,40 @@ int read_plain_decimal(int c, bool *done) {
   }
   int integer = static_cast<int>(value);
   return number_token(SymDefN(text, 12 + n, SymCode::ConstInteger, &integer));
+}
+
+// A number that begins with 0: hexadecimal after 0x, a decimal fraction
+// or exponent (0.5, 017.5), or else octal.
+int read_zero_number() {
+  // The common case: a lone 0 in the current text, whose next character
+  // the code below would read and put back.
+  if (in.pos < in.end) {
+    int next = static_cast<unsigned char>(in.buf[in.pos]);
+    if (next == '.') {
+      // 0.5 and the like: a plain decimal as any other.
+      bool done;
+      int token = read_plain_decimal('0', &done);
+      if (done) return token;
+    } else if (next != 'x' && next != 'X' && !is_digit(next) && next != 'e' && next != 'E') {
+      lexer.last_char = next;
+      lexer.read_hit_end = false;
+      int zero = 0;
+      static constexpr char ZERO_TEXT[] = "(signed int)00";
+      return number_token(SymDefN(ZERO_TEXT, sizeof ZERO_TEXT - 1, SymCode::ConstInteger, &zero));
+    }
+  }
+  int c = next_char();
+  std::string text = "0";
+  if (c == 'x' || c == 'X') {
+    for (c = next_char(); isxdigit(c); c = next_char()) text += static_cast<char>(c);
+    string_ungetc();
+    return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
+  }
+  for (; is_digit(c); c = next_char()) text += static_cast<char>(c);
+  string_ungetc();
+  if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
+  if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
+  return int_token("(signed int)0" + text, int_value(text, 8, text));
 }
 
 int read_number(int c) {
