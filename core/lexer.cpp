@@ -585,9 +585,13 @@ int read_string() {
     prev = c;
   }
   text[n] = '\0';
-  std::string c_text = strfmt("vkStringStringDef(\"%s\")", text);
-  Sym *sym = SymObjDef(c_text.c_str(), SymCode::ConstString, vkStringStringDef(text));
-  SymSetText(sym, strfmt("\"%s\"", text).c_str());
+  // The display text, the literal in its quotes, lies inside the C text.
+  static constexpr char CALL[] = "vkStringStringDef(";
+  std::string c_text;
+  c_text.reserve(sizeof CALL + n + 3);
+  c_text.append(CALL).append(1, '"').append(text, static_cast<size_t>(n)).append("\")");
+  Sym *sym = SymDefN(c_text.data(), c_text.size(), SymCode::ConstString, vkStringStringDef(text));
+  SymSetTextN(sym, c_text.data() + sizeof CALL - 1, static_cast<size_t>(n) + 2);
   gen.uses_string = 1;
   yylval.sym = sym;
   end_operand();
