@@ -223,15 +223,12 @@ void note_lookup(NameEntry *e) {
   if (e->newest && e->newest->serial == e->first_made && e->newest->kind == SymKind::NewName) e->first_reused = true;
 }
 
-// The table grows only when a new name is entered: a name seen before is
-// found with no more than the look-up.
-NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
-  NameEntry **slot = names.slots ? name_slot(text, n, hash) : nullptr;
-  if (slot && *slot) return *slot;
-  if (!slot || 2 * (names.count + 1) > names.mask + 1) {
-    names_grow();
-    slot = name_slot(text, n, hash);
-  }
+// A new entry of the name, the table grown first when it would be more than
+// half full.  Kept out of line, so that a name seen before is found with no
+// more than the look-up.
+[[gnu::noinline]] NameEntry *name_enter(const char *text, size_t n, uint32_t hash) {
+  if (!names.slots || 2 * (names.count + 1) > names.mask + 1) names_grow();
+  NameEntry **slot = name_slot(text, n, hash);
   NameEntry *e = static_cast<NameEntry *>(arena_alloc(lasting_memory, sizeof(NameEntry)));
   e->newest = nullptr;
   e->text = arena_strndup(lasting_memory, text, n);
@@ -245,6 +242,12 @@ NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
   *slot = e;
   ++names.count;
   return e;
+}
+
+NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
+  if (names.slots)
+    if (NameEntry *e = *name_slot(text, n, hash)) return e;
+  return name_enter(text, n, hash);
 }
 
 // True when a lies newer than b in the symbol list.
