@@ -526,13 +526,6 @@ int name_token(Sym *sym) {
   return cls;
 }
 
-// Letters, digits and '_'.
-const std::array<bool, 256> name_chars = [] {
-  std::array<bool, 256> chars{};
-  for (int c = 0; c < 256; ++c) chars[c] = is_name_char(c);
-  return chars;
-}();
-
 // The newest symbol of the name, or a new name.
 int name_symbol_token(NameEntry *entry) {
   Sym *sym = entry->newest ? entry->newest : SymNameDefEntry(entry);
@@ -550,7 +543,7 @@ int read_name(int c) {
   const char *end = in.buf + in.end;
   const char *p = first + 1;
   uint32_t hash = name_hash_step(NAME_HASH_START, static_cast<unsigned char>(*first));
-  for (; p < end && name_chars[static_cast<unsigned char>(*p)]; ++p)
+  for (; p < end && name_char_table[static_cast<unsigned char>(*p)]; ++p)
     hash = name_hash_step(hash, static_cast<unsigned char>(*p));
   if (p < end) {
     in.pos = static_cast<size_t>(p - in.buf);
@@ -592,9 +585,13 @@ int read_string() {
     prev = c;
   }
   text[n] = '\0';
-  std::string c_text = strfmt("vkStringStringDef(\"%s\")", text);
-  Sym *sym = SymObjDef(c_text.c_str(), SymCode::ConstString, vkStringStringDef(text));
-  SymSetText(sym, strfmt("\"%s\"", text).c_str());
+  // The display text, the literal in its quotes, lies inside the C text.
+  static constexpr char CALL[] = "vkStringStringDef(";
+  std::string c_text;
+  c_text.reserve(sizeof CALL + n + 3);
+  c_text.append(CALL).append(1, '"').append(text, static_cast<size_t>(n)).append("\")");
+  Sym *sym = SymDefN(c_text.data(), c_text.size(), SymCode::ConstString, vkStringStringDef(text));
+  SymSetTextN(sym, c_text.data() + sizeof CALL - 1, static_cast<size_t>(n) + 2);
   gen.uses_string = 1;
   yylval.sym = sym;
   end_operand();
@@ -663,35 +660,6 @@ int read_decimal(std::string text) {
   return int_token("(signed int)" + text, int_value(text, 10, text));
 }
 
-// A number that begins with 0: hexadecimal after 0x, a decimal fraction
-// or exponent (0.5, 017.5), or else octal.
-int read_zero_number() {
-  // The common case: a lone 0 in the current text, whose next character
-  // the code below would read and put back.
-  if (in.pos < in.end) {
-    int next = static_cast<unsigned char>(in.buf[in.pos]);
-    if (next != 'x' && next != 'X' && !is_digit(next) && next != '.' && next != 'e' && next != 'E') {
-      lexer.last_char = next;
-      lexer.read_hit_end = false;
-      int zero = 0;
-      static constexpr char ZERO_TEXT[] = "(signed int)00";
-      return number_token(SymDefN(ZERO_TEXT, sizeof ZERO_TEXT - 1, SymCode::ConstInteger, &zero));
-    }
-  }
-  int c = next_char();
-  std::string text = "0";
-  if (c == 'x' || c == 'X') {
-    for (c = next_char(); isxdigit(c); c = next_char()) text += static_cast<char>(c);
-    string_ungetc();
-    return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
-  }
-  for (; is_digit(c); c = next_char()) text += static_cast<char>(c);
-  string_ungetc();
-  if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
-  if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
-  return int_token("(signed int)0" + text, int_value(text, 8, text));
-}
-
 // The value of digits with one '.', at most 15 digits in all: their
 // integer over a power of ten, both exact doubles, so that the one rounding
 // of the division gives what strtod gives.
@@ -748,6 +716,40 @@ int read_plain_decimal(int c, bool *done) {
   }
   int integer = static_cast<int>(value);
   return number_token(SymDefN(text, 12 + n, SymCode::ConstInteger, &integer));
+}
+
+// A number that begins with 0: hexadecimal after 0x, a decimal fraction
+// or exponent (0.5, 017.5), or else octal.
+int read_zero_number() {
+  // The common case: a lone 0 in the current text, whose next character
+  // the code below would read and put back.
+  if (in.pos < in.end) {
+    int next = static_cast<unsigned char>(in.buf[in.pos]);
+    if (next == '.') {
+      // 0.5 and the like: a plain decimal as any other.
+      bool done;
+      int token = read_plain_decimal('0', &done);
+      if (done) return token;
+    } else if (next != 'x' && next != 'X' && !is_digit(next) && next != 'e' && next != 'E') {
+      lexer.last_char = next;
+      lexer.read_hit_end = false;
+      int zero = 0;
+      static constexpr char ZERO_TEXT[] = "(signed int)00";
+      return number_token(SymDefN(ZERO_TEXT, sizeof ZERO_TEXT - 1, SymCode::ConstInteger, &zero));
+    }
+  }
+  int c = next_char();
+  std::string text = "0";
+  if (c == 'x' || c == 'X') {
+    for (c = next_char(); isxdigit(c); c = next_char()) text += static_cast<char>(c);
+    string_ungetc();
+    return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
+  }
+  for (; is_digit(c); c = next_char()) text += static_cast<char>(c);
+  string_ungetc();
+  if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
+  if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
+  return int_token("(signed int)0" + text, int_value(text, 8, text));
 }
 
 int read_number(int c) {

@@ -1,6 +1,7 @@
 // Leaving out a second pass that would repeat the first.
 #include "core/replay.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -20,13 +21,17 @@ namespace {
 // ---- what a symbol shows ----
 
 void put_int(std::string &out, long long v) {
-  out += std::to_string(v);
-  out += ',';
+  char digits[24];
+  char *end = std::to_chars(digits, digits + sizeof digits - 1, v).ptr;
+  *end++ = ',';
+  out.append(digits, end);
 }
 
+// The text with its terminator, so that texts that follow each other stay
+// apart.
 void put_text(std::string &out, const char *text) {
-  if (text) out += text;
-  out += '\0';
+  if (text) out.append(text, strlen(text) + 1);
+  else out += '\0';
 }
 
 void put_bits(std::string &out, const void *p, size_t n) { out.append(static_cast<const char *>(p), n); }
@@ -112,6 +117,7 @@ void put_function(std::string &out, const FuncNode *node, bool with_decls) {
 
 std::string facts_of(const Sym *s, bool with_decls) {
   std::string out;
+  out.reserve(128);  // what most symbols show, so that it grows at most once
   put_text(out, s->c_text);
   put_text(out, s->c_ref);
   put_text(out, s->disp_text);

@@ -156,11 +156,12 @@ uint32_t name_hash(const char *text, size_t n) {
   return h;
 }
 
-// The length of text when it is a name, else 0; *hash gets its hash.
+// The length of text when it is a name, else 0; *hash gets its hash.  Most
+// texts that begin like a name are calls, so the hash waits for the end.
 size_t name_length(const char *text, uint32_t *hash) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
   if (!is_name_start(*p)) return 0;
-  while (is_name_char(*p)) ++p;
+  while (name_char_table[*p]) ++p;
   if (*p) return 0;
   size_t n = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
   *hash = name_hash(text, n);
@@ -222,24 +223,31 @@ void note_lookup(NameEntry *e) {
   if (e->newest && e->newest->serial == e->first_made && e->newest->kind == SymKind::NewName) e->first_reused = true;
 }
 
-NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
-  if (2 * (names.count + 1) > names.mask + 1) names_grow();
+// A new entry of the name, the table grown first when it would be more than
+// half full.  Kept out of line, so that a name seen before is found with no
+// more than the look-up.
+[[gnu::noinline]] NameEntry *name_enter(const char *text, size_t n, uint32_t hash) {
+  if (!names.slots || 2 * (names.count + 1) > names.mask + 1) names_grow();
   NameEntry **slot = name_slot(text, n, hash);
-  if (!*slot) {
-    NameEntry *e = static_cast<NameEntry *>(arena_alloc(lasting_memory, sizeof(NameEntry)));
-    e->newest = nullptr;
-    e->text = arena_strndup(lasting_memory, text, n);
-    e->length = static_cast<uint32_t>(n);
-    e->hash = hash;
-    e->watch = 0;
-    e->lookups = 0;
-    e->first_missed = false;
-    e->first_reused = false;
-    e->first_made = 0;
-    *slot = e;
-    ++names.count;
-  }
-  return *slot;
+  NameEntry *e = static_cast<NameEntry *>(arena_alloc(lasting_memory, sizeof(NameEntry)));
+  e->newest = nullptr;
+  e->text = arena_strndup(lasting_memory, text, n);
+  e->length = static_cast<uint32_t>(n);
+  e->hash = hash;
+  e->watch = 0;
+  e->lookups = 0;
+  e->first_missed = false;
+  e->first_reused = false;
+  e->first_made = 0;
+  *slot = e;
+  ++names.count;
+  return e;
+}
+
+NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
+  if (names.slots)
+    if (NameEntry *e = *name_slot(text, n, hash)) return e;
+  return name_enter(text, n, hash);
 }
 
 // True when a lies newer than b in the symbol list.

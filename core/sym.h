@@ -8,6 +8,7 @@
 // are, and a lookup of such a text walks the list.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -146,6 +147,13 @@ constexpr uint32_t NAME_HASH_START = 2166136261u;
 // translator never sets another), digits and '_'; no digit first.
 constexpr bool is_name_start(int c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_name_char(int c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+// is_name_char of every byte, so that a scan of a name makes one look-up a
+// character.
+inline constexpr std::array<bool, 256> name_char_table = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c) chars[c] = is_name_char(c);
+  return chars;
+}();
 inline uint32_t name_hash_step(uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
 // A new name (kind and class NewName) whose texts are the entry's text.
 Sym *SymNameDefEntry(NameEntry *entry);

@@ -8,7 +8,7 @@
 namespace {
 
 void comp_free(Complex *c) {
-  efree(c->name);
+  free_record_name(c->name);
   efree(c);
 }
 

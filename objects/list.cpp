@@ -68,7 +68,7 @@ void list_free(List *l) {
   for (int i = 0; i < l->length; ++i) release_element(l, i);
   if (l->classes) efree(l->classes);
   if (l->values) efree(l->values);
-  efree(l->name);
+  free_record_name(l->name);
   efree(l);
 }
 

@@ -75,7 +75,7 @@ void mat_free(Matrix *m) {
     else if (rat_class(m->elem_class)) RatUndef(rats(m)[i]);
   }
   if (m->data) efree(m->data);
-  efree(m->name);
+  free_record_name(m->name);
   efree(m);
 }
 

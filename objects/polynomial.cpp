@@ -36,7 +36,7 @@ Polynomial *poly_define(const char *name, int degree, const char *var, int coef_
 void poly_free(Polynomial *p) {
   if (p->coef) MatUndef(p->coef);
   if (p->var) efree(p->var);
-  efree(p->name);
+  free_record_name(p->name);
   efree(p);
 }
 

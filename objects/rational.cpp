@@ -27,7 +27,7 @@ Rational *rat_define(const char *name, int nume_degree, int deno_degree, int coe
 }
 
 void rat_free(Rational *r) {
-  efree(r->name);
+  free_record_name(r->name);
   if (r->nume) PolyUndef(r->nume);
   if (r->deno) PolyUndef(r->deno);
   efree(r);

@@ -40,13 +40,17 @@ void frame_start(ClassFrame &f, void *sentinel) {
 }
 
 PoolEntry *pool_entry(PoolTable &t, long long key, bool make) {
+  if (t.last < t.used && t.entries[t.last].key == key) return &t.entries[t.last];
   int lo = 0, hi = t.used;
   while (lo < hi) {
     int mid = (lo + hi) / 2;
     if (t.entries[mid].key < key) lo = mid + 1;
     else hi = mid;
   }
-  if (lo < t.used && t.entries[lo].key == key) return &t.entries[lo];
+  if (lo < t.used && t.entries[lo].key == key) {
+    t.last = lo;
+    return &t.entries[lo];
+  }
   if (!make) return nullptr;
   if (t.used == t.room) {
     t.room = t.room ? 2 * t.room : 16;
@@ -56,6 +60,7 @@ PoolEntry *pool_entry(PoolTable &t, long long key, bool make) {
   memmove(&t.entries[lo + 1], &t.entries[lo], (t.used - lo) * sizeof(PoolEntry));
   ++t.used;
   t.entries[lo] = PoolEntry{key, nullptr, 0};
+  t.last = lo;
   return &t.entries[lo];
 }
 
@@ -99,17 +104,27 @@ bool has_length(const char *text, size_t n) {
   return text[n] == '\0';
 }
 
+char no_name[] = "";
+
 }  // namespace
 
+void free_record_name(char *name) {
+  if (name != no_name) efree(name);
+}
+
 void record_name(char *&name, const char *new_name, bool reused) {
-  if (!new_name) new_name = "";
+  if (!new_name || !*new_name) {
+    if (name) free_record_name(name);
+    name = no_name;
+    return;
+  }
   size_t n = strlen(new_name);
-  if (reused && name && has_length(name, n)) {
+  if (reused && name != no_name && has_length(name, n)) {
     memmove(name, new_name, n + 1);
     return;
   }
   char *copy = StringDup(new_name);
-  if (name) efree(name);
+  if (name) free_record_name(name);
   name = copy;
 }
 

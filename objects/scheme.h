@@ -20,10 +20,13 @@ struct PoolEntry {
 };
 
 // The pools of a class, made when a key is first used: entries sorted by key.
+// The entry found last is tried first, since a Def and its Undef come in
+// runs of one shape; an insertion may move it, so its key is checked.
 struct PoolTable {
   PoolEntry *entries;
   int used;
   int room;
+  int last;
 };
 
 // Everything a class keeps besides its records.
@@ -57,8 +60,11 @@ void *zeroed_block(long long n, int size);
 void frame_context(ClassFrame &f, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Sets a record's name: a reused record keeps its buffer when the length is
-// the same.
+// the same.  Most records have no name: they share one empty text, which
+// is neither written nor freed, so that an unnamed record costs no block.
 void record_name(char *&name, const char *new_name, bool reused);
+// Frees a record's name unless it is the shared empty one.
+void free_record_name(char *name);
 
 // Where the record of a Def came from.
 enum TakenFrom { TAKEN_OWN, TAKEN_EMPTY, TAKEN_NEW };

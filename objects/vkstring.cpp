@@ -9,7 +9,7 @@ namespace {
 
 void str_free(vkString *s) {
   if (s->text) efree(s->text);
-  efree(s->name);
+  free_record_name(s->name);
   efree(s);
 }
 
