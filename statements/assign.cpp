@@ -1,5 +1,6 @@
 // Assignments, expression statements and the splitting of a list into
 // variables.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -134,40 +135,51 @@ const AssignRow *assign_row(int var_cls, int value_cls) {
   return nullptr;
 }
 
-// Fills the form into expr_buf, checked as text_set checks it.
-void fill_assign_form(const char *form, const FormMarks &marks, std::string_view var, std::string_view value) {
-  expr_buf.clear();
+// The form filled with the two texts, built in the room the result
+// symbol takes as its text, and checked as text_set checks a text.
+struct FilledForm {
+  char *text;
+  size_t length;
+};
+
+FilledForm fill_assign_form(const char *form, const FormMarks &marks, std::string_view var, std::string_view value) {
+  auto piece = [&](int k) { return k == 0 || (marks.count > 2 && k == marks.count - 1) ? var : value; };
+  size_t length = marks.length - 2 * static_cast<size_t>(marks.count);
+  for (int k = 0; k < marks.count; ++k) length += piece(k).size();
+  text_check_length(length);
+  char *text = SymTextRoom(length), *to = text;
   size_t run = 0;
   for (int k = 0; k < marks.count; ++k) {
-    expr_buf.append(form + run, marks.at[k] - run);
-    expr_buf += k == 0 || (marks.count > 2 && k == marks.count - 1) ? var : value;
+    to = std::copy_n(form + run, marks.at[k] - run, to);
+    to = std::copy_n(piece(k).data(), piece(k).size(), to);
     run = marks.at[k] + 2;
   }
-  expr_buf.append(form + run, marks.length - run);
-  text_check(expr_buf);
+  *std::copy_n(form + run, marks.length - run, to) = '\0';
+  return {text, length};
 }
 
-// Gives the variable its new value object and makes the result symbol from
-// expr_buf.  Every new object is made before the old one is given back.
-Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
+// Gives the variable its new value object and makes the result symbol of
+// the filled form.  Every new object is made before the old one is given
+// back.
+Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e, FilledForm form) {
   int cls = v->cls;
   switch (row.update) {
     case Update::Number:
       if (cls == SymClass::Integer) {
         v->value.i = e->value.i;
-        return SymIntDef(expr_buf.c_str(), cls, e->value.i);
+        return SymDefOwned(form.text, form.length, cls, &e->value.i);
       }
       v->value.d = e->value.d;
-      return SymRealDef(expr_buf.c_str(), cls, e->value.d);
+      return SymDefOwned(form.text, form.length, cls, &e->value.d);
     case Update::NumberAsReal:
       v->value.d = e->value.i;
-      return SymRealDef(expr_buf.c_str(), cls, v->value.d);
+      return SymDefOwned(form.text, form.length, cls, &v->value.d);
     case Update::Make: {
       void *object = row.make(e);
       set_value_type(cls, object, OBJ_VAR);
       SymValueUndef(v);
       v->value.p = object;
-      return SymDefN(expr_buf.data(), expr_buf.size(), cls, dup_value(cls, object));
+      return SymDefOwned(form.text, form.length, cls, dup_value(cls, object));
     }
     case Update::Copy:
       break;
@@ -180,7 +192,7 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
     if (old_type == OBJ_VAR) set_value_type(cls, copy, OBJ_VAR);
     v->value.p = copy;
   }
-  return SymDefN(expr_buf.data(), expr_buf.size(), cls, result);
+  return SymDefOwned(form.text, form.length, cls, result);
 }
 
 // ---- splitting a list ----
@@ -242,9 +254,9 @@ void op_assign() {
     symbols_error(number ? "Confliction of class in assignment" : "Confliction between left and right", v, e);
   }
   bool from_variable = row->var_form && value_type(e->cls, e->value.p) == OBJ_VAR;
-  if (from_variable) fill_assign_form(row->var_form, row->var_form_marks, sym_c_view(v), sym_c_view(e));
-  else fill_assign_form(row->form, row->form_marks, sym_c_view(v), sym_c_view(e));
-  Sym *result = update_and_result(*row, v, e);
+  FilledForm form = from_variable ? fill_assign_form(row->var_form, row->var_form_marks, sym_c_view(v), sym_c_view(e))
+                                   : fill_assign_form(row->form, row->form_marks, sym_c_view(v), sym_c_view(e));
+  Sym *result = update_and_result(*row, v, e, form);
   SymSetKind(v, SymKind::DefinedVar);
   if (is_number_class(result->cls)) SymSetKind(result, SymKind::DefinedVar);
   SymSetCRefOf(result, v);
