@@ -90,10 +90,19 @@ Sym *stack_pop() {
 
 Sym *stack_pop_value() { return verify_value(stack_pop()); }
 
+std::span<Sym *const> stack_pop_span(int n) {
+  if (n <= 0) return {};
+  if (n > value_sp) {
+    value_sp = 0;
+    compile_error("Stack underflow", nullptr);
+  }
+  value_sp -= n;
+  return {value_stack + value_sp, static_cast<size_t>(n)};
+}
+
 std::vector<Sym *> stack_pop_n(int n) {
-  std::vector<Sym *> syms(n > 0 ? n : 0);
-  for (int k = n - 1; k >= 0; --k) syms[k] = stack_pop();
-  return syms;
+  std::span<Sym *const> syms = stack_pop_span(n);
+  return {syms.begin(), syms.end()};
 }
 
 void op_push() { stack_push(next_sym()); }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 struct Sym;
@@ -63,6 +64,9 @@ Sym *stack_pop();
 Sym *stack_pop_value();
 // Pops n symbols (the last is on top) into source order.
 std::vector<Sym *> stack_pop_n(int n);
+// The same without a copy: the n symbols where they lie on the stack,
+// which stay there until the next push.
+std::span<Sym *const> stack_pop_span(int n);
 
 // Parses and executes one top-level unit after another; 0 at the end of
 // the input, -1 when a translation error abandoned the source.

@@ -15,7 +15,7 @@ struct Sym;
 // that stands for it from then on.
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage);
 // Refuses a name that stands twice among the n names.
-void check_duplicate_names(Sym **names, int n);
+void check_duplicate_names(Sym *const *names, int n);
 
 // ---- function definitions ----
 // The generated main() around the user's main (int or void form, with its
