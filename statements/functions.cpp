@@ -211,12 +211,25 @@ void op_func_header() {
   if (varargs) put("\tint nargs;\n#endif\n\t/* Arguments of the function */\n");
 }
 
+std::string pool_lines(PoolLine line, bool reversed, int tabs) {
+  std::string text;
+  size_t n = std::size(pool_classes);
+  for (size_t k = 0; k < n; ++k) {
+    const ClassFacts &facts = class_facts[pool_classes[reversed ? n - 1 - k : k]];
+    text.append(static_cast<size_t>(tabs > 0 ? tabs : 0), '\t');
+    text += line == PoolLine::Marker ? facts.pool_marker : facts.pool_frees;
+    text += '\n';
+  }
+  return text;
+}
+
 void op_func_body_begin() {
   if (!is_global_var_file(gen.cur_func)) {
     if (!has_varargs(gen.cur_func)) put("{\n");
     put("\n");
     if (any_class_flag()) {
-      for (int cls : pool_classes) out_printf("\t%s\n", class_facts[cls].pool_marker);
+      static const std::string markers = pool_lines(PoolLine::Marker, false, 1);
+      out_write(markers.data(), markers.size());
       put("\n");
     }
     if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
@@ -254,9 +267,10 @@ void op_func_end() {
   if (gen.indent_level == 0) compile_error("Number confliction of {", "");
   bool global_var_file = is_global_var_file(gen.cur_func);
   // The pools are given back in the reverse order of their markers.
-  if (!gen.return_written && !global_var_file && any_class_flag())
-    for (size_t k = std::size(pool_classes); k-- > 0;)
-      out_printf("\t%s\n", class_facts[pool_classes[k]].pool_frees);
+  if (!gen.return_written && !global_var_file && any_class_flag()) {
+    static const std::string frees = pool_lines(PoolLine::Frees, true, 1);
+    out_write(frees.data(), frees.size());
+  }
   --gen.indent_level;
   emit_indent(gen.indent_level);
   put(global_var_file ? "#endif\n" : "}\n");

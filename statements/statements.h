@@ -22,6 +22,11 @@ void check_duplicate_names(Sym *const *names, int n);
 // argument count), ending with the header of VektMain.
 enum class MainForm { Int, Void };
 void emit_main(MainForm form, int count, Sym *fsym);
+// The runtime pools' lines, one for each pool after the given number of
+// tabs: the declarations of their markers, or the calls that give the pools
+// back, in the order of pool_classes or reversed.
+enum class PoolLine { Marker, Frees };
+std::string pool_lines(PoolLine line, bool reversed, int tabs);
 
 // ---- assignment ----
 // The length of a C text up to its first ';' outside string literals.
