@@ -199,10 +199,11 @@ void check_duplicate_names(Sym *const *names, int n) {
 
 namespace {
 
-// The C declaration of one class: its extern, static and plain lines; the
-// initialiser of a plain local and of a static local; the item that a
-// global or static object variable adds to the initialisation texts; and
-// the messages for a static function and a constant.  Integer and Real
+// The C declaration of one class: the heads of its extern, static and
+// plain lines, which the names and ";\n" follow; the initialiser of a
+// plain local and of a static local; the item that a global or static
+// object variable adds to the initialisation texts; and the messages for a
+// static function and a constant.  Integer and Real
 // have no object to make: a static local is set to 0 in the line itself.
 struct DeclWriter {
   const char *extern_line;
@@ -218,28 +219,25 @@ struct DeclWriter {
 
 const char *const CONSTANT_NAME = "Name of constant is used for variable or function";
 
-const DeclWriter decl_string = {"extern vkString %s;\n", "static vkString %s;\n", "vkString %s;\n",
-                                "=STRING_DEF", nullptr, "%s=STRING_STC", "Static function can't be declared",
-                                CONSTANT_NAME, false};
-const DeclWriter decl_integer = {"extern int %s;\n", "static int %s;\n", "int %s;\n", nullptr, "=0", nullptr,
+const DeclWriter decl_string = {"extern vkString ", "static vkString ", "vkString ", "=STRING_DEF", nullptr,
+                                "%s=STRING_STC", "Static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_integer = {"extern int ", "static int ", "int ", nullptr, "=0", nullptr,
                                  "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_real = {"extern double %s;\n", "static double %s;\n", "double %s;\n", nullptr, "=0", nullptr,
+const DeclWriter decl_real = {"extern double ", "static double ", "double ", nullptr, "=0", nullptr,
                               "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_complex = {"extern Complex %s;\n", "static Complex %s;\n", "Complex %s;\n", "=COMP_DEF",
-                                 nullptr, "%s=COMP_STC", "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_polynomial = {"extern Polynomial %s;\n", "static Polynomial %s;\n", "Polynomial %s;\n",
-                                    "=POLY_DEF", nullptr, "%s=POLY_STC", "static function can't be declared",
-                                    CONSTANT_NAME, false};
-const DeclWriter decl_rational = {"extern Rational %s;\n", "static Rational %s;\n", "Rational %s;\n", "=RAT_DEF",
-                                  nullptr, "%s=RAT_STC", "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_matrix = {"extern Matrix %s;\n", "static Matrix %s;\n", "Matrix %s;\n", "=MAT_DEF", nullptr,
+const DeclWriter decl_complex = {"extern Complex ", "static Complex ", "Complex ", "=COMP_DEF", nullptr,
+                                 "%s=COMP_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_polynomial = {"extern Polynomial ", "static Polynomial ", "Polynomial ", "=POLY_DEF", nullptr,
+                                    "%s=POLY_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_rational = {"extern Rational ", "static Rational ", "Rational ", "=RAT_DEF", nullptr,
+                                  "%s=RAT_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_matrix = {"extern Matrix ", "static Matrix ", "Matrix ", "=MAT_DEF", nullptr,
                                 "%s=MAT_STC", "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_list = {"extern List %s;\n", "static List %s;\n", "List %s;\n", "=LIST_DEF", nullptr,
+const DeclWriter decl_list = {"extern List ", "static List ", "List ", "=LIST_DEF", nullptr,
                               "%s=LIST_STC", "static function can't be declared", CONSTANT_NAME, false};
 // void has no static form: the grammar gives it none.
-const DeclWriter decl_void_func = {"extern void %s;\n", "void %s;\n", "void %s;\n", nullptr, nullptr, nullptr,
-                                   "static function can't be declared", "Name of constant is used for function",
-                                   true};
+const DeclWriter decl_void_func = {"extern void ", "void ", "void ", nullptr, nullptr, nullptr,
+                                   "static function can't be declared", "Name of constant is used for function", true};
 
 struct ClassWriter {
   int cls;
@@ -310,7 +308,8 @@ void write_declaration(const DeclWriter &w, int n, int storage) {
     list_length += item_length + (k > 0 ? 2 : 0);
     text_check_length(list_length);
   }
-  list_buf.clear();
+  // The line is built in list_buf and written at once.
+  list_buf = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
   for (int k = 0; k < n; ++k) {
     const Sym *name = names[k];
     if (k) list_buf += ", ";
@@ -323,16 +322,17 @@ void write_declaration(const DeclWriter &w, int n, int storage) {
   if (initialised && w.init_item) {
     for (const Sym *name : names) {
       if (!is_variable_kind(name->kind)) continue;
-      text_set(disp_buf, (!aux_list_buf.empty() ? ", " : static_local ? "\t\t" : "\t") + strfmt(w.init_item, name->c_text));
+      const char *separator = !aux_list_buf.empty() ? ", " : static_local ? "\t\t" : "\t";
+      text_set(disp_buf, separator + strfmt(w.init_item, name->c_text));
       text_append(aux_list_buf, disp_buf);
     }
   }
 
   if (initialised && !aux_list_buf.empty())
     text_append(static_local ? static_init_text : global_init_text, aux_list_buf + ";\n");
+  list_buf += ";\n";
   emit_indent(gen.gen_arg_decls ? 1 : gen.indent_level);
-  const char *line = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
-  out_printf(line, list_buf.c_str());
+  out_write(list_buf.data(), list_buf.size());
 }
 
 }  // namespace
