@@ -1,6 +1,7 @@
 // Assignments, expression statements and the splitting of a list into
 // variables.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,11 +129,24 @@ constexpr bool forms_fit_marks() {
 }
 static_assert(forms_fit_marks(), "an assignment form has more %s than fill_assign_form keeps");
 
+// The row of each pair of value classes, found once: its index in
+// assign_table, or -1.
+constexpr auto assign_index = [] {
+  std::array<std::array<int, SymClass::List + 1>, SymClass::List + 1> index{};
+  for (auto &by_value : index) by_value.fill(-1);
+  for (size_t k = 0; k < std::size(assign_table); ++k)
+    for (int var = SymClass::String; var <= SymClass::List; ++var)
+      for (int value = SymClass::String; value <= SymClass::List; ++value)
+        if (index[var][value] < 0 && assign_table[k].var_cls == class_group(var) &&
+            assign_table[k].value_cls == class_group(value))
+          index[var][value] = static_cast<int>(k);
+  return index;
+}();
+
 const AssignRow *assign_row(int var_cls, int value_cls) {
-  int var_group = class_group(var_cls), value_group = class_group(value_cls);
-  for (const AssignRow &row : assign_table)
-    if (row.var_cls == var_group && row.value_cls == value_group) return &row;
-  return nullptr;
+  if (!is_value_class(var_cls) || !is_value_class(value_cls)) return nullptr;
+  int k = assign_index[var_cls][value_cls];
+  return k < 0 ? nullptr : &assign_table[k];
 }
 
 // The form filled with the two texts, built in the room the result
