@@ -118,7 +118,7 @@ void write_return(const char *statement) {
   out_puts("{\n");
   // A return gives back the pools of every class the function uses.
   if (any_class_flag()) {
-    std::string frees = pool_lines(PoolLine::Frees, false, level + 1);
+    std::string_view frees = pool_lines(PoolLine::Frees, false, level + 1);
     out_write(frees.data(), frees.size());
   }
   emit_indent(level + 1);

@@ -211,12 +211,20 @@ void op_func_header() {
   if (varargs) put("\tint nargs;\n#endif\n\t/* Arguments of the function */\n");
 }
 
-std::string pool_lines(PoolLine line, bool reversed, int tabs) {
-  std::string text;
+std::string_view pool_lines(PoolLine line, bool reversed, int tabs) {
+  // The lines are the same wherever they stand at one depth: each text is
+  // joined once (a deeper one every time).
+  constexpr int KEPT_DEPTHS = 16;
+  static std::string kept[2][2][KEPT_DEPTHS];
+  static std::string deeper;
+  tabs = tabs > 0 ? tabs : 0;
+  std::string &text = tabs < KEPT_DEPTHS ? kept[line == PoolLine::Frees][reversed][tabs] : deeper;
+  if (!text.empty() && &text != &deeper) return text;
+  text.clear();
   size_t n = std::size(pool_classes);
   for (size_t k = 0; k < n; ++k) {
     const ClassFacts &facts = class_facts[pool_classes[reversed ? n - 1 - k : k]];
-    text.append(static_cast<size_t>(tabs > 0 ? tabs : 0), '\t');
+    text.append(static_cast<size_t>(tabs), '\t');
     text += line == PoolLine::Marker ? facts.pool_marker : facts.pool_frees;
     text += '\n';
   }
@@ -228,7 +236,7 @@ void op_func_body_begin() {
     if (!has_varargs(gen.cur_func)) put("{\n");
     put("\n");
     if (any_class_flag()) {
-      static const std::string markers = pool_lines(PoolLine::Marker, false, 1);
+      std::string_view markers = pool_lines(PoolLine::Marker, false, 1);
       out_write(markers.data(), markers.size());
       put("\n");
     }
@@ -268,7 +276,7 @@ void op_func_end() {
   bool global_var_file = is_global_var_file(gen.cur_func);
   // The pools are given back in the reverse order of their markers.
   if (!gen.return_written && !global_var_file && any_class_flag()) {
-    static const std::string frees = pool_lines(PoolLine::Frees, true, 1);
+    std::string_view frees = pool_lines(PoolLine::Frees, true, 1);
     out_write(frees.data(), frees.size());
   }
   --gen.indent_level;

@@ -24,9 +24,10 @@ enum class MainForm { Int, Void };
 void emit_main(MainForm form, int count, Sym *fsym);
 // The runtime pools' lines, one for each pool after the given number of
 // tabs: the declarations of their markers, or the calls that give the pools
-// back, in the order of pool_classes or reversed.
+// back, in the order of pool_classes or reversed.  The text stays until the
+// next call.
 enum class PoolLine { Marker, Frees };
-std::string pool_lines(PoolLine line, bool reversed, int tabs);
+std::string_view pool_lines(PoolLine line, bool reversed, int tabs);
 
 // ---- assignment ----
 // The length of a C text up to its first ';' outside string literals.
