@@ -80,8 +80,10 @@ void join_texts(std::string &buf, std::span<Sym *const> args, std::string_view (
 void call_builtin(Sym *fn, std::span<Sym *> args, int complex_arg) {
   auto handler = reinterpret_cast<builtin_handler>(fn->value.p);
   // The handler builds its texts in the shared buffers; it gets its own
-  // copy of the argument texts.
-  std::string argtext = list_buf;
+  // copy of the argument texts, in a buffer kept from call to call (no
+  // handler makes a call of its own).
+  static std::string argtext;
+  argtext = list_buf;
   Sym *result = handler ? handler(static_cast<int>(args.size()), args.data(), argtext.c_str(), complex_arg) : nullptr;
   if (!result) call_error("Not appropriate arguments", fn);
   if (fn->kind == SymKind::BuiltinProc) {
