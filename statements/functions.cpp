@@ -294,8 +294,9 @@ void op_func_end() {
     const ClassFacts &facts = class_facts[cls];
     int max = gen.assign_tmp_max[cls];
     if (facts.group != cls || max <= 0) continue;
-    decls += strfmt("\t%s %s1", facts.c_type, facts.tmp_prefix);
-    for (int k = 2; k <= max; ++k) decls += strfmt(", %s%d", facts.tmp_prefix, k);
+    (((decls += '\t') += facts.c_type) += ' ') += facts.tmp_prefix;
+    decls += '1';
+    for (int k = 2; k <= max; ++k) ((decls += ", ") += facts.tmp_prefix) += std::to_string(k);
     decls += ";\n";
   }
   replay_body_end(gen.cur_func, decls, !global_var_file);
