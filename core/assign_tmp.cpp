@@ -23,10 +23,13 @@ void assign_tmp_reset_max() {
 }
 
 void assign_tmp_fold() {
-  for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
-    if (gen.assign_tmp_count[slot] > gen.assign_tmp_max[slot]) gen.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
-    gen.assign_tmp_count[slot] = 0;
-  }
+  // Most statements name no temporary, and leave nothing to fold.
+  static constexpr int none[ASSIGN_TMP_SLOTS] = {};
+  if (memcmp(gen.assign_tmp_count, none, sizeof none) != 0)
+    for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
+      if (gen.assign_tmp_count[slot] > gen.assign_tmp_max[slot]) gen.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
+      gen.assign_tmp_count[slot] = 0;
+    }
   gen.assign_line_open = 0;
 }
 
