@@ -23,16 +23,19 @@ void assign_tmp_reset_max() {
 }
 
 void assign_tmp_fold() {
-  for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
-    if (gen.assign_tmp_count[slot] > gen.assign_tmp_max[slot]) gen.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
-    gen.assign_tmp_count[slot] = 0;
-  }
+  // Most statements name no temporary, and leave nothing to fold.
+  static constexpr int none[ASSIGN_TMP_SLOTS] = {};
+  if (memcmp(gen.assign_tmp_count, none, sizeof none) != 0)
+    for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
+      if (gen.assign_tmp_count[slot] > gen.assign_tmp_max[slot]) gen.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
+      gen.assign_tmp_count[slot] = 0;
+    }
   gen.assign_line_open = 0;
 }
 
 std::string assign_tmp_next(int cls) {
   const ClassFacts &facts = class_facts[cls];
-  return strfmt("%s%d", facts.tmp_prefix, ++gen.assign_tmp_count[facts.group]);
+  return facts.tmp_prefix + std::to_string(++gen.assign_tmp_count[facts.group]);
 }
 
 void bind_assign_tmp(Sym *sym) {
@@ -42,7 +45,10 @@ void bind_assign_tmp(Sym *sym) {
   if (!is_value_class(sym->cls)) symbol_error("Incorrect class for assignment expression", sym);
   std::string name = assign_tmp_next(sym->cls);
   emit_indent(gen.indent_level);
-  out_printf("%s = %s,\n", name.c_str(), sym->c_text);
+  out_write(name.data(), name.size());
+  out_write(" = ", 3);
+  out_write(sym->c_text, sym->c_length);
+  out_write(",\n", 2);
   SymSetCText(sym, name.c_str());
   SymSetCRef(sym, name.c_str());
   SymSetKind(sym, SymKind::DefinedVar);

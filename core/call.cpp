@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/assign_tmp.h"
@@ -45,12 +46,30 @@ bool is_complex_matrix(const Sym *s) {
          sym_mat(s)->elem_class == MAT_COMPLEX;
 }
 
-// A call of a user function by name and arguments; a function with a
-// variable argument count is given the count first.
-std::string call_text(const char *name, bool varargs, int n, const char *args) {
-  if (!varargs) return strfmt("%s(%s)", name, args);
-  if (n > 0) return strfmt("%s(%d, %s)", name, n, args);
-  return strfmt("%s(0)", name);
+// A call by name and arguments, built in buf: a user function with a
+// variable argument count is given the count first.  Checked as text_set
+// checks a text.
+void set_call_text(std::string &buf, std::string_view name, bool varargs, int n, std::string_view args) {
+  buf.assign(name);
+  buf += '(';
+  if (varargs) {
+    buf += std::to_string(n);
+    if (n > 0) buf += ", ";
+  }
+  if (!varargs || n > 0) buf += args;
+  buf += ')';
+  text_check(buf);
+}
+
+// The texts of the arguments joined with ", " into buf, checked as
+// text_append checks them.
+void join_texts(std::string &buf, std::span<Sym *const> args, std::string_view (*text_of)(const Sym *)) {
+  buf.clear();
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (k) buf += ", ";
+    buf += text_of(args[k]);
+  }
+  text_check(buf);
 }
 
 [[noreturn]] void call_error(const char *message, const Sym *fn) {
@@ -61,18 +80,17 @@ std::string call_text(const char *name, bool varargs, int n, const char *args) {
 void call_builtin(Sym *fn, std::span<Sym *> args, int complex_arg) {
   auto handler = reinterpret_cast<builtin_handler>(fn->value.p);
   // The handler builds its texts in the shared buffers; it gets its own
-  // copy of the argument texts.
-  std::string argtext = list_buf;
+  // copy of the argument texts, in a buffer kept from call to call (no
+  // handler makes a call of its own).
+  static std::string argtext;
+  argtext = list_buf;
   Sym *result = handler ? handler(static_cast<int>(args.size()), args.data(), argtext.c_str(), complex_arg) : nullptr;
   if (!result) call_error("Not appropriate arguments", fn);
   if (fn->kind == SymKind::BuiltinProc) {
     assign_tmp_fold();
     return;
   }
-  text_set(disp_buf, fn->disp_text);
-  text_append(disp_buf, "(");
-  text_append(disp_buf, aux_list_buf);
-  text_append(disp_buf, ")");
+  set_call_text(disp_buf, sym_disp_view(fn), false, static_cast<int>(args.size()), aux_list_buf);
   SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
@@ -101,7 +119,7 @@ void call_user(Sym *fn, std::span<Sym *const> args) {
   check_arguments(fn, node, args);
   bool varargs = node && (node->flags & FUNC_VARARGS);
   std::string name = func_c_name(fn);
-  text_set(expr_buf, call_text(name.c_str(), varargs, n, list_buf.c_str()));
+  set_call_text(expr_buf, name, varargs, n, list_buf);
   int keyword = node ? node->ret_class : 0;
   if (fn->kind == SymKind::UserProc) {
     if (keyword != ClassKeyword::Void) symbol_error("Not appropriate function", fn);
@@ -114,7 +132,7 @@ void call_user(Sym *fn, std::span<Sym *const> args) {
   void *value = nullptr;
   if (!call_result(keyword, &cls, &value)) symbol_error("Not appropriate function", fn);
   Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
-  text_set(disp_buf, call_text(fn->disp_text, varargs, n, aux_list_buf.c_str()));
+  set_call_text(disp_buf, sym_disp_view(fn), varargs, n, aux_list_buf);
   SymSetTextN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
@@ -125,8 +143,6 @@ void op_call() {
   Sym *fn = next_sym();
   int n = next_int();
   if (fn->kind == SymKind::NewName) call_error("Undeclared function", fn);
-  list_buf.clear();
-  aux_list_buf.clear();
   expr_buf.clear();
   // The arguments, on the stack for all but long argument lists.
   Sym *few[16];
@@ -144,14 +160,8 @@ void op_call() {
     if (is_complex_matrix(arg)) complex_arg = 1;
     args[k] = arg;
   }
-  for (int k = 0; k < n; ++k) {
-    if (k) text_append(list_buf, ", ");
-    text_append(list_buf, sym_c_view(args[k]));
-  }
-  for (int k = 0; k < n; ++k) {
-    if (k) text_append(aux_list_buf, ", ");
-    text_append(aux_list_buf, sym_disp_view(args[k]));
-  }
+  join_texts(list_buf, args, sym_c_view);
+  join_texts(aux_list_buf, args, sym_disp_view);
   if (sym_is_builtin(fn)) call_builtin(fn, args, complex_arg);
   else if (sym_is_function(fn)) call_user(fn, args);
   else symbol_error("Not appropriate function", fn);

@@ -17,6 +17,7 @@ ProgWord *prog_base = nullptr;
 ProgWord *prog_next = nullptr;
 ProgWord *prog_pc = nullptr;
 int prog_capacity = 0;
+ProgWord *prog_end = nullptr;
 
 Sym *value_stack[VALUE_STACK_SIZE];
 int value_sp = 0;
@@ -35,6 +36,7 @@ void prog_alloc(int requested) {
   if (prog_base) efree(prog_base);
   prog_base = static_cast<ProgWord *>(emalloc(capacity * static_cast<int>(sizeof(ProgWord))));
   prog_capacity = capacity;
+  prog_end = prog_base + capacity;
   prog_reset();
 }
 
@@ -44,31 +46,7 @@ void prog_reset() {
   value_sp = 0;
 }
 
-ProgWord *prog_append(ProgWord word) {
-  if (prog_next >= prog_base + prog_capacity) compile_error("Program is too big.  Use -Np option.", nullptr);
-  *prog_next = word;
-  return prog_next++;
-}
-
-ProgWord *prog_append_inst(Inst inst) {
-  ProgWord w;
-  w.inst = inst;
-  return prog_append(w);
-}
-
-ProgWord *prog_append_sym(Sym *sym) {
-  ProgWord w;
-  w.sym = sym;
-  return prog_append(w);
-}
-
-ProgWord *prog_append_num(intptr_t num) {
-  ProgWord w;
-  w.num = num;
-  return prog_append(w);
-}
-
-ProgWord *prog_append_end() { return prog_append_num(0); }
+void prog_full() { compile_error("Program is too big.  Use -Np option.", nullptr); }
 
 void prog_execute(ProgWord *start) {
   prog_pc = start;
@@ -78,22 +56,25 @@ void prog_execute(ProgWord *start) {
   }
 }
 
-void stack_push(Sym *sym) {
-  if (value_sp >= VALUE_STACK_SIZE) symbol_error("Stack too deep", sym);
-  value_stack[value_sp++] = sym;
-}
+void stack_full(Sym *sym) { symbol_error("Stack too deep", sym); }
 
-Sym *stack_pop() {
-  if (value_sp <= 0) compile_error("Stack underflow", nullptr);
-  return value_stack[--value_sp];
-}
+void stack_underflow() { compile_error("Stack underflow", nullptr); }
 
 Sym *stack_pop_value() { return verify_value(stack_pop()); }
 
+std::span<Sym *const> stack_pop_span(int n) {
+  if (n <= 0) return {};
+  if (n > value_sp) {
+    value_sp = 0;
+    stack_underflow();
+  }
+  value_sp -= n;
+  return {value_stack + value_sp, static_cast<size_t>(n)};
+}
+
 std::vector<Sym *> stack_pop_n(int n) {
-  std::vector<Sym *> syms(n > 0 ? n : 0);
-  for (int k = n - 1; k >= 0; --k) syms[k] = stack_pop();
-  return syms;
+  std::span<Sym *const> syms = stack_pop_span(n);
+  return {syms.begin(), syms.end()};
 }
 
 void op_push() { stack_push(next_sym()); }

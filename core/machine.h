@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 struct Sym;
@@ -33,6 +34,7 @@ extern ProgWord *prog_base;  // the program array
 extern ProgWord *prog_next;  // where the next word is appended
 extern ProgWord *prog_pc;    // the word the running instruction reads next
 extern int prog_capacity;    // words, from -Np
+extern ProgWord *prog_end;   // one past the array's last word
 
 extern Sym *value_stack[VALUE_STACK_SIZE];
 extern int value_sp;  // next free slot
@@ -42,12 +44,19 @@ extern FILE *out_file;  // the C file being written (gen.indent_level gives its 
 void prog_alloc(int requested);
 // Empties the program array and the value stack before a unit.
 void prog_reset();
-// Appends one word; "Program is too big" when the array is full.
-ProgWord *prog_append(ProgWord word);
-ProgWord *prog_append_inst(Inst inst);
-ProgWord *prog_append_sym(Sym *sym);
-ProgWord *prog_append_num(intptr_t num);
-ProgWord *prog_append_end();  // the 0 word that ends a sequence
+// "Program is too big": the array is full.
+[[noreturn]] void prog_full();
+// Appends one word.  The parser appends a word or more per token, so the
+// appenders are inline.
+inline ProgWord *prog_append(ProgWord word) {
+  if (prog_next >= prog_end) prog_full();
+  *prog_next = word;
+  return prog_next++;
+}
+inline ProgWord *prog_append_inst(Inst inst) { return prog_append({.inst = inst}); }
+inline ProgWord *prog_append_sym(Sym *sym) { return prog_append({.sym = sym}); }
+inline ProgWord *prog_append_num(intptr_t num) { return prog_append({.num = num}); }
+inline ProgWord *prog_append_end() { return prog_append_num(0); }  // the 0 word that ends a sequence
 // Runs the instructions from start up to the 0 word that ends them.
 void prog_execute(ProgWord *start);
 
@@ -57,12 +66,24 @@ inline int next_int() { return static_cast<int>((prog_pc++)->num); }
 inline ProgWord *next_addr() { return (prog_pc++)->addr; }
 inline bool word_is_end(const ProgWord *w) { return w->num == 0; }
 
-void stack_push(Sym *sym);
-Sym *stack_pop();
+// "Stack too deep" for the symbol, and "Stack underflow".
+[[noreturn]] void stack_full(Sym *sym);
+[[noreturn]] void stack_underflow();
+inline void stack_push(Sym *sym) {
+  if (value_sp >= VALUE_STACK_SIZE) stack_full(sym);
+  value_stack[value_sp++] = sym;
+}
+inline Sym *stack_pop() {
+  if (value_sp <= 0) stack_underflow();
+  return value_stack[--value_sp];
+}
 // Pops an operand whose value is used: it must be defined and set.
 Sym *stack_pop_value();
 // Pops n symbols (the last is on top) into source order.
 std::vector<Sym *> stack_pop_n(int n);
+// The same without a copy: the n symbols where they lie on the stack,
+// which stay there until the next push.
+std::span<Sym *const> stack_pop_span(int n);
 
 // Parses and executes one top-level unit after another; 0 at the end of
 // the input, -1 when a translation error abandoned the source.

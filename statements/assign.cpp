@@ -1,5 +1,7 @@
 // Assignments, expression statements and the splitting of a list into
 // variables.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +30,25 @@ enum class Update {
   Make,          // a new object of type 1 made from the value
 };
 
+// The places of a form's %s number at most this.
+constexpr int MAX_MARKS = 8;
+
+// A form's length and the offsets of its %s, found once when the table is
+// built rather than on every assignment.
+struct FormMarks {
+  int count = 0;
+  size_t at[MAX_MARKS] = {};
+  size_t length = 0;
+};
+
+constexpr FormMarks marks_of(const char *form) {
+  FormMarks m;
+  if (!form) return m;
+  for (; form[m.length]; ++m.length)
+    if (form[m.length] == '%' && form[m.length + 1] == 's') m.at[m.count++] = m.length;
+  return m;
+}
+
 struct AssignRow {
   int var_cls;  // Matrix stands for Matrix, Array and Index
   int value_cls;
@@ -35,6 +56,8 @@ struct AssignRow {
   const char *var_form;  // when the value's object is a named variable's; null: none
   Update update;
   void *(*make)(const Sym *value);
+  FormMarks form_marks = marks_of(form);
+  FormMarks var_form_marks = marks_of(var_form);
 };
 
 double number_of(const Sym *s) { return s->cls == SymClass::Integer ? s->value.i : s->value.d; }
@@ -93,9 +116,6 @@ constexpr AssignRow assign_table[] = {
      "ListSetName(ListAssign(%s, (ListIsVar(%s) ? %s : ListDup(%s))), \"%s\")", Update::Copy, nullptr},
 };
 
-// The places of a form's %s, found in one pass, number at most this.
-constexpr int MAX_MARKS = 8;
-
 constexpr int mark_count(const char *form) {
   int n = 0;
   for (const char *p = form; *p; ++p) n += p[0] == '%' && p[1] == 's';
@@ -109,51 +129,71 @@ constexpr bool forms_fit_marks() {
 }
 static_assert(forms_fit_marks(), "an assignment form has more %s than fill_assign_form keeps");
 
+// The row of each pair of value classes, found once: its index in
+// assign_table, or -1.
+constexpr auto assign_index = [] {
+  std::array<std::array<int, SymClass::List + 1>, SymClass::List + 1> index{};
+  for (auto &by_value : index) by_value.fill(-1);
+  for (size_t k = 0; k < std::size(assign_table); ++k)
+    for (int var = SymClass::String; var <= SymClass::List; ++var)
+      for (int value = SymClass::String; value <= SymClass::List; ++value)
+        if (index[var][value] < 0 && assign_table[k].var_cls == class_group(var) &&
+            assign_table[k].value_cls == class_group(value))
+          index[var][value] = static_cast<int>(k);
+  return index;
+}();
+
 const AssignRow *assign_row(int var_cls, int value_cls) {
-  for (const AssignRow &row : assign_table)
-    if (row.var_cls == class_group(var_cls) && row.value_cls == class_group(value_cls)) return &row;
-  return nullptr;
+  if (!is_value_class(var_cls) || !is_value_class(value_cls)) return nullptr;
+  int k = assign_index[var_cls][value_cls];
+  return k < 0 ? nullptr : &assign_table[k];
 }
 
-// Fills the form into expr_buf, checked as text_set checks it.
-void fill_assign_form(const char *form, std::string_view var, std::string_view value) {
-  const char *marks[MAX_MARKS];
-  int total = 0;
-  const char *end = form;
-  for (; *end; ++end)
-    if (end[0] == '%' && end[1] == 's') marks[total++] = end;
-  expr_buf.clear();
-  const char *run = form;
-  for (int k = 0; k < total; ++k) {
-    expr_buf.append(run, static_cast<size_t>(marks[k] - run));
-    expr_buf += k == 0 || (total > 2 && k == total - 1) ? var : value;
-    run = marks[k] + 2;
+// The form filled with the two texts, built in the room the result
+// symbol takes as its text, and checked as text_set checks a text.
+struct FilledForm {
+  char *text;
+  size_t length;
+};
+
+FilledForm fill_assign_form(const char *form, const FormMarks &marks, std::string_view var, std::string_view value) {
+  auto piece = [&](int k) { return k == 0 || (marks.count > 2 && k == marks.count - 1) ? var : value; };
+  size_t length = marks.length - 2 * static_cast<size_t>(marks.count);
+  for (int k = 0; k < marks.count; ++k) length += piece(k).size();
+  text_check_length(length);
+  char *text = SymTextRoom(length), *to = text;
+  size_t run = 0;
+  for (int k = 0; k < marks.count; ++k) {
+    to = std::copy_n(form + run, marks.at[k] - run, to);
+    to = std::copy_n(piece(k).data(), piece(k).size(), to);
+    run = marks.at[k] + 2;
   }
-  expr_buf.append(run, static_cast<size_t>(end - run));
-  text_check(expr_buf);
+  *std::copy_n(form + run, marks.length - run, to) = '\0';
+  return {text, length};
 }
 
-// Gives the variable its new value object and makes the result symbol from
-// expr_buf.  Every new object is made before the old one is given back.
-Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
+// Gives the variable its new value object and makes the result symbol of
+// the filled form.  Every new object is made before the old one is given
+// back.
+Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e, FilledForm form) {
   int cls = v->cls;
   switch (row.update) {
     case Update::Number:
       if (cls == SymClass::Integer) {
         v->value.i = e->value.i;
-        return SymIntDef(expr_buf.c_str(), cls, e->value.i);
+        return SymDefOwned(form.text, form.length, cls, &e->value.i);
       }
       v->value.d = e->value.d;
-      return SymRealDef(expr_buf.c_str(), cls, e->value.d);
+      return SymDefOwned(form.text, form.length, cls, &e->value.d);
     case Update::NumberAsReal:
       v->value.d = e->value.i;
-      return SymRealDef(expr_buf.c_str(), cls, v->value.d);
+      return SymDefOwned(form.text, form.length, cls, &v->value.d);
     case Update::Make: {
       void *object = row.make(e);
       set_value_type(cls, object, OBJ_VAR);
       SymValueUndef(v);
       v->value.p = object;
-      return SymDefN(expr_buf.data(), expr_buf.size(), cls, dup_value(cls, object));
+      return SymDefOwned(form.text, form.length, cls, dup_value(cls, object));
     }
     case Update::Copy:
       break;
@@ -166,7 +206,7 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e) {
     if (old_type == OBJ_VAR) set_value_type(cls, copy, OBJ_VAR);
     v->value.p = copy;
   }
-  return SymDefN(expr_buf.data(), expr_buf.size(), cls, result);
+  return SymDefOwned(form.text, form.length, cls, result);
 }
 
 // ---- splitting a list ----
@@ -228,8 +268,9 @@ void op_assign() {
     symbols_error(number ? "Confliction of class in assignment" : "Confliction between left and right", v, e);
   }
   bool from_variable = row->var_form && value_type(e->cls, e->value.p) == OBJ_VAR;
-  fill_assign_form(from_variable ? row->var_form : row->form, sym_c_view(v), sym_c_view(e));
-  Sym *result = update_and_result(*row, v, e);
+  FilledForm form = from_variable ? fill_assign_form(row->var_form, row->var_form_marks, sym_c_view(v), sym_c_view(e))
+                                   : fill_assign_form(row->form, row->form_marks, sym_c_view(v), sym_c_view(e));
+  Sym *result = update_and_result(*row, v, e, form);
   SymSetKind(v, SymKind::DefinedVar);
   if (is_number_class(result->cls)) SymSetKind(result, SymKind::DefinedVar);
   SymSetCRefOf(result, v);
@@ -237,15 +278,18 @@ void op_assign() {
   SymTmpUndef(e);
 }
 
+// Writes the statement's text up to its first unquoted ';'; a text that
+// goes on after it gets a ";\n" of its own there, as it always has.
 void op_expr_stmt() {
   Sym *s = stack_pop_value();
-  const char *text = s->c_text;
-  size_t cut = unquoted_semicolon(sym_c_view(s));
-  text_set(expr_buf, std::string_view(text, cut));
-  if (text[cut] == ';' && text[cut + 1] != '\0') text_append(expr_buf, ";\n");
-  if (expr_buf != "vekt_list") {
+  std::string_view text = sym_c_view(s);
+  std::string_view head = text.substr(0, unquoted_semicolon(text));
+  bool cut_short = head.size() + 1 < text.size();
+  text_check_length(head.size() + (cut_short ? 2 : 0));
+  if (cut_short || head != "vekt_list") {
     emit_indent(gen.indent_level);
-    out_write(expr_buf.data(), expr_buf.size());
+    out_write(head.data(), head.size());
+    if (cut_short) out_write(";\n", 2);
     out_write(";\n\n", 3);
   }
   assign_tmp_fold();

@@ -117,11 +117,10 @@ void write_return(const char *statement) {
   emit_indent(level);
   out_puts("{\n");
   // A return gives back the pools of every class the function uses.
-  if (any_class_flag())
-    for (int cls : pool_classes) {
-      emit_indent(level + 1);
-      out_printf("%s\n", class_facts[cls].pool_frees);
-    }
+  if (any_class_flag()) {
+    std::string_view frees = pool_lines(PoolLine::Frees, false, level + 1);
+    out_write(frees.data(), frees.size());
+  }
   emit_indent(level + 1);
   out_puts(statement);
   emit_indent(level);

@@ -6,7 +6,9 @@
 // object variables to the texts that the function and main() write out.
 #include <cctype>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/classes.h"
@@ -129,7 +131,7 @@ bool in_header(const Sym *name) {
 }  // namespace
 
 void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
-  std::vector<Sym *> names = stack_pop_n(n);
+  std::span<Sym *const> names = stack_pop_span(n);
 
   if (gen.in_arg_decls) {
     if (storage == 1) symbol_error("'extern' is used in argument definition", class_keyword);
@@ -186,7 +188,7 @@ Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {
   return local;
 }
 
-void check_duplicate_names(Sym **names, int n) {
+void check_duplicate_names(Sym *const *names, int n) {
   for (int later = 1; later < n; ++later)
     for (int earlier = 0; earlier < later; ++earlier)
       if (strcmp(names[earlier]->c_text, names[later]->c_text) == 0)
@@ -197,10 +199,11 @@ void check_duplicate_names(Sym **names, int n) {
 
 namespace {
 
-// The C declaration of one class: its extern, static and plain lines; the
-// initialiser of a plain local and of a static local; the item that a
-// global or static object variable adds to the initialisation texts; and
-// the messages for a static function and a constant.  Integer and Real
+// The C declaration of one class: the heads of its extern, static and
+// plain lines, which the names and ";\n" follow; the initialiser of a
+// plain local and of a static local; the item that a global or static
+// object variable adds to the initialisation texts; and the messages for a
+// static function and a constant.  Integer and Real
 // have no object to make: a static local is set to 0 in the line itself.
 struct DeclWriter {
   const char *extern_line;
@@ -216,28 +219,25 @@ struct DeclWriter {
 
 const char *const CONSTANT_NAME = "Name of constant is used for variable or function";
 
-const DeclWriter decl_string = {"extern vkString %s;\n", "static vkString %s;\n", "vkString %s;\n",
-                                "=STRING_DEF", nullptr, "%s=STRING_STC", "Static function can't be declared",
-                                CONSTANT_NAME, false};
-const DeclWriter decl_integer = {"extern int %s;\n", "static int %s;\n", "int %s;\n", nullptr, "=0", nullptr,
+const DeclWriter decl_string = {"extern vkString ", "static vkString ", "vkString ", "=STRING_DEF", nullptr,
+                                "%s=STRING_STC", "Static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_integer = {"extern int ", "static int ", "int ", nullptr, "=0", nullptr,
                                  "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_real = {"extern double %s;\n", "static double %s;\n", "double %s;\n", nullptr, "=0", nullptr,
+const DeclWriter decl_real = {"extern double ", "static double ", "double ", nullptr, "=0", nullptr,
                               "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_complex = {"extern Complex %s;\n", "static Complex %s;\n", "Complex %s;\n", "=COMP_DEF",
-                                 nullptr, "%s=COMP_STC", "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_polynomial = {"extern Polynomial %s;\n", "static Polynomial %s;\n", "Polynomial %s;\n",
-                                    "=POLY_DEF", nullptr, "%s=POLY_STC", "static function can't be declared",
-                                    CONSTANT_NAME, false};
-const DeclWriter decl_rational = {"extern Rational %s;\n", "static Rational %s;\n", "Rational %s;\n", "=RAT_DEF",
-                                  nullptr, "%s=RAT_STC", "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_matrix = {"extern Matrix %s;\n", "static Matrix %s;\n", "Matrix %s;\n", "=MAT_DEF", nullptr,
+const DeclWriter decl_complex = {"extern Complex ", "static Complex ", "Complex ", "=COMP_DEF", nullptr,
+                                 "%s=COMP_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_polynomial = {"extern Polynomial ", "static Polynomial ", "Polynomial ", "=POLY_DEF", nullptr,
+                                    "%s=POLY_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_rational = {"extern Rational ", "static Rational ", "Rational ", "=RAT_DEF", nullptr,
+                                  "%s=RAT_STC", "static function can't be declared", CONSTANT_NAME, false};
+const DeclWriter decl_matrix = {"extern Matrix ", "static Matrix ", "Matrix ", "=MAT_DEF", nullptr,
                                 "%s=MAT_STC", "static function can't be declared", CONSTANT_NAME, false};
-const DeclWriter decl_list = {"extern List %s;\n", "static List %s;\n", "List %s;\n", "=LIST_DEF", nullptr,
+const DeclWriter decl_list = {"extern List ", "static List ", "List ", "=LIST_DEF", nullptr,
                               "%s=LIST_STC", "static function can't be declared", CONSTANT_NAME, false};
 // void has no static form: the grammar gives it none.
-const DeclWriter decl_void_func = {"extern void %s;\n", "void %s;\n", "void %s;\n", nullptr, nullptr, nullptr,
-                                   "static function can't be declared", "Name of constant is used for function",
-                                   true};
+const DeclWriter decl_void_func = {"extern void ", "void ", "void ", nullptr, nullptr, nullptr,
+                                   "static function can't be declared", "Name of constant is used for function", true};
 
 struct ClassWriter {
   int cls;
@@ -272,51 +272,67 @@ bool is_variable_kind(int kind) {
   return kind == SymKind::DefinedVar || kind == SymKind::NewName || kind == SymKind::UnsetVar;
 }
 
-// Pops the n names (the last first) and writes one declaration line; the
-// static and global object variables add their initialisations to the
-// text of the function or of the file.
+// Whether the name stands in the line as a variable (true) or as a
+// function's prototype item (false); any other name is refused.
+bool declared_as_variable(const DeclWriter &w, Sym *name, int storage) {
+  if (is_variable_kind(name->kind) && !w.functions_only) return true;
+  if (name->kind == SymKind::UserFunc || (name->kind == SymKind::UserProc && w.functions_only)) {
+    if (storage == 2) symbol_error(w.static_function, name);
+    return false;
+  }
+  if (name->kind == SymKind::UserProc) symbol_error("Redeclaration of function", name);
+  if (name->kind == SymKind::Constant) symbol_error(w.constant, name);
+  symbol_error("Not suitable declaration", name);
+}
+
+// Pops the n names and writes one declaration line; the static and global
+// object variables add their initialisations to the text of the function
+// or of the file.
 void write_declaration(const DeclWriter &w, int n, int storage) {
   bool local = gen.gen_in_func && !gen.gen_arg_decls;
   bool static_local = gen.gen_in_func && storage == 2;
   bool initialised = static_local || (!gen.gen_in_func && storage != 1);
-  list_buf.clear();
-  aux_list_buf.clear();
-  expr_buf.clear();
-  disp_buf.clear();
+  const char *init = !local ? "" : storage == 0 ? w.local_init : storage == 2 ? w.static_local_init : nullptr;
+  std::string_view init_text = init ? init : "";
+  std::span<Sym *const> names = stack_pop_span(n);
 
-  // The initialisation items in source order; a function among the names
-  // has none, so the separators are set when the list is joined.
-  std::vector<std::string> inits(n > 0 ? n : 0);
+  // The names are checked the last first, each item and then the list up
+  // to it, as the list is taken from the stack; it is then written in
+  // source order.
+  size_t list_length = 0;
   for (int k = n - 1; k >= 0; --k) {
-    Sym *name = stack_pop();
-    const char *separator = k > 0 ? ", " : "";
-    if (is_variable_kind(name->kind) && !w.functions_only) {
-      const char *init = !local ? nullptr : storage == 0 ? w.local_init : storage == 2 ? w.static_local_init : nullptr;
-      text_set(expr_buf, std::string(name->c_text) + (init ? init : ""));
-      if (initialised && w.init_item) inits[k] = strfmt(w.init_item, name->c_text);
-    } else if (name->kind == SymKind::UserFunc || (name->kind == SymKind::UserProc && w.functions_only)) {
-      if (storage == 2) symbol_error(w.static_function, name);
-      text_set(expr_buf, function_item(name));
-    } else if (name->kind == SymKind::UserProc) {
-      symbol_error("Redeclaration of function", name);
-    } else if (name->kind == SymKind::Constant) {
-      symbol_error(w.constant, name);
-    } else {
-      symbol_error("Not suitable declaration", name);
-    }
-    text_set(list_buf, separator + expr_buf + list_buf);
+    Sym *name = names[k];
+    size_t item_length = declared_as_variable(w, name, storage) ? name->c_length + init_text.size()
+                                                                : function_item(name).size();
+    text_check_length(item_length);
+    list_length += item_length + (k > 0 ? 2 : 0);
+    text_check_length(list_length);
   }
-  for (const std::string &item : inits) {
-    if (item.empty()) continue;
-    text_set(disp_buf, (!aux_list_buf.empty() ? ", " : static_local ? "\t\t" : "\t") + item);
-    text_append(aux_list_buf, disp_buf);
+  // The line is built in list_buf and written at once.
+  list_buf = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
+  for (int k = 0; k < n; ++k) {
+    const Sym *name = names[k];
+    if (k) list_buf += ", ";
+    if (is_variable_kind(name->kind) && !w.functions_only) (list_buf += sym_c_view(name)) += init_text;
+    else list_buf += function_item(name);
+  }
+
+  // The initialisation items of the variables, in source order.
+  aux_list_buf.clear();
+  if (initialised && w.init_item) {
+    for (const Sym *name : names) {
+      if (!is_variable_kind(name->kind)) continue;
+      const char *separator = !aux_list_buf.empty() ? ", " : static_local ? "\t\t" : "\t";
+      text_set(disp_buf, separator + strfmt(w.init_item, name->c_text));
+      text_append(aux_list_buf, disp_buf);
+    }
   }
 
   if (initialised && !aux_list_buf.empty())
     text_append(static_local ? static_init_text : global_init_text, aux_list_buf + ";\n");
+  list_buf += ";\n";
   emit_indent(gen.gen_arg_decls ? 1 : gen.indent_level);
-  const char *line = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
-  out_printf(line, list_buf.c_str());
+  out_write(list_buf.data(), list_buf.size());
 }
 
 }  // namespace

@@ -211,12 +211,33 @@ void op_func_header() {
   if (varargs) put("\tint nargs;\n#endif\n\t/* Arguments of the function */\n");
 }
 
+std::string_view pool_lines(PoolLine line, bool reversed, int tabs) {
+  // The lines are the same wherever they stand at one depth: each text is
+  // joined once (a deeper one every time).
+  constexpr int KEPT_DEPTHS = 16;
+  static std::string kept[2][2][KEPT_DEPTHS];
+  static std::string deeper;
+  tabs = tabs > 0 ? tabs : 0;
+  std::string &text = tabs < KEPT_DEPTHS ? kept[line == PoolLine::Frees][reversed][tabs] : deeper;
+  if (!text.empty() && &text != &deeper) return text;
+  text.clear();
+  size_t n = std::size(pool_classes);
+  for (size_t k = 0; k < n; ++k) {
+    const ClassFacts &facts = class_facts[pool_classes[reversed ? n - 1 - k : k]];
+    text.append(static_cast<size_t>(tabs), '\t');
+    text += line == PoolLine::Marker ? facts.pool_marker : facts.pool_frees;
+    text += '\n';
+  }
+  return text;
+}
+
 void op_func_body_begin() {
   if (!is_global_var_file(gen.cur_func)) {
     if (!has_varargs(gen.cur_func)) put("{\n");
     put("\n");
     if (any_class_flag()) {
-      for (int cls : pool_classes) out_printf("\t%s\n", class_facts[cls].pool_marker);
+      std::string_view markers = pool_lines(PoolLine::Marker, false, 1);
+      out_write(markers.data(), markers.size());
       put("\n");
     }
     if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
@@ -254,9 +275,10 @@ void op_func_end() {
   if (gen.indent_level == 0) compile_error("Number confliction of {", "");
   bool global_var_file = is_global_var_file(gen.cur_func);
   // The pools are given back in the reverse order of their markers.
-  if (!gen.return_written && !global_var_file && any_class_flag())
-    for (size_t k = std::size(pool_classes); k-- > 0;)
-      out_printf("\t%s\n", class_facts[pool_classes[k]].pool_frees);
+  if (!gen.return_written && !global_var_file && any_class_flag()) {
+    std::string_view frees = pool_lines(PoolLine::Frees, true, 1);
+    out_write(frees.data(), frees.size());
+  }
   --gen.indent_level;
   emit_indent(gen.indent_level);
   put(global_var_file ? "#endif\n" : "}\n");
@@ -272,8 +294,9 @@ void op_func_end() {
     const ClassFacts &facts = class_facts[cls];
     int max = gen.assign_tmp_max[cls];
     if (facts.group != cls || max <= 0) continue;
-    decls += strfmt("\t%s %s1", facts.c_type, facts.tmp_prefix);
-    for (int k = 2; k <= max; ++k) decls += strfmt(", %s%d", facts.tmp_prefix, k);
+    (((decls += '\t') += facts.c_type) += ' ') += facts.tmp_prefix;
+    decls += '1';
+    for (int k = 2; k <= max; ++k) ((decls += ", ") += facts.tmp_prefix) += std::to_string(k);
     decls += ";\n";
   }
   replay_body_end(gen.cur_func, decls, !global_var_file);

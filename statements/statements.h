@@ -15,13 +15,19 @@ struct Sym;
 // that stands for it from then on.
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage);
 // Refuses a name that stands twice among the n names.
-void check_duplicate_names(Sym **names, int n);
+void check_duplicate_names(Sym *const *names, int n);
 
 // ---- function definitions ----
 // The generated main() around the user's main (int or void form, with its
 // argument count), ending with the header of VektMain.
 enum class MainForm { Int, Void };
 void emit_main(MainForm form, int count, Sym *fsym);
+// The runtime pools' lines, one for each pool after the given number of
+// tabs: the declarations of their markers, or the calls that give the pools
+// back, in the order of pool_classes or reversed.  The text stays until the
+// next call.
+enum class PoolLine { Marker, Frees };
+std::string_view pool_lines(PoolLine line, bool reversed, int tabs);
 
 // ---- assignment ----
 // The length of a C text up to its first ';' outside string literals.
