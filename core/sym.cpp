@@ -156,6 +156,22 @@ uint32_t name_hash(const char *text, size_t n) {
   return h;
 }
 
+// Whether the n characters at text, ended there, are a name; *hash gets its
+// hash.  Most texts of a known length that begin like a name are calls,
+// which end in ')', so the last character is looked at before any scan.
+bool is_name_text(const char *text, size_t n, uint32_t *hash) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  if (n == 0 || !name_char_table[p[n - 1]] || !is_name_start(p[0])) return false;
+  uint32_t h = name_hash_step(NAME_HASH_START, p[0]);
+  for (size_t i = 1; i < n; ++i) {
+    if (!name_char_table[p[i]]) return false;
+    h = name_hash_step(h, p[i]);
+  }
+  if (p[n]) return false;
+  *hash = h;
+  return true;
+}
+
 // The length of text when it is a name, else 0; *hash gets its hash.  Most
 // texts that begin like a name are calls, so the hash waits for the end.
 size_t name_length(const char *text, uint32_t *hash) {
@@ -330,11 +346,10 @@ Sym *new_sym(char *text, size_t n) {
 // for all three.
 Sym *SymDefN(const char *name, size_t length, int code, const void *value) {
   uint32_t hash;
-  size_t n = name_length(name, &hash);
   Sym *sym;
-  if (n && n == length) {
-    NameEntry *e = name_intern(name, n, hash);
-    sym = new_sym(const_cast<char *>(e->text), n);
+  if (is_name_text(name, length, &hash)) {
+    NameEntry *e = name_intern(name, length, hash);
+    sym = new_sym(const_cast<char *>(e->text), length);
     index_insert_entry(sym, e);
   } else {
     sym = new_sym(arena_strndup(unit_memory, name, length), length);
@@ -429,8 +444,7 @@ void SymRecycleTexts(Sym *sym) {
 
 Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
   uint32_t hash;
-  size_t n = name_length(text, &hash);
-  if (n && n == length) return SymDefN(text, length, code, value);
+  if (is_name_text(text, length, &hash)) return SymDefN(text, length, code, value);
   Sym *sym = new_sym(text, length);
   sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP | ROOM_C;
   return SymSet(sym, code, value);
