@@ -40,6 +40,7 @@ struct Input {
   size_t size = 0;
   size_t prev = 0, cur = 0, end = 0, pos = 0;
   size_t raw = 0, raw_end = 0;
+  size_t clean = 0;  // how many bytes from raw on are known to hold no NUL
   FILE *raw_file = nullptr;  // the file the bytes read ahead come from
   bool by_lines = false;     // a file that cannot give back what was read ahead
 };
@@ -123,6 +124,7 @@ bool reads_by_lines(FILE *file) {
 bool refill(FILE *file) {
   if (file != in.raw_file) {
     in.raw = in.raw_end = in.end;
+    in.clean = 0;
     in.raw_file = file;
     in.by_lines = reads_by_lines(file);
   }
@@ -140,6 +142,11 @@ bool refill(FILE *file) {
       in.raw_end += got;
       if (got == 0 || in.raw_end - in.raw >= TEXT_LIMIT) break;
     }
+    // One scan of what was read for a NUL byte, so that the lines before
+    // it need none of their own.
+    const char *from = in.buf + in.raw + in.clean;
+    const char *nul = static_cast<const char *>(memchr(from, '\0', in.raw_end - in.raw - in.clean));
+    in.clean = nul ? static_cast<size_t>(nul - (in.buf + in.raw)) : in.raw_end - in.raw;
   }
   size_t avail = in.raw_end - in.raw;
   if (!avail) return false;
@@ -147,8 +154,12 @@ bool refill(FILE *file) {
   size_t limit = avail < TEXT_LIMIT ? avail : TEXT_LIMIT;
   const char *nl = static_cast<const char *>(memchr(line, '\n', limit));
   size_t taken = nl ? static_cast<size_t>(nl - line) + 1 : limit;
-  const char *nul = static_cast<const char *>(memchr(line, '\0', taken));
-  size_t n = nul ? static_cast<size_t>(nul - line) : taken;
+  size_t n = taken;
+  if (taken > in.clean) {
+    const char *nul = static_cast<const char *>(memchr(line, '\0', taken));
+    if (nul) n = static_cast<size_t>(nul - line);
+  }
+  in.clean = in.clean > taken ? in.clean - taken : 0;
   if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
     line[n - 2] = '\n';
     --n;
@@ -169,13 +180,14 @@ const char *string_buffer() {
 void lexer_reset() {
   if (src_file) fseek(src_file, 0, SEEK_END);
   lexer = LexerState{};
-  in.prev = in.cur = in.end = in.pos = in.raw = in.raw_end = 0;
+  in.prev = in.cur = in.end = in.pos = in.raw = in.raw_end = in.clean = 0;
   in.raw_file = nullptr;
 }
 
 void lexer_input_done() {
   if (in.raw_file && in.raw_end > in.raw) fseek(in.raw_file, -static_cast<long>(in.raw_end - in.raw), SEEK_CUR);
   in.raw = in.raw_end = in.end;
+  in.clean = 0;
   in.raw_file = nullptr;
 }
 
