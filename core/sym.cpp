@@ -200,7 +200,9 @@ bool same_name(const char *a, const char *b, size_t n) {
   return true;
 }
 
-NameEntry **name_slot(const char *text, size_t n, uint32_t hash) {
+// Always inlined: every name the lexer reads is looked up here, and the
+// call and its saved registers cost about a third of the look-up.
+[[gnu::always_inline]] inline NameEntry **name_slot(const char *text, size_t n, uint32_t hash) {
   for (uint32_t i = hash & names.mask;; i = (i + 1) & names.mask) {
     NameEntry **slot = &names.slots[i];
     NameEntry *e = *slot;
@@ -236,7 +238,9 @@ void note_lookup(NameEntry *e) {
     e->first_made = 0;
   }
   ++e->lookups;
-  if (e->newest && e->newest->serial == e->first_made && e->newest->kind == SymKind::NewName) e->first_reused = true;
+  // Serials start at 1, so a name the lexer made nothing for is done here.
+  if (e->first_made && e->newest && e->newest->serial == e->first_made && e->newest->kind == SymKind::NewName)
+    e->first_reused = true;
 }
 
 // A new entry of the name, the table grown first when it would be more than
