@@ -39,8 +39,7 @@ void frame_start(ClassFrame &f, void *sentinel) {
   frame_read_limits(f);
 }
 
-PoolEntry *pool_entry(PoolTable &t, long long key, bool make) {
-  if (t.last < t.used && t.entries[t.last].key == key) return &t.entries[t.last];
+PoolEntry *pool_entry_search(PoolTable &t, long long key, bool make) {
   int lo = 0, hi = t.used;
   while (lo < hi) {
     int mid = (lo + hi) / 2;

@@ -50,7 +50,13 @@ struct ClassFrame {
 void frame_read_limits(ClassFrame &f);
 // Starts the live list at the sentinel and reads the limits.
 void frame_start(ClassFrame &f, void *sentinel);
-PoolEntry *pool_entry(PoolTable &t, long long key, bool make);
+// The pool of a key, made when make is set and it is new; null when not.
+// The entry found last is tried inline, the search only when it fails.
+PoolEntry *pool_entry_search(PoolTable &t, long long key, bool make);
+inline PoolEntry *pool_entry(PoolTable &t, long long key, bool make) {
+  if (t.last < t.used && t.entries[t.last].key == key) return &t.entries[t.last];
+  return pool_entry_search(t, key, make);
+}
 int frame_pooled(ClassFrame &f, long long key);
 // Whether an object of this measure and key may go to its pool.
 bool frame_keeps(ClassFrame &f, long long measure, long long key);
