@@ -159,7 +159,8 @@ uint32_t name_hash(const char *text, size_t n) {
 // Whether the n characters at text, ended there, are a name; *hash gets its
 // hash.  Most texts of a known length that begin like a name are calls,
 // which end in ')', so the last character is looked at before any scan.
-bool is_name_text(const char *text, size_t n, uint32_t *hash) {
+// Inline: every symbol made from a text is tested here first.
+inline bool is_name_text(const char *text, size_t n, uint32_t *hash) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
   if (n == 0 || !name_char_table[p[n - 1]] || !is_name_start(p[0])) return false;
   uint32_t h = name_hash_step(NAME_HASH_START, p[0]);
