@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
@@ -164,11 +165,11 @@ FilledForm fill_assign_form(const char *form, const FormMarks &marks, std::strin
   char *text = SymTextRoom(length), *to = text;
   size_t run = 0;
   for (int k = 0; k < marks.count; ++k) {
-    to = std::copy_n(form + run, marks.at[k] - run, to);
-    to = std::copy_n(piece(k).data(), piece(k).size(), to);
+    to = copy_text(to, {form + run, marks.at[k] - run});
+    to = copy_text(to, piece(k));
     run = marks.at[k] + 2;
   }
-  *std::copy_n(form + run, marks.length - run, to) = '\0';
+  *copy_text(to, {form + run, marks.length - run}) = '\0';
   return {text, length};
 }
 
