@@ -77,12 +77,16 @@ inline void out_write(const char *text, size_t n) {
 
 inline void out_puts(const char *text) { out_write(text, strlen(text)); }
 
+// Up to 16 tabs are one copy of this row of 16: what lies behind the n
+// taken is room of the buffer that the next write covers.
+inline constexpr char output_tab_row[16] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
+                                          '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
+
 inline void out_tabs(int n) {
   OutputBuffer &b = output_buffer;
-  size_t count = n > 0 ? static_cast<size_t>(n) : 0;
-  if (out_file == b.stream && b.size + count < b.quiet_end) {
-    memset(b.data + b.size, '\t', count);
-    b.size += count;
+  if (n >= 0 && n <= 16 && out_file == b.stream && b.size + sizeof output_tab_row < b.quiet_end) {
+    memcpy(b.data + b.size, output_tab_row, sizeof output_tab_row);
+    b.size += static_cast<size_t>(n);
   } else {
     out_tabs_rest(n);
   }
