@@ -55,7 +55,7 @@ void write_out() {
 
 void append(const char *text, size_t n) {
   if (buf.size + n < buf.quiet_end) {
-    memcpy(buf.data + buf.size, text, n);
+    copy_text(buf.data + buf.size, {text, n});
     buf.size += n;
     return;
   }
