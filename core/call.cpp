@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
@@ -50,24 +51,32 @@ bool is_complex_matrix(const Sym *s) {
 // variable argument count is given the count first.  Checked as text_set
 // checks a text.
 void set_call_text(std::string &buf, std::string_view name, bool varargs, int n, std::string_view args) {
-  buf.assign(name);
-  buf += '(';
+  std::string count;
   if (varargs) {
-    buf += std::to_string(n);
-    if (n > 0) buf += ", ";
+    count = std::to_string(n);
+    if (n > 0) count += ", ";
   }
-  if (!varargs || n > 0) buf += args;
-  buf += ')';
+  std::string_view shown = varargs && n <= 0 ? std::string_view() : args;
+  buf.resize(name.size() + 1 + count.size() + shown.size() + 1);
+  char *to = copy_text(buf.data(), name);
+  *to++ = '(';
+  to = copy_text(copy_text(to, count), shown);
+  *to = ')';
   text_check(buf);
 }
 
 // The texts of the arguments joined with ", " into buf, checked as
-// text_append checks them.
-void join_texts(std::string &buf, std::span<Sym *const> args, std::string_view (*text_of)(const Sym *)) {
-  buf.clear();
+// text_append checks them.  The length is known first, so that the pieces
+// are copied into place.
+template <std::string_view (*text_of)(const Sym *)>
+void join_texts(std::string &buf, std::span<Sym *const> args) {
+  size_t length = args.empty() ? 0 : 2 * (args.size() - 1);
+  for (const Sym *arg : args) length += text_of(arg).size();
+  buf.resize(length);
+  char *to = buf.data();
   for (size_t k = 0; k < args.size(); ++k) {
-    if (k) buf += ", ";
-    buf += text_of(args[k]);
+    if (k) to = copy_text(to, ", ");
+    to = copy_text(to, text_of(args[k]));
   }
   text_check(buf);
 }
@@ -79,12 +88,10 @@ void join_texts(std::string &buf, std::span<Sym *const> args, std::string_view (
 
 void call_builtin(Sym *fn, std::span<Sym *> args, int complex_arg) {
   auto handler = reinterpret_cast<builtin_handler>(fn->value.p);
-  // The handler builds its texts in the shared buffers; it gets its own
-  // copy of the argument texts, in a buffer kept from call to call (no
-  // handler makes a call of its own).
-  static std::string argtext;
-  argtext = list_buf;
-  Sym *result = handler ? handler(static_cast<int>(args.size()), args.data(), argtext.c_str(), complex_arg) : nullptr;
+  // The handler reads the argument texts in list_buf, which no handler
+  // writes (they build their texts in expr_buf and disp_buf and make no
+  // call of their own).
+  Sym *result = handler ? handler(static_cast<int>(args.size()), args.data(), list_buf.c_str(), complex_arg) : nullptr;
   if (!result) call_error("Not appropriate arguments", fn);
   if (fn->kind == SymKind::BuiltinProc) {
     assign_tmp_fold();
@@ -160,8 +167,8 @@ void op_call() {
     if (is_complex_matrix(arg)) complex_arg = 1;
     args[k] = arg;
   }
-  join_texts(list_buf, args, sym_c_view);
-  join_texts(aux_list_buf, args, sym_disp_view);
+  join_texts<sym_c_view>(list_buf, args);
+  join_texts<sym_disp_view>(aux_list_buf, args);
   if (sym_is_builtin(fn)) call_builtin(fn, args, complex_arg);
   else if (sym_is_function(fn)) call_user(fn, args);
   else symbol_error("Not appropriate function", fn);

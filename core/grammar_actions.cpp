@@ -11,20 +11,6 @@
 #include "core/sym.h"
 #include "platform/platform.h"
 
-void emit(Inst inst) { prog_append_inst(inst); }
-
-void emit_push(Sym *sym) { emit_sym(op_push, sym); }
-
-void emit_sym(Inst inst, Sym *sym) {
-  prog_append_inst(inst);
-  prog_append_sym(sym);
-}
-
-void emit_count(Inst inst, int count) {
-  prog_append_inst(inst);
-  prog_append_num(count);
-}
-
 void emit_sym_count(Inst inst, Sym *sym, int count) {
   emit_sym(inst, sym);
   prog_append_num(count);

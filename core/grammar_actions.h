@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/grammar.hpp"
+#include "core/instructions.h"
 #include "core/machine.h"
 
 struct Sym;
@@ -11,11 +12,12 @@ struct Sym;
 // Kinds of one subscript of an index form (IndexForm::first, ::second).
 enum SubscriptKind { SUB_NONE = 0, SUB_ELEM = 1, SUB_RANGE = 2, SUB_ALL = 3 };
 
-// Append an instruction with its operand words (a symbol, a count).
-void emit(Inst inst);
-void emit_push(Sym *sym);
-void emit_sym(Inst inst, Sym *sym);
-void emit_count(Inst inst, int count);
+// Append an instruction with its operand words (a symbol, a count).  The
+// parser appends words for nearly every token, so these are inline.
+inline void emit(Inst inst) { prog_append_inst(inst); }
+inline void emit_sym(Inst inst, Sym *sym) { prog_append_pair({.inst = inst}, {.sym = sym}); }
+inline void emit_push(Sym *sym) { emit_sym(op_push, sym); }
+inline void emit_count(Inst inst, int count) { prog_append_pair({.inst = inst}, {.num = count}); }
 void emit_sym_count(Inst inst, Sym *sym, int count);
 // A head of a control statement: the instruction and its empty slots.
 ProgWord *emit_head(Inst inst, int slots);

@@ -57,6 +57,14 @@ inline ProgWord *prog_append_inst(Inst inst) { return prog_append({.inst = inst}
 inline ProgWord *prog_append_sym(Sym *sym) { return prog_append({.sym = sym}); }
 inline ProgWord *prog_append_num(intptr_t num) { return prog_append({.num = num}); }
 inline ProgWord *prog_append_end() { return prog_append_num(0); }  // the 0 word that ends a sequence
+// An instruction and its operand word, with one check of the room.
+inline void prog_append_pair(ProgWord first, ProgWord second) {
+  ProgWord *at = prog_next;
+  if (prog_end - at < 2) prog_full();
+  at[0] = first;
+  at[1] = second;
+  prog_next = at + 2;
+}
 // Runs the instructions from start up to the 0 word that ends them.
 void prog_execute(ProgWord *start);
 

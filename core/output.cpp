@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -18,49 +19,59 @@ constexpr size_t FIRST_CAPACITY = WRITE_BLOCK + 16 * 1024;
 
 struct Output {
   FILE *target = nullptr;
-  FILE *stream = nullptr;  // the stream output_open gave
-  char *data = nullptr;
-  size_t size = 0;
   size_t capacity = 0;
   long written = 0;     // bytes given to the target so far
   int marks = 0;        // marks not yet taken: nothing behind the first may be written
   bool direct = false;  // a terminal or the error stream: every write goes on at once
 };
 Output out;
+OutputBuffer &buf = output_buffer;
+
+// What the buffer takes with nothing but the copy: up to its capacity
+// while a mark holds everything, else up to the next write to the target;
+// nothing while it is not in use or is written through at once.
+void set_quiet_end() {
+  if (!buf.stream || !out.capacity) buf.quiet_end = 0;
+  else if (out.marks) buf.quiet_end = out.capacity + 1;
+  else if (out.direct) buf.quiet_end = 0;
+  else buf.quiet_end = std::min(out.capacity + 1, WRITE_BLOCK);
+}
 
 void reserve(size_t more) {
-  if (out.size + more <= out.capacity) return;
+  if (buf.size + more <= out.capacity) return;
   size_t grown = out.capacity ? out.capacity : FIRST_CAPACITY;
-  while (grown < out.size + more) grown *= 2;
+  while (grown < buf.size + more) grown *= 2;
   int bytes = static_cast<int>(grown);
-  out.data = static_cast<char *>(out.data ? erealloc(out.data, bytes) : emalloc(bytes));
+  buf.data = static_cast<char *>(buf.data ? erealloc(buf.data, bytes) : emalloc(bytes));
   out.capacity = grown;
+  set_quiet_end();
 }
 
 void write_out() {
-  if (out.size && out.target) fwrite(out.data, 1, out.size, out.target);
-  out.written += static_cast<long>(out.size);
-  out.size = 0;
+  if (buf.size && out.target) fwrite(buf.data, 1, buf.size, out.target);
+  out.written += static_cast<long>(buf.size);
+  buf.size = 0;
 }
 
 void append(const char *text, size_t n) {
+  if (buf.size + n < buf.quiet_end) {
+    copy_text(buf.data + buf.size, {text, n});
+    buf.size += n;
+    return;
+  }
   if (n) {
     reserve(n);
-    // Most pieces are a few characters: copied in place rather than by a call.
-    char *to = out.data + out.size;
-    if (n > 16) memcpy(to, text, n);
-    else
-      for (size_t i = 0; i < n; ++i) to[i] = text[i];
-    out.size += n;
+    memcpy(buf.data + buf.size, text, n);
+    buf.size += n;
   }
   if (out.marks) return;
   if (out.direct) {
     // As stdio would: a line at a time to a terminal, at once to stderr.
-    if (out.target == stderr || (n && memchr(text, '\n', n)) || out.size >= WRITE_BLOCK) {
+    if (out.target == stderr || (n && memchr(text, '\n', n)) || buf.size >= WRITE_BLOCK) {
       write_out();
       fflush(out.target);
     }
-  } else if (out.size >= WRITE_BLOCK) {
+  } else if (buf.size >= WRITE_BLOCK) {
     write_out();
   }
 }
@@ -72,30 +83,35 @@ ssize_t stream_write(void *, const char *text, size_t n) {
 
 }  // namespace
 
+OutputBuffer output_buffer;
+
 FILE *output_open(FILE *target) {
   out.target = target;
-  out.size = 0;
+  buf.size = 0;
   out.written = target ? ftell(target) : 0;
   out.marks = 0;
   out.direct = target == stderr || (target && isatty(fileno(target)));
   cookie_io_functions_t io = {nullptr, stream_write, nullptr, nullptr};
-  out.stream = fopencookie(nullptr, "w", io);
-  if (!out.stream) {
+  buf.stream = fopencookie(nullptr, "w", io);
+  if (!buf.stream) {
     out.target = nullptr;
+    set_quiet_end();
     return target;
   }
   // Unbuffered: what is written to the stream goes into the buffer at once,
   // so that the writers below never have to flush it first.  The buffer
   // passes it on as the stream's buffering would (append).
-  setvbuf(out.stream, nullptr, _IONBF, 0);
-  return out.stream;
+  setvbuf(buf.stream, nullptr, _IONBF, 0);
+  set_quiet_end();
+  return buf.stream;
 }
 
 void output_close(FILE *stream) {
-  if (!out.stream || stream != out.stream) return;
-  fclose(out.stream);  // what it holds goes into the buffer
-  out.stream = nullptr;
+  if (!buf.stream || stream != buf.stream) return;
+  fclose(buf.stream);  // what it holds goes into the buffer
+  buf.stream = nullptr;
   out.marks = 0;
+  set_quiet_end();
   write_out();
   out.target = nullptr;
 }
@@ -104,7 +120,7 @@ namespace {
 
 // True when out_file is the stream onto the buffer, which holds nothing
 // of its own: the writers below may then append directly.
-bool direct_to_buffer() { return out.stream && out_file == out.stream; }
+bool direct_to_buffer() { return buf.stream && out_file == buf.stream; }
 
 void put_into_output(void *, const char *text, size_t n) { append(text, n); }
 
@@ -118,40 +134,42 @@ void out_printf(const char *fmt, ...) {
   va_end(args);
 }
 
-void out_puts(const char *text) { out_write(text, strlen(text)); }
-
-void out_write(const char *text, size_t n) {
+void out_write_rest(const char *text, size_t n) {
   if (direct_to_buffer()) append(text, n);
   else if (n) fwrite(text, 1, n, out_file);
 }
 
 long out_tell() {
   if (!direct_to_buffer()) return ftell(out_file);
-  return out.written < 0 ? -1 : out.written + static_cast<long>(out.size);
+  return out.written < 0 ? -1 : out.written + static_cast<long>(buf.size);
 }
 
-void out_tabs(int n) {
+void out_tabs_rest(int n) {
   static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  for (; n > 0; n -= 16) out_write(tabs, n < 16 ? static_cast<size_t>(n) : 16);
+  for (; n > 0; n -= 16) out_write_rest(tabs, n < 16 ? static_cast<size_t>(n) : 16);
 }
 
 bool output_hold(size_t *at) {
   if (!direct_to_buffer()) return false;
-  *at = out.size;
+  *at = buf.size;
   ++out.marks;
+  set_quiet_end();
   return true;
 }
 
 void output_insert(size_t at, const char *text, size_t n) {
-  if (!direct_to_buffer() || at > out.size) return;
+  if (!direct_to_buffer() || at > buf.size) return;
   reserve(n);
-  memmove(out.data + at + n, out.data + at, out.size - at);
-  memcpy(out.data + at, text, n);
-  out.size += n;
+  memmove(buf.data + at + n, buf.data + at, buf.size - at);
+  memcpy(buf.data + at, text, n);
+  buf.size += n;
 }
 
 void output_release() {
-  if (out.marks > 0 && --out.marks == 0) append("", 0);
+  if (out.marks > 0 && --out.marks == 0) {
+    set_quiet_end();
+    append("", 0);
+  }
 }
 
 OutputMark output_mark() {
@@ -165,8 +183,8 @@ OutputMark output_mark() {
 
 std::string output_take(OutputMark &mark) {
   if (!mark.saved) {
-    std::string text(out.data + mark.offset, out.size - mark.offset);
-    out.size = mark.offset;
+    std::string text(buf.data + mark.offset, buf.size - mark.offset);
+    buf.size = mark.offset;
     output_release();
     return text;
   }

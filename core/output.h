@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 // Starts the output to target and gives the stream to write it through.
@@ -22,9 +23,9 @@ void output_close(FILE *stream);
 // (the buffer's own formatting for %s, %d and %%, the C library's for any
 // other directive), a text, n characters of a text, n tabs.
 void out_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void out_puts(const char *text);
-void out_write(const char *text, size_t n);
-void out_tabs(int n);
+inline void out_puts(const char *text);
+inline void out_write(const char *text, size_t n);
+inline void out_tabs(int n);
 // The place in out_file that the next write takes, as ftell gives it.
 long out_tell();
 
@@ -47,3 +48,46 @@ struct OutputMark {
 };
 OutputMark output_mark();
 std::string output_take(OutputMark &mark);
+
+// The writers above run for nearly every piece of the generated C, so
+// their common case is inline: out_file is the stream onto the buffer and
+// the piece fits below quiet_end, the size up to which the buffer needs
+// nothing but the copy (no growth, no write to the target, no terminal to
+// serve).  Every other case goes through the routines out of line.
+extern FILE *out_file;
+struct OutputBuffer {
+  FILE *stream = nullptr;  // the stream output_open gave
+  char *data = nullptr;
+  size_t size = 0;
+  size_t quiet_end = 0;  // 0 while the buffer takes nothing directly
+};
+extern OutputBuffer output_buffer;
+void out_write_rest(const char *text, size_t n);
+void out_tabs_rest(int n);
+
+inline void out_write(const char *text, size_t n) {
+  OutputBuffer &b = output_buffer;
+  if (out_file == b.stream && b.size + n < b.quiet_end) {
+    memcpy(b.data + b.size, text, n);
+    b.size += n;
+  } else {
+    out_write_rest(text, n);
+  }
+}
+
+inline void out_puts(const char *text) { out_write(text, strlen(text)); }
+
+// Up to 16 tabs are one copy of this row of 16: what lies behind the n
+// taken is room of the buffer that the next write covers.
+inline constexpr char output_tab_row[16] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
+                                          '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
+
+inline void out_tabs(int n) {
+  OutputBuffer &b = output_buffer;
+  if (n >= 0 && n <= 16 && out_file == b.stream && b.size + sizeof output_tab_row < b.quiet_end) {
+    memcpy(b.data + b.size, output_tab_row, sizeof output_tab_row);
+    b.size += static_cast<size_t>(n);
+  } else {
+    out_tabs_rest(n);
+  }
+}

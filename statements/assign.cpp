@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
@@ -33,11 +34,16 @@ enum class Update {
 // The places of a form's %s number at most this.
 constexpr int MAX_MARKS = 8;
 
-// A form's length and the offsets of its %s, found once when the table is
-// built rather than on every assignment.
+// A form's length, the offsets of its %s and which of them take the
+// variable's text, found once when the table is built rather than on every
+// assignment.  In a form of two "%s" the first is the variable and the
+// second the value; in the others the first and the last are the
+// variable, those between the value.
 struct FormMarks {
   int count = 0;
   size_t at[MAX_MARKS] = {};
+  bool takes_var[MAX_MARKS] = {};
+  int var_count = 0;
   size_t length = 0;
 };
 
@@ -46,6 +52,10 @@ constexpr FormMarks marks_of(const char *form) {
   if (!form) return m;
   for (; form[m.length]; ++m.length)
     if (form[m.length] == '%' && form[m.length + 1] == 's') m.at[m.count++] = m.length;
+  for (int k = 0; k < m.count; ++k) {
+    m.takes_var[k] = k == 0 || (m.count > 2 && k == m.count - 1);
+    m.var_count += m.takes_var[k];
+  }
   return m;
 }
 
@@ -76,9 +86,7 @@ void *rat_of_number(const Sym *e) { return RatConst(number_of(e)); }
 void *rat_of_complex(const Sym *e) { return C_RatConst(complex_of(e)); }
 void *rat_of_poly(const Sym *e) { return e->value.p ? RatNumeDef(sym_poly(e)) : RatDef("", -1, -1); }
 
-// In a form of two "%s" the first is the variable and the second the value;
-// in the others the first and the last are the variable, those between the
-// value.
+// The forms' %s are filled as FormMarks says.
 constexpr AssignRow assign_table[] = {
     {SymClass::String, SymClass::String, "vkStringSetName(vkStringAssign(%s, %s), \"%s\")",
      "vkStringSetName(vkStringAssign(%s, (vkStringIsVar(%s) ? %s : vkStringDup(%s))), \"%s\")", Update::Copy,
@@ -157,18 +165,17 @@ struct FilledForm {
 };
 
 FilledForm fill_assign_form(const char *form, const FormMarks &marks, std::string_view var, std::string_view value) {
-  auto piece = [&](int k) { return k == 0 || (marks.count > 2 && k == marks.count - 1) ? var : value; };
-  size_t length = marks.length - 2 * static_cast<size_t>(marks.count);
-  for (int k = 0; k < marks.count; ++k) length += piece(k).size();
+  size_t var_count = static_cast<size_t>(marks.var_count), count = static_cast<size_t>(marks.count);
+  size_t length = marks.length - 2 * count + var_count * var.size() + (count - var_count) * value.size();
   text_check_length(length);
   char *text = SymTextRoom(length), *to = text;
   size_t run = 0;
-  for (int k = 0; k < marks.count; ++k) {
-    to = std::copy_n(form + run, marks.at[k] - run, to);
-    to = std::copy_n(piece(k).data(), piece(k).size(), to);
+  for (size_t k = 0; k < count; ++k) {
+    to = copy_text(to, {form + run, marks.at[k] - run});
+    to = copy_text(to, marks.takes_var[k] ? var : value);
     run = marks.at[k] + 2;
   }
-  *std::copy_n(form + run, marks.length - run, to) = '\0';
+  *copy_text(to, {form + run, marks.length - run}) = '\0';
   return {text, length};
 }
 
