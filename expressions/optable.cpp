@@ -325,16 +325,39 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
   return SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
 }
 
-void finish_result(Sym *result, const Template &display, Sym *l, Sym *r) {
-  std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
-  size_t length;
-  char *text = expand_to_room(display, texts, r ? 2 : 1, &length);
-  SymSetTextOwned(result, text, length);
+namespace {
+
+bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.data() == b.data() || memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// Whether the display text of a binary row's result is its C text: the
+// row's template is the display template, filled with L and R in order,
+// and each operand's display text is its C text.
+bool display_is_c_text(const OpRow &row, const Template &templ, const Template &display, const Sym *l,
+                       const Sym *r) {
+  return row.args[0] == 'L' && row.args[1] == 'R' && !row.args[2] &&
+         same_text({templ.text, templ.length}, {display.text, display.length}) &&
+         same_text(sym_c_view(l), sym_disp_view(l)) && same_text(sym_c_view(r), sym_disp_view(r));
+}
+
+// Pushes the result and releases the operands.
+void push_result(Sym *result, Sym *l, Sym *r) {
   stack_push(result);
   SymTmpUndef(l);
   SymTmpUndef(r);
   SymRecycleTexts(l);
   if (r) SymRecycleTexts(r);
+}
+
+}  // namespace
+
+void finish_result(Sym *result, const Template &display, Sym *l, Sym *r) {
+  std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
+  size_t length;
+  char *text = expand_to_room(display, texts, r ? 2 : 1, &length);
+  SymSetTextOwned(result, text, length);
+  push_result(result, l, r);
 }
 
 void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
@@ -345,7 +368,11 @@ void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
   if (char *text = row_text_in_room(*row, col, l, r, &length)) {
     int cls;
     void *value = row_value(*row, l, r, &cls);
-    finish_result(SymDefOwned(text, length, cls, value), table.display[col], l, r);
+    Sym *result = SymDefOwned(text, length, cls, value);
+    // A new symbol's display text is its C text: filling the display
+    // template again would write the same characters.
+    if (display_is_c_text(*row, row->templ[col], table.display[col], l, r)) push_result(result, l, r);
+    else finish_result(result, table.display[col], l, r);
     return;
   }
   write_row_text(*row, col, l, r);
