@@ -221,20 +221,14 @@ void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
 void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
   Letters t;
   index_letters(cell, ops, t);
-  const char *templ = cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ;
-  fill_template(out, templ, cell.args, t);
+  fill_template(out, cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ, cell.args, t);
 }
 
-void fill_template(std::string &out, const char *templ, const char *args, const Letters &letters) {
-  const char *arg = args;
-  const char *run = templ;
-  for (const char *p = strchr(templ, '%'); p; p = strchr(p + 1, '%')) {
-    if (p[1] != 's' && p[1] != 'd') continue;
-    out.append(run, static_cast<size_t>(p - run));
-    if (*arg) out.append(letters.get(*arg++));
-    run = ++p + 1;
-  }
-  out.append(run);
+void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters) {
+  std::string_view texts[MAX_HOLES];
+  size_t n = 0;
+  for (; n < templ.holes && args[n]; ++n) texts[n] = letters.get(args[n]);
+  append_filled(out, templ, texts, n);
 }
 
 void index_display(const IndexOperands &ops, std::string &text) {

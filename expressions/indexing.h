@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/optable.h"
+
 struct Sym;
 
 // ---- shapes of a subscript, as bits ----
@@ -32,7 +34,7 @@ constexpr int SHAPE_COUNT = 7;               // the shapes a style writes
 // A template and the letters that name what fills its placeholders, in
 // order (see fill_template).
 struct Piece {
-  const char *templ;
+  Template templ;
   const char *args;
 };
 
@@ -71,11 +73,11 @@ enum class Special : unsigned char {
 struct Cell {
   unsigned first;
   unsigned second;
-  const char *templ;
+  Template templ;
   const char *args;
   const Style *style1 = nullptr;
   const Style *style2 = nullptr;
-  const char *templ_v4 = nullptr;
+  Template templ_v4 = {};
   Special special = Special::None;
 };
 
@@ -223,7 +225,7 @@ void index_display(const IndexOperands &ops, std::string &out);
 
 // Appends templ to out with each %s and %d filled by the text that the
 // next letter of args names.
-void fill_template(std::string &out, const char *templ, const char *args, const Letters &letters);
+void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters);
 
 // Releases the temporaries among the subscripts, range parts and block
 // matrix (and the target, for an extraction from a literal).

@@ -126,13 +126,6 @@ char *fill_template(char *out, const Template &templ, const std::string_view *ar
   return put_text(out, {templ.text + from, templ.length - from});
 }
 
-// Appends the filled template to out.
-void expand_into(std::string &out, const Template &templ, const std::string_view *args, size_t n) {
-  size_t at = out.size();
-  out.resize(at + filled_length(templ, args, n));
-  fill_template(out.data() + at, templ, args, n);
-}
-
 // The filled template as a new symbol's text of *length characters,
 // checked as text_check checks a buffer: built where the symbol's texts
 // live, not copied there.
@@ -161,9 +154,6 @@ std::string_view code_text(char (&code)[16], Sym *sym) {
   return {code, static_cast<size_t>(end - code)};
 }
 
-// A template has no more placeholders than this, so later arguments are
-// never used.
-constexpr size_t MAX_ROW_ARGS = MAX_HOLES;
 
 // The arguments that the codes up to stop (or the end) name, in order;
 // their count.
@@ -226,10 +216,16 @@ int result_kind(int rule, Sym *l, Sym *r) {
 
 }  // namespace
 
+void append_filled(std::string &out, const Template &templ, const std::string_view *texts, size_t n) {
+  size_t at = out.size();
+  out.resize(at + filled_length(templ, texts, n));
+  fill_template(out.data() + at, templ, texts, n);
+}
+
 std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts) {
   static std::string text;  // kept, so that its room serves every call
   text.clear();
-  expand_into(text, templ, texts.begin(), texts.size());
+  append_filled(text, templ, texts.begin(), texts.size());
   return text;
 }
 
@@ -267,7 +263,7 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   if (row.fill) {
     const char *split = strchr(args, ';');
     text.clear();
-    expand_into(text, row.fill, argv, row_args(args, ';', t, argv));
+    append_filled(text, row.fill, argv, row_args(args, ';', t, argv));
     text_set(disp_buf, text);
     t.fill = disp_buf;
     args = split + 1;
@@ -275,7 +271,7 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   // The text is built in expr_buf itself; no operand's text lies there.
   expr_buf.clear();
   if (!binding.empty()) expr_buf.append("(").append(binding);
-  expand_into(expr_buf, row.templ[col], argv, row_args(args, '\0', t, argv));
+  append_filled(expr_buf, row.templ[col], argv, row_args(args, '\0', t, argv));
   if (!binding.empty()) expr_buf.append(")");
   text_check(expr_buf);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "base/codes.h"
@@ -65,23 +66,30 @@ constexpr int OP_COLUMNS = 4;
 
 // A C or display template with its placeholders %s and %d found once, when
 // its table is made, so that filling it neither scans nor measures it.
-constexpr int MAX_HOLES = 6;
+constexpr int MAX_HOLES = 16;
 struct Template {
   const char *text = nullptr;
-  unsigned short length = 0;          // of text
-  unsigned char holes = 0;            // the placeholders
-  unsigned short at[MAX_HOLES] = {};  // where each begins
+  unsigned char length = 0;          // of text
+  unsigned char holes = 0;           // the placeholders
+  unsigned char at[MAX_HOLES] = {};  // where each begins
   constexpr Template() = default;
   constexpr Template(const char *t) : text(t) {
     if (!t) return;
-    for (; t[length]; ++length) {
-      if (t[length] != '%' || (t[length + 1] != 's' && t[length + 1] != 'd')) continue;
+    for (size_t i = 0; t[i]; ++i) {
+      if (i == 255) throw "a template is longer than 255 characters";
+      length = static_cast<unsigned char>(i + 1);
+      if (t[i] != '%' || (t[i + 1] != 's' && t[i + 1] != 'd')) continue;
       if (holes == MAX_HOLES) throw "a template has more placeholders than MAX_HOLES";
-      at[holes++] = length++;
+      at[holes++] = static_cast<unsigned char>(i++);
+      length = static_cast<unsigned char>(i + 1);
     }
   }
   constexpr explicit operator bool() const { return text != nullptr; }
 };
+
+// Appends the template to out with each placeholder filled by the next of
+// the n texts (a placeholder past them by nothing).
+void append_filled(std::string &out, const Template &templ, const std::string_view *texts, size_t n);
 
 // The template filled with the texts in order, in a scratch text that the
 // next call reuses: for a text that is stored at once, and never itself
@@ -110,6 +118,10 @@ struct OpRow {
   const char *error = nullptr;  // reported with the operands instead
 };
 
+// A row's template has no more placeholders than this (make_op_table
+// checks), so later arguments are never used.
+constexpr size_t MAX_ROW_ARGS = 6;
+
 // The operand bits that a row can match: CNAME is the highest.
 constexpr int OPERAND_BITS = 12;
 
@@ -126,6 +138,11 @@ struct OpTable {
 constexpr OpTable make_op_table(const OpRow *rows, size_t count, const char *conflict, const char *d0,
                                 const char *d1 = nullptr, const char *d2 = nullptr, const char *d3 = nullptr) {
   OpTable t{rows, count, {d0, d1, d2, d3}, conflict, {}};
+  for (size_t i = 0; i < count; ++i) {
+    if (rows[i].fill.holes > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
+    for (const Template &templ : rows[i].templ)
+      if (templ.holes > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
+  }
   for (int bit = 0; bit < OPERAND_BITS; ++bit) {
     size_t i = 0;
     while (i < count && !(rows[i].left & (1u << bit))) ++i;
