@@ -155,19 +155,15 @@ std::string_view code_text(char (&code)[16], Sym *sym) {
 }
 
 
-// The arguments that the codes up to stop (or the end) name, in order;
-// their count.
-size_t row_args(const char *codes, char stop, RowTexts &t, std::string_view *args) {
-  size_t n = 0;
-  for (const char *c = codes; *c && *c != stop && n < MAX_ROW_ARGS; ++c) {
-    switch (*c) {
-      case 'L':
-      case 'X': args[n++] = t.l; break;
-      case 'R': args[n++] = t.r; break;
-      case 'F': args[n++] = t.fill; break;
-      case 'l': args[n++] = code_text(t.l_code, t.l_sym); break;
-      case 'r': args[n++] = code_text(t.r_code, t.r_sym); break;
-      default: break;
+// The arguments that the n codes name, in order; n.
+size_t row_args(const char *codes, size_t n, RowTexts &t, std::string_view *args) {
+  for (size_t i = 0; i < n; ++i) {
+    switch (codes[i]) {
+      case 'R': args[i] = t.r; break;
+      case 'F': args[i] = t.fill; break;
+      case 'l': args[i] = code_text(t.l_code, t.l_sym); break;
+      case 'r': args[i] = code_text(t.r_code, t.r_sym); break;
+      default: args[i] = t.l; break;  // L or X
     }
   }
   return n;
@@ -177,17 +173,13 @@ size_t row_args(const char *codes, char stop, RowTexts &t, std::string_view *arg
 // twice: a temporary's text (a call, an assignment) is stored once in an
 // assignment temporary of the statement, which the template then names.
 // Only matrix operands are named more than once.
-bool named_twice(const Sym *sym, const char *args, char code) {
-  if (!sym || sym->kind != SymKind::TempVar) return false;
-  if (sym->cls != SymClass::Matrix && sym->cls != SymClass::Array) return false;
-  int uses = 0;
-  for (const char *c = args; *c; ++c) uses += *c == code || (code == 'L' && *c == 'X');
-  return uses >= 2;
+bool named_twice(const Sym *sym, int uses) {
+  if (uses < 2 || !sym || sym->kind != SymKind::TempVar) return false;
+  return sym->cls == SymClass::Matrix || sym->cls == SymClass::Array;
 }
 
-void evaluate_once(Sym *sym, const char *args, char code, std::string_view &text, std::string &name,
-                   std::string &binding) {
-  if (!named_twice(sym, args, code)) return;
+void evaluate_once(Sym *sym, int uses, std::string_view &text, std::string &name, std::string &binding) {
+  if (!named_twice(sym, uses)) return;
   name = assign_tmp_next(SymClass::Matrix);
   binding.append(name).append(" = ").append(text).append(", ");
   text = name;
@@ -251,27 +243,25 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 }
 
 void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
-  const char *args = row.args;
+  const RowArgs &args = row.args;
   RowTexts t(l, r);
   std::string &binding = scratch_binding;
   binding.clear();
   std::string l_name, r_name;
-  evaluate_once(l, args, 'L', t.l, l_name, binding);
-  evaluate_once(r, args, 'R', t.r, r_name, binding);
+  evaluate_once(l, args.l_uses, t.l, l_name, binding);
+  evaluate_once(r, args.r_uses, t.r, r_name, binding);
   std::string_view argv[MAX_ROW_ARGS];
   std::string &text = scratch_text;
   if (row.fill) {
-    const char *split = strchr(args, ';');
     text.clear();
-    append_filled(text, row.fill, argv, row_args(args, ';', t, argv));
+    append_filled(text, row.fill, argv, row_args(args.fill, args.fill_count, t, argv));
     text_set(disp_buf, text);
     t.fill = disp_buf;
-    args = split + 1;
   }
   // The text is built in expr_buf itself; no operand's text lies there.
   expr_buf.clear();
   if (!binding.empty()) expr_buf.append("(").append(binding);
-  append_filled(expr_buf, row.templ[col], argv, row_args(args, '\0', t, argv));
+  append_filled(expr_buf, row.templ[col], argv, row_args(args.main, args.count, t, argv));
   if (!binding.empty()) expr_buf.append(")");
   text_check(expr_buf);
 }
@@ -283,11 +273,11 @@ namespace {
 // result's texts will live; null for any other row.
 char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
   if (row.fill) return nullptr;
-  const char *args = row.args;
-  if (named_twice(l, args, 'L') || named_twice(r, args, 'R')) return nullptr;
+  const RowArgs &args = row.args;
+  if (named_twice(l, args.l_uses) || named_twice(r, args.r_uses)) return nullptr;
   RowTexts t(l, r);
   std::string_view argv[MAX_ROW_ARGS];
-  return expand_to_room(row.templ[col], argv, row_args(args, '\0', t, argv), length);
+  return expand_to_room(row.templ[col], argv, row_args(args.main, args.count, t, argv), length);
 }
 
 // The value of the row's result, and its class.
@@ -332,7 +322,7 @@ bool same_text(std::string_view a, std::string_view b) {
 // and each operand's display text is its C text.
 bool display_is_c_text(const OpRow &row, const Template &templ, const Template &display, const Sym *l,
                        const Sym *r) {
-  return row.args[0] == 'L' && row.args[1] == 'R' && !row.args[2] &&
+  return row.args.in_order &&
          same_text({templ.text, templ.length}, {display.text, display.length}) &&
          same_text(sym_c_view(l), sym_disp_view(l)) && same_text(sym_c_view(r), sym_disp_view(r));
 }

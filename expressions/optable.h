@@ -97,6 +97,36 @@ void append_filled(std::string &out, const Template &templ, const std::string_vi
 // with %s only serves as it is).
 std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts);
 
+// A row's template has no more placeholders than this (make_op_table
+// checks), so later arguments are never used.
+constexpr size_t MAX_ROW_ARGS = 6;
+
+// The codes of a row's arguments (see OpRow::args), read once when its
+// table is made: those of the fill template (before ';') and those of the
+// C template, and how often each operand is named in all.
+struct RowArgs {
+  char fill[MAX_ROW_ARGS] = {};
+  char main[MAX_ROW_ARGS] = {};
+  unsigned char fill_count = 0, count = 0;
+  unsigned char l_uses = 0, r_uses = 0;  // L and X count as L
+  bool in_order = false;                 // just L then R
+  constexpr RowArgs(const char *codes) {
+    for (const char *c = codes; *c; ++c) {
+      l_uses += *c == 'L' || *c == 'X';
+      r_uses += *c == 'R';
+      if (*c == ';') {
+        for (size_t i = 0; i < count; ++i) fill[i] = main[i];
+        fill_count = count;
+        count = 0;
+      } else if (*c == 'L' || *c == 'X' || *c == 'R' || *c == 'F' || *c == 'l' || *c == 'r') {
+        if (count == MAX_ROW_ARGS) throw "a row names more arguments than MAX_ROW_ARGS";
+        main[count++] = *c;
+      }
+    }
+    in_order = codes[0] == 'L' && codes[1] == 'R' && !codes[2];
+  }
+};
+
 // One row of an operator table.  For a unary operator the operand X is L
 // and right is 0.
 struct OpRow {
@@ -108,7 +138,7 @@ struct OpRow {
   // What fills the placeholders, in order: L or X, R (their C texts), F
   // the fill text, l or r the class code of L or R.  With a fill template
   // the fill's arguments come first, then ';'.
-  const char *args = "";
+  RowArgs args = "";
   int cls = 0;         // result class, or RES_LEFT / RES_RIGHT
   int elem = 0;        // element kind, or an ElemRule
   char dup = 0;        // 'L' or 'R': the result duplicates that operand's
@@ -117,10 +147,6 @@ struct OpRow {
   Template fill = {};           // written first; its text stands for F
   const char *error = nullptr;  // reported with the operands instead
 };
-
-// A row's template has no more placeholders than this (make_op_table
-// checks), so later arguments are never used.
-constexpr size_t MAX_ROW_ARGS = 6;
 
 // The operand bits that a row can match: CNAME is the highest.
 constexpr int OPERAND_BITS = 12;
