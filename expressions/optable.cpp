@@ -190,6 +190,7 @@ void evaluate_once(Sym *sym, int uses, std::string_view &text, std::string &name
 std::string scratch_text, scratch_binding;
 
 int result_kind(int rule, Sym *l, Sym *r) {
+  if (rule < E_COMB) return rule;  // a kind as given
   int kl = elem_kind(l);
   int kr = r ? elem_kind(r) : MAT_REAL;
   switch (rule) {
