@@ -84,48 +84,6 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// Copies the text to out.  Most texts are a few characters: one of 2 to 16
-// is copied as two words that may overlap, which costs less than a byte
-// loop or a call of memcpy.
-inline char *put_text(char *out, std::string_view text) {
-  const char *from = text.data();
-  size_t n = text.size();
-  if (n > 16) {
-    memcpy(out, from, n);
-  } else if (n >= 8) {
-    memcpy(out, from, 8);
-    memcpy(out + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    memcpy(out, from, 4);
-    memcpy(out + n - 4, from + n - 4, 4);
-  } else if (n >= 2) {
-    memcpy(out, from, 2);
-    memcpy(out + n - 2, from + n - 2, 2);
-  } else if (n == 1) {
-    *out = *from;
-  }
-  return out + n;
-}
-
-// The length of the template with each placeholder filled by the next of
-// the n arguments (a placeholder past them by nothing).
-size_t filled_length(const Template &templ, const std::string_view *args, size_t n) {
-  size_t length = templ.length - 2u * templ.holes;
-  for (size_t i = 0; i < n && i < templ.holes; ++i) length += args[i].size();
-  return length;
-}
-
-// Writes the template filled so at out; the end of what it wrote.
-char *fill_template(char *out, const Template &templ, const std::string_view *args, size_t n) {
-  size_t from = 0;
-  for (size_t i = 0; i < templ.holes; ++i) {
-    out = put_text(out, {templ.text + from, templ.at[i] - from});
-    if (i < n) out = put_text(out, args[i]);
-    from = templ.at[i] + 2u;
-  }
-  return put_text(out, {templ.text + from, templ.length - from});
-}
-
 // The filled template as a new symbol's text of *length characters,
 // checked as text_check checks a buffer: built where the symbol's texts
 // live, not copied there.
@@ -133,7 +91,7 @@ char *expand_to_room(const Template &templ, const std::string_view *args, size_t
   *length = filled_length(templ, args, n);
   text_check_length(*length);
   char *text = SymTextRoom(*length);
-  *fill_template(text, templ, args, n) = '\0';
+  *write_filled(text, templ, args, n) = '\0';
   return text;
 }
 
@@ -208,19 +166,6 @@ int result_kind(int rule, Sym *l, Sym *r) {
 }
 
 }  // namespace
-
-void append_filled(std::string &out, const Template &templ, const std::string_view *texts, size_t n) {
-  size_t at = out.size();
-  out.resize(at + filled_length(templ, texts, n));
-  fill_template(out.data() + at, templ, texts, n);
-}
-
-std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts) {
-  static std::string text;  // kept, so that its room serves every call
-  text.clear();
-  append_filled(text, templ, texts.begin(), texts.size());
-  return text;
-}
 
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
   int lbit = operand_bit(l);
