@@ -195,6 +195,14 @@ void style_text(const Style *style, const Subscript &sub, const IndexOperands &o
   fill_template(out, piece->templ, piece->args, t);
 }
 
+namespace {
+
+// The texts of the letters R, C and T, kept from one cell to the next so
+// that their rooms are reused.
+std::string row_text, col_text, tabs_text;
+
+}  // namespace
+
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
   t.set('M', sym_c_view(ops.target));
   if (ops.block) t.set('X', sym_c_view(ops.block));
@@ -204,17 +212,19 @@ void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
   if (!ops.sub[0].parts.empty()) t.set('a', sym_c_view(ops.sub[0].parts.front()));
   if (!ops.sub[1].parts.empty()) t.set('c', sym_c_view(ops.sub[1].parts.front()));
   if (strchr(cell.args, 'R')) {
-    style_text(cell.style1, ops.sub[0], ops, t.kept[0]);
-    t.keep('R', 0);
+    row_text.clear();
+    style_text(cell.style1, ops.sub[0], ops, row_text);
+    t.set('R', row_text);
   }
   if (strchr(cell.args, 'C')) {
-    style_text(cell.style2, ops.sub[1], ops, t.kept[1]);
-    t.keep('C', 1);
+    col_text.clear();
+    style_text(cell.style2, ops.sub[1], ops, col_text);
+    t.set('C', col_text);
   }
   if (strchr(cell.args, 'T')) {
     // The continuation line of a call written on two lines.
-    t.kept[2].assign(static_cast<size_t>(gen.indent_level + 1), '\t');
-    t.keep('T', 2);
+    tabs_text.assign(static_cast<size_t>(gen.indent_level + 1), '\t');
+    t.set('T', tabs_text);
   }
 }
 
