@@ -1,6 +1,7 @@
 // The engine of the built-in rows and the services of the handlers.
 #include "builtins/frame.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -90,27 +91,25 @@ void *duplicate_of(const Sym *a) {
 
 }  // namespace
 
-void fill_template(std::string &out, const char *templ, const char *codes, Sym **args, const char *argtext) {
-  out.clear();
-  const char *code = codes;
-  for (const char *p = templ;;) {
-    const char *mark = strchr(p, '%');
-    if (!mark) {
-      out.append(p);
-      return;
+void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, const char *argtext) {
+  std::string_view texts[MAX_HOLES];
+  char code_text[16];
+  size_t n = 0;
+  for (; n < templ.holes && codes[n]; ++n) {
+    char c = codes[n];
+    if (c == '*') {
+      texts[n] = argtext;
+    } else if (c == '#') {
+      char *end = std::to_chars(code_text, code_text + sizeof code_text, args[0]->cls).ptr;
+      texts[n] = {code_text, static_cast<size_t>(end - code_text)};
+    } else if (c >= 'a' && c <= 'z') {
+      texts[n] = sym_c_view(args[c - 'a']);
+    } else if (c >= 'A' && c <= 'Z') {
+      texts[n] = sym_disp_view(args[c - 'A']);
     }
-    out.append(p, static_cast<size_t>(mark - p));
-    p = mark + 2;
-    if (mark[1] == '%') {
-      out += '%';
-      continue;
-    }
-    char c = *code ? *code++ : '\0';
-    if (c == '*') out += argtext;
-    else if (c == '#') out += std::to_string(args[0]->cls);
-    else if (c >= 'a' && c <= 'z') out += sym_c_view(args[c - 'a']);
-    else if (c >= 'A' && c <= 'Z') out += sym_disp_view(args[c - 'A']);
   }
+  out.clear();
+  append_filled(out, templ, texts, n);
 }
 
 Sym *new_result(std::string_view text, int cls, int kind) {
@@ -137,9 +136,9 @@ const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
 }
 
 Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int complex_arg) {
-  static std::string text;  // kept, so that its room serves every call
-  fill_template(text, row.templ, row.args, args, argtext);
-  text_set(expr_buf, text);
+  // Built in expr_buf itself: no argument's text lies there.
+  fill_template(expr_buf, row.templ, row.args, args, argtext);
+  text_check(expr_buf);
   if (row.statement) {
     emit_indent(gen.indent_level);
     out_printf("%s\n", expr_buf.c_str());

@@ -16,6 +16,7 @@
 
 #include "builtins/builtins.h"
 #include "base/codes.h"
+#include "expressions/template.h"
 
 struct Sym;
 
@@ -112,11 +113,11 @@ enum class Cell : unsigned char {
 // a handler of its own).  The args codes say what fills the template's
 // placeholders in order: 'a' to 'z' an argument's C text, 'A' to 'Z' its
 // display text, '*' argtext (every argument's C text joined by ", "), '#'
-// the class code of a.  A doubled percent sign writes one.
+// the class code of a.  A percent sign of no placeholder stands for itself.
 struct BuiltinRow {
   int nargs = 0;
   unsigned cls[4] = {};    // classes each argument may have
-  const char *templ = "";
+  Template templ = "";
   const char *args = "";
   int result = 0;          // result class, or RES_A / RES_B / RES_C
   int kind = 0;            // element kind or KindRule
@@ -221,7 +222,7 @@ int arg_kind(const Sym *arg);
 // chooses a call, as neither chooses the sign of a polynomial's exponent.
 bool value_known(const Sym *arg);
 // The template filled by the codes (as BuiltinRow::args), into out.
-void fill_template(std::string &out, const char *templ, const char *codes, Sym **args, const char *argtext);
+void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, const char *argtext);
 // A new result of the class: an Integer or Real from the value cells, else
 // a new empty object of the element kind (0 to 5; complex coefficients
 // for an odd kind).

@@ -87,7 +87,7 @@ constexpr BuiltinRow integral_rows[] = {
 // complex when a or b is.
 struct EvalRow {
   unsigned b;
-  const char *templ[2];  // a real, a complex
+  Template templ[2];  // a real, a complex
   const char *args;
   int cls[2];            // a real, a complex
   bool either;
@@ -117,7 +117,7 @@ constexpr EvalRow eval_rational_rows[] = {
 // the class of b, and the result's class (RES_A: a's class).
 struct EvalMatrixRow {
   unsigned b;
-  const char *templ;
+  Template templ;
   const char *args;
   int cls;
 };
@@ -142,7 +142,7 @@ constexpr int eval_kinds[4][6] = {
     {MAT_COMPLEX, MAT_COMPLEX, MAT_C_RATIONAL, MAT_C_RATIONAL, MAT_C_RATIONAL, MAT_C_RATIONAL},
 };
 
-Sym *eval_text_result(const char *templ, const char *codes, Sym **args, const char *argtext, int cls, int kind) {
+Sym *eval_text_result(const Template &templ, const char *codes, Sym **args, const char *argtext, int cls, int kind) {
   std::string text;
   fill_template(text, templ, codes, args, argtext);
   text_set(expr_buf, text);

@@ -30,7 +30,7 @@ enum StdProc { WritesNothing, WritesIndent };
 // procedure argument (FUNC) must be a user procedure, passed by its C name.
 struct RtRow {
   BuiltinRow rt;
-  const char *std;
+  Template std;
   StdProc std_proc;
 };
 

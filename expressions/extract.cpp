@@ -401,10 +401,10 @@ constexpr SubscriptRow deep_sub_table[] = {
 // two texts with the object M and the parts a, b (the end) and s (the
 // step), and the display.
 struct SliceRow {
-  const char *string_text;
-  const char *list_text;
+  Template string_text;
+  Template list_text;
   const char *args;
-  const char *display;
+  Template display;
   const char *display_args;
 };
 constexpr SliceRow slice_table[] = {

@@ -339,8 +339,8 @@ constexpr const char *coef_store[2][3] = {
 // into a list, with the target M, the parts a, b (the end) and s (the
 // step) and the value x.
 struct SliceStoreRow {
-  const char *string_text;
-  const char *list_text;
+  Template string_text;
+  Template list_text;
   const char *args;
 };
 constexpr SliceStoreRow slice_store_table[] = {

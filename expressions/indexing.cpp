@@ -195,6 +195,14 @@ void style_text(const Style *style, const Subscript &sub, const IndexOperands &o
   fill_template(out, piece->templ, piece->args, t);
 }
 
+namespace {
+
+// The texts of the letters R, C and T, kept from one cell to the next so
+// that their rooms are reused.
+std::string row_text, col_text, tabs_text;
+
+}  // namespace
+
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
   t.set('M', sym_c_view(ops.target));
   if (ops.block) t.set('X', sym_c_view(ops.block));
@@ -204,37 +212,33 @@ void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
   if (!ops.sub[0].parts.empty()) t.set('a', sym_c_view(ops.sub[0].parts.front()));
   if (!ops.sub[1].parts.empty()) t.set('c', sym_c_view(ops.sub[1].parts.front()));
   if (strchr(cell.args, 'R')) {
-    style_text(cell.style1, ops.sub[0], ops, t.kept[0]);
-    t.keep('R', 0);
+    row_text.clear();
+    style_text(cell.style1, ops.sub[0], ops, row_text);
+    t.set('R', row_text);
   }
   if (strchr(cell.args, 'C')) {
-    style_text(cell.style2, ops.sub[1], ops, t.kept[1]);
-    t.keep('C', 1);
+    col_text.clear();
+    style_text(cell.style2, ops.sub[1], ops, col_text);
+    t.set('C', col_text);
   }
   if (strchr(cell.args, 'T')) {
     // The continuation line of a call written on two lines.
-    t.kept[2].assign(static_cast<size_t>(gen.indent_level + 1), '\t');
-    t.keep('T', 2);
+    tabs_text.assign(static_cast<size_t>(gen.indent_level + 1), '\t');
+    t.set('T', tabs_text);
   }
 }
 
 void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
   Letters t;
   index_letters(cell, ops, t);
-  const char *templ = cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ;
-  fill_template(out, templ, cell.args, t);
+  fill_template(out, cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ, cell.args, t);
 }
 
-void fill_template(std::string &out, const char *templ, const char *args, const Letters &letters) {
-  const char *arg = args;
-  const char *run = templ;
-  for (const char *p = strchr(templ, '%'); p; p = strchr(p + 1, '%')) {
-    if (p[1] != 's' && p[1] != 'd') continue;
-    out.append(run, static_cast<size_t>(p - run));
-    if (*arg) out.append(letters.get(*arg++));
-    run = ++p + 1;
-  }
-  out.append(run);
+void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters) {
+  std::string_view texts[MAX_HOLES];
+  size_t n = 0;
+  for (; n < templ.holes && args[n]; ++n) texts[n] = letters.get(args[n]);
+  append_filled(out, templ, texts, n);
 }
 
 void index_display(const IndexOperands &ops, std::string &text) {

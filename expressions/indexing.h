@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/optable.h"
+
 struct Sym;
 
 // ---- shapes of a subscript, as bits ----
@@ -32,7 +34,7 @@ constexpr int SHAPE_COUNT = 7;               // the shapes a style writes
 // A template and the letters that name what fills its placeholders, in
 // order (see fill_template).
 struct Piece {
-  const char *templ;
+  Template templ;
   const char *args;
 };
 
@@ -71,11 +73,11 @@ enum class Special : unsigned char {
 struct Cell {
   unsigned first;
   unsigned second;
-  const char *templ;
+  Template templ;
   const char *args;
   const Style *style1 = nullptr;
   const Style *style2 = nullptr;
-  const char *templ_v4 = nullptr;
+  Template templ_v4 = {};
   Special special = Special::None;
 };
 
@@ -162,17 +164,14 @@ void run_checks(const MatrixForm &form, const IndexOperands &ops);
 // The cell of the family for the subscripts' shapes; every form's shapes
 // that pass its checks have one.
 const Cell &find_cell(const MatrixForm &form, const IndexOperands &ops);
-// The texts that the letters of a template's arguments name: texts that
-// live elsewhere (a symbol's), or texts kept here.  A template names a few
-// letters, so they are kept as a short list.
+// The texts that the letters of a template's arguments name; they live
+// elsewhere (a symbol's texts, a cell's subscript texts).  A template names
+// a few letters, so they are kept as a short list.
 struct Letters {
   static constexpr int MAX = 16;
   char letter[MAX];
   std::string_view text[MAX];
   int count = 0;
-  std::string kept[3];
-  Letters() = default;
-  Letters(const Letters &) = delete;  // the texts may lie in kept
   void set(char l, std::string_view t) {
     for (int k = 0; k < count; ++k) {
       if (letter[k] == l) {
@@ -190,11 +189,10 @@ struct Letters {
       if (letter[k] == l) return text[k];
     return {};
   }
-  // Keeps the text in slot for the letter.
-  void keep(char l, int slot) { set(l, kept[slot]); }
 };
 
-// The texts of the letters of a cell's arguments (see Cell).
+// The texts of the letters of a cell's arguments (see Cell); those of R, C
+// and T stay good until the next call.
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &letters);
 // Appends the cell's C text for the language version to out.
 void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out);
@@ -223,7 +221,7 @@ void index_display(const IndexOperands &ops, std::string &out);
 
 // Appends templ to out with each %s and %d filled by the text that the
 // next letter of args names.
-void fill_template(std::string &out, const char *templ, const char *args, const Letters &letters);
+void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters);
 
 // Releases the temporaries among the subscripts, range parts and block
 // matrix (and the target, for an extraction from a literal).

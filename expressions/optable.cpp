@@ -84,55 +84,6 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// Copies the text to out.  Most texts are a few characters: one of 2 to 16
-// is copied as two words that may overlap, which costs less than a byte
-// loop or a call of memcpy.
-inline char *put_text(char *out, std::string_view text) {
-  const char *from = text.data();
-  size_t n = text.size();
-  if (n > 16) {
-    memcpy(out, from, n);
-  } else if (n >= 8) {
-    memcpy(out, from, 8);
-    memcpy(out + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    memcpy(out, from, 4);
-    memcpy(out + n - 4, from + n - 4, 4);
-  } else if (n >= 2) {
-    memcpy(out, from, 2);
-    memcpy(out + n - 2, from + n - 2, 2);
-  } else if (n == 1) {
-    *out = *from;
-  }
-  return out + n;
-}
-
-// The length of the template with each placeholder filled by the next of
-// the n arguments (a placeholder past them by nothing).
-size_t filled_length(const Template &templ, const std::string_view *args, size_t n) {
-  size_t length = templ.length - 2u * templ.holes;
-  for (size_t i = 0; i < n && i < templ.holes; ++i) length += args[i].size();
-  return length;
-}
-
-// Writes the template filled so at out; the end of what it wrote.
-char *fill_template(char *out, const Template &templ, const std::string_view *args, size_t n) {
-  size_t from = 0;
-  for (size_t i = 0; i < templ.holes; ++i) {
-    out = put_text(out, {templ.text + from, templ.at[i] - from});
-    if (i < n) out = put_text(out, args[i]);
-    from = templ.at[i] + 2u;
-  }
-  return put_text(out, {templ.text + from, templ.length - from});
-}
-
-// Appends the filled template to out.
-void expand_into(std::string &out, const Template &templ, const std::string_view *args, size_t n) {
-  size_t at = out.size();
-  out.resize(at + filled_length(templ, args, n));
-  fill_template(out.data() + at, templ, args, n);
-}
-
 // The filled template as a new symbol's text of *length characters,
 // checked as text_check checks a buffer: built where the symbol's texts
 // live, not copied there.
@@ -140,7 +91,7 @@ char *expand_to_room(const Template &templ, const std::string_view *args, size_t
   *length = filled_length(templ, args, n);
   text_check_length(*length);
   char *text = SymTextRoom(*length);
-  *fill_template(text, templ, args, n) = '\0';
+  *write_filled(text, templ, args, n) = '\0';
   return text;
 }
 
@@ -161,23 +112,16 @@ std::string_view code_text(char (&code)[16], Sym *sym) {
   return {code, static_cast<size_t>(end - code)};
 }
 
-// A template has no more placeholders than this, so later arguments are
-// never used.
-constexpr size_t MAX_ROW_ARGS = MAX_HOLES;
 
-// The arguments that the codes up to stop (or the end) name, in order;
-// their count.
-size_t row_args(const char *codes, char stop, RowTexts &t, std::string_view *args) {
-  size_t n = 0;
-  for (const char *c = codes; *c && *c != stop && n < MAX_ROW_ARGS; ++c) {
-    switch (*c) {
-      case 'L':
-      case 'X': args[n++] = t.l; break;
-      case 'R': args[n++] = t.r; break;
-      case 'F': args[n++] = t.fill; break;
-      case 'l': args[n++] = code_text(t.l_code, t.l_sym); break;
-      case 'r': args[n++] = code_text(t.r_code, t.r_sym); break;
-      default: break;
+// The arguments that the n codes name, in order; n.
+size_t row_args(const char *codes, size_t n, RowTexts &t, std::string_view *args) {
+  for (size_t i = 0; i < n; ++i) {
+    switch (codes[i]) {
+      case 'R': args[i] = t.r; break;
+      case 'F': args[i] = t.fill; break;
+      case 'l': args[i] = code_text(t.l_code, t.l_sym); break;
+      case 'r': args[i] = code_text(t.r_code, t.r_sym); break;
+      default: args[i] = t.l; break;  // L or X
     }
   }
   return n;
@@ -187,17 +131,13 @@ size_t row_args(const char *codes, char stop, RowTexts &t, std::string_view *arg
 // twice: a temporary's text (a call, an assignment) is stored once in an
 // assignment temporary of the statement, which the template then names.
 // Only matrix operands are named more than once.
-bool named_twice(const Sym *sym, const char *args, char code) {
-  if (!sym || sym->kind != SymKind::TempVar) return false;
-  if (sym->cls != SymClass::Matrix && sym->cls != SymClass::Array) return false;
-  int uses = 0;
-  for (const char *c = args; *c; ++c) uses += *c == code || (code == 'L' && *c == 'X');
-  return uses >= 2;
+bool named_twice(const Sym *sym, int uses) {
+  if (uses < 2 || !sym || sym->kind != SymKind::TempVar) return false;
+  return sym->cls == SymClass::Matrix || sym->cls == SymClass::Array;
 }
 
-void evaluate_once(Sym *sym, const char *args, char code, std::string_view &text, std::string &name,
-                   std::string &binding) {
-  if (!named_twice(sym, args, code)) return;
+void evaluate_once(Sym *sym, int uses, std::string_view &text, std::string &name, std::string &binding) {
+  if (!named_twice(sym, uses)) return;
   name = assign_tmp_next(SymClass::Matrix);
   binding.append(name).append(" = ").append(text).append(", ");
   text = name;
@@ -208,6 +148,7 @@ void evaluate_once(Sym *sym, const char *args, char code, std::string_view &text
 std::string scratch_text, scratch_binding;
 
 int result_kind(int rule, Sym *l, Sym *r) {
+  if (rule < E_COMB) return rule;  // a kind as given
   int kl = elem_kind(l);
   int kr = r ? elem_kind(r) : MAT_REAL;
   switch (rule) {
@@ -225,13 +166,6 @@ int result_kind(int rule, Sym *l, Sym *r) {
 }
 
 }  // namespace
-
-std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts) {
-  static std::string text;  // kept, so that its room serves every call
-  text.clear();
-  expand_into(text, templ, texts.begin(), texts.size());
-  return text;
-}
 
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
   int lbit = operand_bit(l);
@@ -255,27 +189,25 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 }
 
 void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
-  const char *args = row.args;
+  const RowArgs &args = row.args;
   RowTexts t(l, r);
   std::string &binding = scratch_binding;
   binding.clear();
   std::string l_name, r_name;
-  evaluate_once(l, args, 'L', t.l, l_name, binding);
-  evaluate_once(r, args, 'R', t.r, r_name, binding);
+  evaluate_once(l, args.l_uses, t.l, l_name, binding);
+  evaluate_once(r, args.r_uses, t.r, r_name, binding);
   std::string_view argv[MAX_ROW_ARGS];
   std::string &text = scratch_text;
   if (row.fill) {
-    const char *split = strchr(args, ';');
     text.clear();
-    expand_into(text, row.fill, argv, row_args(args, ';', t, argv));
+    append_filled(text, row.fill, argv, row_args(args.fill, args.fill_count, t, argv));
     text_set(disp_buf, text);
     t.fill = disp_buf;
-    args = split + 1;
   }
   // The text is built in expr_buf itself; no operand's text lies there.
   expr_buf.clear();
   if (!binding.empty()) expr_buf.append("(").append(binding);
-  expand_into(expr_buf, row.templ[col], argv, row_args(args, '\0', t, argv));
+  append_filled(expr_buf, row.templ[col], argv, row_args(args.main, args.count, t, argv));
   if (!binding.empty()) expr_buf.append(")");
   text_check(expr_buf);
 }
@@ -287,11 +219,11 @@ namespace {
 // result's texts will live; null for any other row.
 char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
   if (row.fill) return nullptr;
-  const char *args = row.args;
-  if (named_twice(l, args, 'L') || named_twice(r, args, 'R')) return nullptr;
+  const RowArgs &args = row.args;
+  if (named_twice(l, args.l_uses) || named_twice(r, args.r_uses)) return nullptr;
   RowTexts t(l, r);
   std::string_view argv[MAX_ROW_ARGS];
-  return expand_to_room(row.templ[col], argv, row_args(args, '\0', t, argv), length);
+  return expand_to_room(row.templ[col], argv, row_args(args.main, args.count, t, argv), length);
 }
 
 // The value of the row's result, and its class.
@@ -325,16 +257,39 @@ Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
   return SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
 }
 
-void finish_result(Sym *result, const Template &display, Sym *l, Sym *r) {
-  std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
-  size_t length;
-  char *text = expand_to_room(display, texts, r ? 2 : 1, &length);
-  SymSetTextOwned(result, text, length);
+namespace {
+
+bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.data() == b.data() || memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// Whether the display text of a binary row's result is its C text: the
+// row's template is the display template, filled with L and R in order,
+// and each operand's display text is its C text.
+bool display_is_c_text(const OpRow &row, const Template &templ, const Template &display, const Sym *l,
+                       const Sym *r) {
+  return row.args.in_order &&
+         same_text({templ.text, templ.length}, {display.text, display.length}) &&
+         same_text(sym_c_view(l), sym_disp_view(l)) && same_text(sym_c_view(r), sym_disp_view(r));
+}
+
+// Pushes the result and releases the operands.
+void push_result(Sym *result, Sym *l, Sym *r) {
   stack_push(result);
   SymTmpUndef(l);
   SymTmpUndef(r);
   SymRecycleTexts(l);
   if (r) SymRecycleTexts(r);
+}
+
+}  // namespace
+
+void finish_result(Sym *result, const Template &display, Sym *l, Sym *r) {
+  std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
+  size_t length;
+  char *text = expand_to_room(display, texts, r ? 2 : 1, &length);
+  SymSetTextOwned(result, text, length);
+  push_result(result, l, r);
 }
 
 void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
@@ -345,7 +300,11 @@ void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
   if (char *text = row_text_in_room(*row, col, l, r, &length)) {
     int cls;
     void *value = row_value(*row, l, r, &cls);
-    finish_result(SymDefOwned(text, length, cls, value), table.display[col], l, r);
+    Sym *result = SymDefOwned(text, length, cls, value);
+    // A new symbol's display text is its C text: filling the display
+    // template again would write the same characters.
+    if (display_is_c_text(*row, row->templ[col], table.display[col], l, r)) push_result(result, l, r);
+    else finish_result(result, table.display[col], l, r);
     return;
   }
   write_row_text(*row, col, l, r);

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <string_view>
 
 #include "base/codes.h"
 #include "core/classes.h"
+#include "expressions/template.h"
 
 struct Sym;
 struct Matrix;
@@ -63,31 +63,35 @@ enum ElemRule : int {
 
 constexpr int OP_COLUMNS = 4;
 
-// A C or display template with its placeholders %s and %d found once, when
-// its table is made, so that filling it neither scans nor measures it.
-constexpr int MAX_HOLES = 6;
-struct Template {
-  const char *text = nullptr;
-  unsigned short length = 0;          // of text
-  unsigned char holes = 0;            // the placeholders
-  unsigned short at[MAX_HOLES] = {};  // where each begins
-  constexpr Template() = default;
-  constexpr Template(const char *t) : text(t) {
-    if (!t) return;
-    for (; t[length]; ++length) {
-      if (t[length] != '%' || (t[length + 1] != 's' && t[length + 1] != 'd')) continue;
-      if (holes == MAX_HOLES) throw "a template has more placeholders than MAX_HOLES";
-      at[holes++] = length++;
-    }
-  }
-  constexpr explicit operator bool() const { return text != nullptr; }
-};
+// A row's template has no more placeholders than this (make_op_table
+// checks), so later arguments are never used.
+constexpr size_t MAX_ROW_ARGS = 6;
 
-// The template filled with the texts in order, in a scratch text that the
-// next call reuses: for a text that is stored at once, and never itself
-// one of the texts.  Each placeholder takes a text (a template of strfmt
-// with %s only serves as it is).
-std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts);
+// The codes of a row's arguments (see OpRow::args), read once when its
+// table is made: those of the fill template (before ';') and those of the
+// C template, and how often each operand is named in all.
+struct RowArgs {
+  char fill[MAX_ROW_ARGS] = {};
+  char main[MAX_ROW_ARGS] = {};
+  unsigned char fill_count = 0, count = 0;
+  unsigned char l_uses = 0, r_uses = 0;  // L and X count as L
+  bool in_order = false;                 // just L then R
+  constexpr RowArgs(const char *codes) {
+    for (const char *c = codes; *c; ++c) {
+      l_uses += *c == 'L' || *c == 'X';
+      r_uses += *c == 'R';
+      if (*c == ';') {
+        for (size_t i = 0; i < count; ++i) fill[i] = main[i];
+        fill_count = count;
+        count = 0;
+      } else if (*c == 'L' || *c == 'X' || *c == 'R' || *c == 'F' || *c == 'l' || *c == 'r') {
+        if (count == MAX_ROW_ARGS) throw "a row names more arguments than MAX_ROW_ARGS";
+        main[count++] = *c;
+      }
+    }
+    in_order = codes[0] == 'L' && codes[1] == 'R' && !codes[2];
+  }
+};
 
 // One row of an operator table.  For a unary operator the operand X is L
 // and right is 0.
@@ -100,7 +104,7 @@ struct OpRow {
   // What fills the placeholders, in order: L or X, R (their C texts), F
   // the fill text, l or r the class code of L or R.  With a fill template
   // the fill's arguments come first, then ';'.
-  const char *args = "";
+  RowArgs args = "";
   int cls = 0;         // result class, or RES_LEFT / RES_RIGHT
   int elem = 0;        // element kind, or an ElemRule
   char dup = 0;        // 'L' or 'R': the result duplicates that operand's
@@ -126,6 +130,11 @@ struct OpTable {
 constexpr OpTable make_op_table(const OpRow *rows, size_t count, const char *conflict, const char *d0,
                                 const char *d1 = nullptr, const char *d2 = nullptr, const char *d3 = nullptr) {
   OpTable t{rows, count, {d0, d1, d2, d3}, conflict, {}};
+  for (size_t i = 0; i < count; ++i) {
+    if (rows[i].fill.holes > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
+    for (const Template &templ : rows[i].templ)
+      if (templ.holes > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
+  }
   for (int bit = 0; bit < OPERAND_BITS; ++bit) {
     size_t i = 0;
     while (i < count && !(rows[i].left & (1u << bit))) ++i;

@@ -1,0 +1,48 @@
+// Templates of C and display texts: a text with placeholders %s and %d,
+// split at them once, when its table is made, and the one filler that
+// writes a template with the texts that fill its placeholders.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// A template with its placeholders %s and %d found once, so that filling
+// it neither scans nor measures it; any other % stands for itself.
+constexpr int MAX_HOLES = 16;
+struct Template {
+  const char *text = nullptr;
+  unsigned char length = 0;          // of text
+  unsigned char holes = 0;           // the placeholders
+  unsigned char at[MAX_HOLES] = {};  // where each begins
+  constexpr Template() = default;
+  constexpr Template(const char *t) : text(t) {
+    if (!t) return;
+    for (size_t i = 0; t[i]; ++i) {
+      if (i == 255) throw "a template is longer than 255 characters";
+      length = static_cast<unsigned char>(i + 1);
+      if (t[i] != '%' || (t[i + 1] != 's' && t[i + 1] != 'd')) continue;
+      if (holes == MAX_HOLES) throw "a template has more placeholders than MAX_HOLES";
+      at[holes++] = static_cast<unsigned char>(i++);
+      length = static_cast<unsigned char>(i + 1);
+    }
+  }
+  constexpr explicit operator bool() const { return text != nullptr; }
+};
+
+// The length of the template with each placeholder filled by the next of
+// the n texts (a placeholder past them by nothing).
+size_t filled_length(const Template &templ, const std::string_view *texts, size_t n);
+// Writes the template filled so at out, which has room for it; the end of
+// what it wrote.
+char *write_filled(char *out, const Template &templ, const std::string_view *texts, size_t n);
+// Appends the template to out with each placeholder filled by the next of
+// the n texts (a placeholder past them by nothing).
+void append_filled(std::string &out, const Template &templ, const std::string_view *texts, size_t n);
+
+// The template filled with the texts in order, in a scratch text that the
+// next call reuses: for a text that is stored at once, and never itself
+// one of the texts.  Each placeholder takes a text (a template of strfmt
+// with %s only serves as it is).
+std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts);
