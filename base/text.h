@@ -27,25 +27,29 @@ void format_into(TextSink sink, const char *fmt, va_list args);
 std::string c_escape(const std::string &text);
 
 // Copies the text to out and gives the end of the copy.  Most texts the
-// generators join are a few characters: one of 2 to 16 is copied as two
-// words that may overlap, which costs less than a byte loop or a call of
-// memcpy.
+// generators join are a few characters, most of them under 4: one of 2
+// to 16 is copied as two pieces of 2, 4 or 8 bytes that may overlap,
+// which costs less than a byte loop or a call of memcpy.
 inline char *copy_text(char *out, std::string_view text) {
   const char *from = text.data();
   size_t n = text.size();
-  if (n > 16) {
+  if (n < 4) {
+    if (n >= 2) {
+      memcpy(out, from, 2);
+      memcpy(out + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+      *out = *from;
+    }
+  } else if (n <= 16) {
+    if (n >= 8) {
+      memcpy(out, from, 8);
+      memcpy(out + n - 8, from + n - 8, 8);
+    } else {
+      memcpy(out, from, 4);
+      memcpy(out + n - 4, from + n - 4, 4);
+    }
+  } else {
     memcpy(out, from, n);
-  } else if (n >= 8) {
-    memcpy(out, from, 8);
-    memcpy(out + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    memcpy(out, from, 4);
-    memcpy(out + n - 4, from + n - 4, 4);
-  } else if (n >= 2) {
-    memcpy(out, from, 2);
-    memcpy(out + n - 2, from + n - 2, 2);
-  } else if (n == 1) {
-    *out = *from;
   }
   return out + n;
 }

@@ -196,7 +196,7 @@ constexpr BuiltinRow fact_rows[] = {
 // The remainder of a divided by b.  A number with a matrix is first spread
 // to the matrix's size; two matrices must be of one class.
 constexpr BuiltinRow rem_rows[] = {
-    row2(INT, INT, "((%s) % (%s))", "ab", Res::INT),
+    row2(INT, INT, "((%s) %% (%s))", "ab", Res::INT),
     row2(INT, REAL, "((%s) - (%s)*fix_to_zero((%s)/(%s)))", "abab", Res::REAL),
     row2(INT, MAI, "MatRemElemEach(MatSameSizeFillDef(%s, (double)%s), %s)", "bab", RES_B),
     row2(REAL, NUM, "((%s) - (%s)*fix_to_zero((%s)/(%s)))", "abab", Res::REAL),

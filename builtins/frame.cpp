@@ -95,7 +95,7 @@ void fill_template(std::string &out, const Template &templ, const char *codes, S
   std::string_view texts[MAX_HOLES];
   char code_text[16];
   size_t n = 0;
-  for (; n < templ.holes && codes[n]; ++n) {
+  for (; n < templ.texts && codes[n]; ++n) {
     char c = codes[n];
     if (c == '*') {
       texts[n] = argtext;

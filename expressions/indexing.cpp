@@ -237,7 +237,7 @@ void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
 void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters) {
   std::string_view texts[MAX_HOLES];
   size_t n = 0;
-  for (; n < templ.holes && args[n]; ++n) texts[n] = letters.get(args[n]);
+  for (; n < templ.texts && args[n]; ++n) texts[n] = letters.get(args[n]);
   append_filled(out, templ, texts, n);
 }
 

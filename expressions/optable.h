@@ -131,9 +131,9 @@ constexpr OpTable make_op_table(const OpRow *rows, size_t count, const char *con
                                 const char *d1 = nullptr, const char *d2 = nullptr, const char *d3 = nullptr) {
   OpTable t{rows, count, {d0, d1, d2, d3}, conflict, {}};
   for (size_t i = 0; i < count; ++i) {
-    if (rows[i].fill.holes > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
+    if (rows[i].fill.texts > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
     for (const Template &templ : rows[i].templ)
-      if (templ.holes > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
+      if (templ.texts > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
   }
   for (int bit = 0; bit < OPERAND_BITS; ++bit) {
     size_t i = 0;

@@ -8,25 +8,32 @@
 #include <string>
 #include <string_view>
 
-// A template with its placeholders %s and %d found once, so that filling
-// it neither scans nor measures it; any other % stands for itself.
+// A template with its placeholders %s and %d, and its %% (one %), found
+// once, so that filling it neither scans nor measures it; any other %
+// stands for itself.
 constexpr int MAX_HOLES = 16;
 struct Template {
   const char *text = nullptr;
   unsigned char length = 0;          // of text
-  unsigned char holes = 0;           // the placeholders
-  unsigned char at[MAX_HOLES] = {};  // where each begins
+  unsigned char holes = 0;           // the placeholders and the %%
+  unsigned char texts = 0;           // the placeholders, which take a text each
+  unsigned short percents = 0;       // bit i: hole i is a %%
+  unsigned char fixed = 0;           // the length filled, less the texts'
+  unsigned char at[MAX_HOLES] = {};  // where each hole begins
   constexpr Template() = default;
   constexpr Template(const char *t) : text(t) {
     if (!t) return;
     for (size_t i = 0; t[i]; ++i) {
       if (i == 255) throw "a template is longer than 255 characters";
       length = static_cast<unsigned char>(i + 1);
-      if (t[i] != '%' || (t[i + 1] != 's' && t[i + 1] != 'd')) continue;
+      if (t[i] != '%' || (t[i + 1] != 's' && t[i + 1] != 'd' && t[i + 1] != '%')) continue;
       if (holes == MAX_HOLES) throw "a template has more placeholders than MAX_HOLES";
+      if (t[i + 1] == '%') percents = static_cast<unsigned short>(percents | 1u << holes);
+      else ++texts;
       at[holes++] = static_cast<unsigned char>(i++);
       length = static_cast<unsigned char>(i + 1);
     }
+    fixed = static_cast<unsigned char>(length - 2 * texts - (holes - texts));
   }
   constexpr explicit operator bool() const { return text != nullptr; }
 };
