@@ -16,7 +16,7 @@
 
 #include "builtins/builtins.h"
 #include "base/codes.h"
-#include "expressions/template.h"
+#include "base/template.h"
 
 struct Sym;
 

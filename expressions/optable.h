@@ -9,7 +9,7 @@
 
 #include "base/codes.h"
 #include "core/classes.h"
-#include "expressions/template.h"
+#include "base/template.h"
 
 struct Sym;
 struct Matrix;

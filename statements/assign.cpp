@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/template.h"
 #include "base/text.h"
 #include "core/assign_tmp.h"
 #include "core/classes.h"
@@ -31,43 +32,13 @@ enum class Update {
   Make,          // a new object of type 1 made from the value
 };
 
-// The places of a form's %s number at most this.
-constexpr int MAX_MARKS = 8;
-
-// A form's length, the offsets of its %s and which of them take the
-// variable's text, found once when the table is built rather than on every
-// assignment.  In a form of two "%s" the first is the variable and the
-// second the value; in the others the first and the last are the
-// variable, those between the value.
-struct FormMarks {
-  int count = 0;
-  size_t at[MAX_MARKS] = {};
-  bool takes_var[MAX_MARKS] = {};
-  int var_count = 0;
-  size_t length = 0;
-};
-
-constexpr FormMarks marks_of(const char *form) {
-  FormMarks m;
-  if (!form) return m;
-  for (; form[m.length]; ++m.length)
-    if (form[m.length] == '%' && form[m.length + 1] == 's') m.at[m.count++] = m.length;
-  for (int k = 0; k < m.count; ++k) {
-    m.takes_var[k] = k == 0 || (m.count > 2 && k == m.count - 1);
-    m.var_count += m.takes_var[k];
-  }
-  return m;
-}
-
 struct AssignRow {
   int var_cls;  // Matrix stands for Matrix, Array and Index
   int value_cls;
-  const char *form;
-  const char *var_form;  // when the value's object is a named variable's; null: none
+  Template form;
+  Template var_form;  // when the value's object is a named variable's; may have no text
   Update update;
   void *(*make)(const Sym *value);
-  FormMarks form_marks = marks_of(form);
-  FormMarks var_form_marks = marks_of(var_form);
 };
 
 double number_of(const Sym *s) { return s->cls == SymClass::Integer ? s->value.i : s->value.d; }
@@ -86,7 +57,9 @@ void *rat_of_number(const Sym *e) { return RatConst(number_of(e)); }
 void *rat_of_complex(const Sym *e) { return C_RatConst(complex_of(e)); }
 void *rat_of_poly(const Sym *e) { return e->value.p ? RatNumeDef(sym_poly(e)) : RatDef("", -1, -1); }
 
-// The forms' %s are filled as FormMarks says.
+// In a form of two "%s" the first is the variable and the second the value;
+// in the others the first and the last are the variable, those between the
+// value.
 constexpr AssignRow assign_table[] = {
     {SymClass::String, SymClass::String, "vkStringSetName(vkStringAssign(%s, %s), \"%s\")",
      "vkStringSetName(vkStringAssign(%s, (vkStringIsVar(%s) ? %s : vkStringDup(%s))), \"%s\")", Update::Copy,
@@ -124,19 +97,6 @@ constexpr AssignRow assign_table[] = {
      "ListSetName(ListAssign(%s, (ListIsVar(%s) ? %s : ListDup(%s))), \"%s\")", Update::Copy, nullptr},
 };
 
-constexpr int mark_count(const char *form) {
-  int n = 0;
-  for (const char *p = form; *p; ++p) n += p[0] == '%' && p[1] == 's';
-  return n;
-}
-
-constexpr bool forms_fit_marks() {
-  for (const AssignRow &row : assign_table)
-    if (mark_count(row.form) > MAX_MARKS || (row.var_form && mark_count(row.var_form) > MAX_MARKS)) return false;
-  return true;
-}
-static_assert(forms_fit_marks(), "an assignment form has more %s than fill_assign_form keeps");
-
 // The row of each pair of value classes, found once: its index in
 // assign_table, or -1.
 constexpr auto assign_index = [] {
@@ -164,18 +124,14 @@ struct FilledForm {
   size_t length;
 };
 
-FilledForm fill_assign_form(const char *form, const FormMarks &marks, std::string_view var, std::string_view value) {
-  size_t var_count = static_cast<size_t>(marks.var_count), count = static_cast<size_t>(marks.count);
-  size_t length = marks.length - 2 * count + var_count * var.size() + (count - var_count) * value.size();
+FilledForm fill_assign_form(const Template &form, std::string_view var, std::string_view value) {
+  int n = form.texts, vars = n > 2 ? 2 : 1;
+  std::string_view texts[MAX_HOLES];
+  for (int k = 0; k < n; ++k) texts[k] = k == 0 || (vars == 2 && k == n - 1) ? var : value;
+  size_t length = form.fixed + vars * var.size() + (n - vars) * value.size();
   text_check_length(length);
-  char *text = SymTextRoom(length), *to = text;
-  size_t run = 0;
-  for (size_t k = 0; k < count; ++k) {
-    to = copy_text(to, {form + run, marks.at[k] - run});
-    to = copy_text(to, marks.takes_var[k] ? var : value);
-    run = marks.at[k] + 2;
-  }
-  *copy_text(to, {form + run, marks.length - run}) = '\0';
+  char *text = SymTextRoom(length);
+  *write_filled(text, form, texts, n) = '\0';
   return {text, length};
 }
 
@@ -275,8 +231,7 @@ void op_assign() {
     symbols_error(number ? "Confliction of class in assignment" : "Confliction between left and right", v, e);
   }
   bool from_variable = row->var_form && value_type(e->cls, e->value.p) == OBJ_VAR;
-  FilledForm form = from_variable ? fill_assign_form(row->var_form, row->var_form_marks, sym_c_view(v), sym_c_view(e))
-                                   : fill_assign_form(row->form, row->form_marks, sym_c_view(v), sym_c_view(e));
+  FilledForm form = fill_assign_form(from_variable ? row->var_form : row->form, sym_c_view(v), sym_c_view(e));
   Sym *result = update_and_result(*row, v, e, form);
   SymSetKind(v, SymKind::DefinedVar);
   if (is_number_class(result->cls)) SymSetKind(result, SymKind::DefinedVar);

@@ -1,5 +1,5 @@
 // The filler of templates.
-#include "expressions/template.h"
+#include "base/template.h"
 
 #include <cstring>
 
