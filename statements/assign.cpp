@@ -124,10 +124,16 @@ struct FilledForm {
   size_t length;
 };
 
+// The most texts a form of assign_table takes.
+constexpr int MAX_FORM_TEXTS = 5;
+static_assert(std::all_of(std::begin(assign_table), std::end(assign_table), [](const AssignRow &row) {
+  return row.form.texts >= 2 && row.form.texts <= MAX_FORM_TEXTS && row.var_form.texts <= MAX_FORM_TEXTS;
+}));
+
 FilledForm fill_assign_form(const Template &form, std::string_view var, std::string_view value) {
   int n = form.texts, vars = n > 2 ? 2 : 1;
-  std::string_view texts[MAX_HOLES];
-  for (int k = 0; k < n; ++k) texts[k] = k == 0 || (vars == 2 && k == n - 1) ? var : value;
+  std::string_view texts[MAX_FORM_TEXTS] = {var, value, value, value, value};
+  if (vars == 2) texts[n - 1] = var;
   size_t length = form.fixed + vars * var.size() + (n - vars) * value.size();
   text_check_length(length);
   char *text = SymTextRoom(length);
