@@ -709,14 +709,16 @@ int read_plain_decimal(int c, bool *done) {
   in.pos = static_cast<size_t>(p - in.buf);
   lexer.last_char = static_cast<unsigned char>(*p);
   lexer.read_hit_end = false;
-  char text[96];
+  // The C text is written straight into the symbol's own room.
   size_t n = static_cast<size_t>(p - first);
   if (real) {
+    char *text = SymTextRoom(n);
     memcpy(text, first, n);
     text[n] = '\0';
     double number = n <= 16 ? short_decimal_value(first, p) : strtod(text, nullptr);
-    return number_token(SymDefN(text, n, SymCode::ConstReal, &number));
+    return number_token(SymDefOwned(text, n, SymCode::ConstReal, &number));
   }
+  char *text = SymTextRoom(12 + n);
   memcpy(text, "(signed int)", 12);
   memcpy(text + 12, first, n);
   text[12 + n] = '\0';
@@ -727,7 +729,7 @@ int read_plain_decimal(int c, bool *done) {
     if (value > INT_MAX) compile_error("Integer too large", text + 12);
   }
   int integer = static_cast<int>(value);
-  return number_token(SymDefN(text, 12 + n, SymCode::ConstInteger, &integer));
+  return number_token(SymDefOwned(text, 12 + n, SymCode::ConstInteger, &integer));
 }
 
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction

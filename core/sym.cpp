@@ -321,7 +321,8 @@ void unlink_sym(Sym *sym) {
 }
 
 // A new record, the newest of the list, with its three texts the same.
-Sym *new_sym(char *text, size_t n) {
+// Inline in the makers, which are called once for every operand.
+[[gnu::always_inline]] inline Sym *new_sym(char *text, size_t n) {
   Sym *sym = static_cast<Sym *>(slab_alloc(sym_records));
   sym->c_text = sym->c_ref = sym->disp_text = text;
   sym->c_length = sym->disp_length = static_cast<uint32_t>(n);
@@ -345,22 +346,47 @@ Sym *new_sym(char *text, size_t n) {
   return sym;
 }
 
+// SymSet's work, inline in the makers: a new record's kind, class and value
+// are stored once.
+[[gnu::always_inline]] inline Sym *set_value(Sym *sym, int code, const void *value) {
+  const SymCodeRow *row = sym_code_row(code);
+  SymCodeRow other;
+  if (!row) {
+    other = {code, code, code, Store::Copy8};
+    row = &other;
+  }
+  if (row->kind != KIND_TEMP_UNLESS_DEFINED) sym->kind = static_cast<int16_t>(row->kind);
+  else if (sym->kind != SymKind::DefinedVar) sym->kind = SymKind::TempVar;
+  sym->cls = static_cast<int16_t>(row->cls);
+  switch (row->store) {
+    case Store::Pointer:
+      sym->value.p = const_cast<void *>(value);
+      break;
+    case Store::CopyInt:
+      sym->value.d = 0.0;
+      sym->value.i = value ? *static_cast<const int *>(value) : 0;
+      break;
+    case Store::Copy8:
+      if (value) memcpy(&sym->value, value, sizeof sym->value);
+      else sym->value.d = 0.0;
+      break;
+  }
+  return sym;
+}
+
 }  // namespace
+
+Sym *SymSet(Sym *sym, int code, const void *value) { return set_value(sym, code, value); }
 
 // A name's texts are the name table's own; any other text is copied once
 // for all three.
 Sym *SymDefN(const char *name, size_t length, int code, const void *value) {
   uint32_t hash;
-  Sym *sym;
-  if (is_name_text(name, length, &hash)) {
-    NameEntry *e = name_intern(name, length, hash);
-    sym = new_sym(const_cast<char *>(e->text), length);
-    index_insert_entry(sym, e);
-  } else {
-    sym = new_sym(arena_strndup(unit_memory, name, length), length);
-    sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP;
-  }
-  return SymSet(sym, code, value);
+  NameEntry *e = is_name_text(name, length, &hash) ? name_intern(name, length, hash) : nullptr;
+  Sym *sym = new_sym(e ? const_cast<char *>(e->text) : arena_strndup(unit_memory, name, length), length);
+  if (e) index_insert_entry(sym, e);
+  else sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP;
+  return set_value(sym, code, value);
 }
 
 Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name, strlen(name), code, value); }
@@ -452,7 +478,7 @@ Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
   if (is_name_text(text, length, &hash)) return SymDefN(text, length, code, value);
   Sym *sym = new_sym(text, length);
   sym->unit_texts = TEXT_C | TEXT_REF | TEXT_DISP | ROOM_C;
-  return SymSet(sym, code, value);
+  return set_value(sym, code, value);
 }
 
 NameEntry *SymNameEntry(const char *text, size_t n) { return SymNameEntryHashed(text, n, name_hash(text, n)); }
@@ -482,32 +508,6 @@ Sym *SymRealDef(const char *name, int code, double value) { return SymDef(name, 
 Sym *SymObjDef(const char *name, int code, void *object) { return SymDef(name, code, object); }
 
 Sym *SymNameDef(const char *name) { return SymRealDef(name, SymKind::NewName, 0.0); }
-
-Sym *SymSet(Sym *sym, int code, const void *value) {
-  const SymCodeRow *row = sym_code_row(code);
-  SymCodeRow other;
-  if (!row) {
-    other = {code, code, code, Store::Copy8};
-    row = &other;
-  }
-  if (row->kind != KIND_TEMP_UNLESS_DEFINED) sym->kind = static_cast<int16_t>(row->kind);
-  else if (sym->kind != SymKind::DefinedVar) sym->kind = SymKind::TempVar;
-  sym->cls = static_cast<int16_t>(row->cls);
-  switch (row->store) {
-    case Store::Pointer:
-      sym->value.p = const_cast<void *>(value);
-      break;
-    case Store::CopyInt:
-      sym->value.d = 0.0;
-      sym->value.i = value ? *static_cast<const int *>(value) : 0;
-      break;
-    case Store::Copy8:
-      if (value) memcpy(&sym->value, value, sizeof sym->value);
-      else sym->value.d = 0.0;
-      break;
-  }
-  return sym;
-}
 
 Sym *SymLookup(const char *name) {
   uint32_t hash;
