@@ -95,14 +95,15 @@ char *expand_to_room(const Template &templ, const std::string_view *args, size_t
   return text;
 }
 
-// What fills a row's placeholders: the operands' C texts, the fill text,
-// and room for the operands' class codes, written when a row names them.
+// What fills a row's placeholders, by RowText, and room for the
+// operands' class codes, written when a row names them.
 struct RowTexts {
   Sym *l_sym, *r_sym;
-  std::string_view l, r, fill;
+  std::string_view text[ROW_TEXTS];
   char l_code[16], r_code[16];
-  RowTexts(Sym *l_op, Sym *r_op) : l_sym(l_op), r_sym(r_op), l(sym_c_view(l_op)) {
-    if (r_op) r = sym_c_view(r_op);
+  RowTexts(Sym *l_op, Sym *r_op) : l_sym(l_op), r_sym(r_op) {
+    text[TEXT_L] = sym_c_view(l_op);
+    if (r_op) text[TEXT_R] = sym_c_view(r_op);
   }
 };
 
@@ -112,19 +113,16 @@ std::string_view code_text(char (&code)[16], Sym *sym) {
   return {code, static_cast<size_t>(end - code)};
 }
 
-
-// The arguments that the n codes name, in order; n.
-size_t row_args(const char *codes, size_t n, RowTexts &t, std::string_view *args) {
-  for (size_t i = 0; i < n; ++i) {
-    switch (codes[i]) {
-      case 'R': args[i] = t.r; break;
-      case 'F': args[i] = t.fill; break;
-      case 'l': args[i] = code_text(t.l_code, t.l_sym); break;
-      case 'r': args[i] = code_text(t.r_code, t.r_sym); break;
-      default: args[i] = t.l; break;  // L or X
-    }
-  }
-  return n;
+// The arguments of the fill template or the C template, in order: the
+// row's texts themselves when they are those, else gathered in args.
+const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t, std::string_view *args) {
+  if (row.l_code) t.text[TEXT_L_CODE] = code_text(t.l_code, t.l_sym);
+  if (row.r_code) t.text[TEXT_R_CODE] = code_text(t.r_code, t.r_sym);
+  if (!fill && row.main_in_place) return t.text;
+  const RowText *texts = fill ? row.fill : row.main;
+  size_t n = fill ? row.fill_count : row.count;
+  for (size_t i = 0; i < n; ++i) args[i] = t.text[texts[i]];
+  return args;
 }
 
 // A template that names an operand more than once must not run its C
@@ -194,20 +192,20 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   std::string &binding = scratch_binding;
   binding.clear();
   std::string l_name, r_name;
-  evaluate_once(l, args.l_uses, t.l, l_name, binding);
-  evaluate_once(r, args.r_uses, t.r, r_name, binding);
+  evaluate_once(l, args.l_uses, t.text[TEXT_L], l_name, binding);
+  evaluate_once(r, args.r_uses, t.text[TEXT_R], r_name, binding);
   std::string_view argv[MAX_ROW_ARGS];
   std::string &text = scratch_text;
   if (row.fill) {
     text.clear();
-    append_filled(text, row.fill, argv, row_args(args.fill, args.fill_count, t, argv));
+    append_filled(text, row.fill, row_args(args, true, t, argv), args.fill_count);
     text_set(disp_buf, text);
-    t.fill = disp_buf;
+    t.text[TEXT_F] = disp_buf;
   }
   // The text is built in expr_buf itself; no operand's text lies there.
   expr_buf.clear();
   if (!binding.empty()) expr_buf.append("(").append(binding);
-  append_filled(expr_buf, row.templ[col], argv, row_args(args.main, args.count, t, argv));
+  append_filled(expr_buf, row.templ[col], row_args(args, false, t, argv), args.count);
   if (!binding.empty()) expr_buf.append(")");
   text_check(expr_buf);
 }
@@ -223,7 +221,7 @@ char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length
   if (named_twice(l, args.l_uses) || named_twice(r, args.r_uses)) return nullptr;
   RowTexts t(l, r);
   std::string_view argv[MAX_ROW_ARGS];
-  return expand_to_room(row.templ[col], argv, row_args(args.main, args.count, t, argv), length);
+  return expand_to_room(row.templ[col], row_args(args, false, t, argv), args.count, length);
 }
 
 // The value of the row's result, and its class.

@@ -67,29 +67,49 @@ constexpr int OP_COLUMNS = 4;
 // checks), so later arguments are never used.
 constexpr size_t MAX_ROW_ARGS = 6;
 
-// The codes of a row's arguments (see OpRow::args), read once when its
-// table is made: those of the fill template (before ';') and those of the
-// C template, and how often each operand is named in all.
+// The texts that fill a row's placeholders: the C texts of L (or X) and
+// R, the fill text, and the class codes of L and R.
+enum RowText : unsigned char { TEXT_L, TEXT_R, TEXT_F, TEXT_L_CODE, TEXT_R_CODE, ROW_TEXTS };
+
+constexpr RowText row_text_of(char code) {
+  switch (code) {
+    case 'R': return TEXT_R;
+    case 'F': return TEXT_F;
+    case 'l': return TEXT_L_CODE;
+    case 'r': return TEXT_R_CODE;
+    default: return TEXT_L;  // L or X
+  }
+}
+
+// The arguments of a row (see OpRow::args), read once when its table is
+// made: the texts that fill the fill template (before ';') and the C
+// template, in order, and how often each operand is named in all.
 struct RowArgs {
-  char fill[MAX_ROW_ARGS] = {};
-  char main[MAX_ROW_ARGS] = {};
+  RowText fill[MAX_ROW_ARGS] = {};
+  RowText main[MAX_ROW_ARGS] = {};
   unsigned char fill_count = 0, count = 0;
   unsigned char l_uses = 0, r_uses = 0;  // L and X count as L
+  bool l_code = false, r_code = false;   // a class code is named
   bool in_order = false;                 // just L then R
+  bool main_in_place = false;            // main is TEXT_L, TEXT_R, ... in order
   constexpr RowArgs(const char *codes) {
     for (const char *c = codes; *c; ++c) {
       l_uses += *c == 'L' || *c == 'X';
       r_uses += *c == 'R';
+      l_code = l_code || *c == 'l';
+      r_code = r_code || *c == 'r';
       if (*c == ';') {
         for (size_t i = 0; i < count; ++i) fill[i] = main[i];
         fill_count = count;
         count = 0;
       } else if (*c == 'L' || *c == 'X' || *c == 'R' || *c == 'F' || *c == 'l' || *c == 'r') {
         if (count == MAX_ROW_ARGS) throw "a row names more arguments than MAX_ROW_ARGS";
-        main[count++] = *c;
+        main[count++] = row_text_of(*c);
       }
     }
     in_order = codes[0] == 'L' && codes[1] == 'R' && !codes[2];
+    main_in_place = true;
+    for (size_t i = 0; i < count; ++i) main_in_place = main_in_place && main[i] == i;
   }
 };
 
