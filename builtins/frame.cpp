@@ -92,7 +92,7 @@ void *duplicate_of(const Sym *a) {
 }  // namespace
 
 void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, const char *argtext) {
-  std::string_view texts[MAX_HOLES];
+  static std::string_view texts[MAX_HOLES];  // kept: a new array would clear all its views on every call
   char code_text[16];
   size_t n = 0;
   for (; n < templ.texts && codes[n]; ++n) {

@@ -235,7 +235,7 @@ void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
 }
 
 void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters) {
-  std::string_view texts[MAX_HOLES];
+  static std::string_view texts[MAX_HOLES];  // kept: a new array would clear all its views on every call
   size_t n = 0;
   for (; n < templ.texts && args[n]; ++n) texts[n] = letters.get(args[n]);
   append_filled(out, templ, texts, n);

@@ -95,17 +95,28 @@ char *expand_to_room(const Template &templ, const std::string_view *args, size_t
   return text;
 }
 
-// What fills a row's placeholders, by RowText, and room for the
-// operands' class codes, written when a row names them.
+// What fills a row's placeholders, by RowText, room for the operands'
+// class codes, written when a row names them, and the arguments of a
+// template gathered from the texts.
 struct RowTexts {
   Sym *l_sym, *r_sym;
   std::string_view text[ROW_TEXTS];
+  std::string_view args[MAX_ROW_ARGS];
   char l_code[16], r_code[16];
-  RowTexts(Sym *l_op, Sym *r_op) : l_sym(l_op), r_sym(r_op) {
-    text[TEXT_L] = sym_c_view(l_op);
-    if (r_op) text[TEXT_R] = sym_c_view(r_op);
-  }
 };
+
+// The texts of the operands l and r (r null for a unary operator) in the
+// one RowTexts kept from operator to operator: a new one would clear all
+// its views for every operator.
+RowTexts &row_texts(Sym *l, Sym *r) {
+  static RowTexts t;
+  t.l_sym = l;
+  t.r_sym = r;
+  t.text[TEXT_L] = sym_c_view(l);
+  t.text[TEXT_R] = r ? sym_c_view(r) : std::string_view();
+  t.text[TEXT_F] = {};
+  return t;
+}
 
 // The class code of the operand in decimal, written into code.
 std::string_view code_text(char (&code)[16], Sym *sym) {
@@ -114,15 +125,15 @@ std::string_view code_text(char (&code)[16], Sym *sym) {
 }
 
 // The arguments of the fill template or the C template, in order: the
-// row's texts themselves when they are those, else gathered in args.
-const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t, std::string_view *args) {
+// row's texts themselves when they are those, else gathered in t.args.
+const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t) {
   if (row.l_code) t.text[TEXT_L_CODE] = code_text(t.l_code, t.l_sym);
   if (row.r_code) t.text[TEXT_R_CODE] = code_text(t.r_code, t.r_sym);
   if (!fill && row.main_in_place) return t.text;
   const RowText *texts = fill ? row.fill : row.main;
   size_t n = fill ? row.fill_count : row.count;
-  for (size_t i = 0; i < n; ++i) args[i] = t.text[texts[i]];
-  return args;
+  for (size_t i = 0; i < n; ++i) t.args[i] = t.text[texts[i]];
+  return t.args;
 }
 
 // A template that names an operand more than once must not run its C
@@ -188,24 +199,23 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 
 void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   const RowArgs &args = row.args;
-  RowTexts t(l, r);
+  RowTexts &t = row_texts(l, r);
   std::string &binding = scratch_binding;
   binding.clear();
   std::string l_name, r_name;
   evaluate_once(l, args.l_uses, t.text[TEXT_L], l_name, binding);
   evaluate_once(r, args.r_uses, t.text[TEXT_R], r_name, binding);
-  std::string_view argv[MAX_ROW_ARGS];
   std::string &text = scratch_text;
   if (row.fill) {
     text.clear();
-    append_filled(text, row.fill, row_args(args, true, t, argv), args.fill_count);
+    append_filled(text, row.fill, row_args(args, true, t), args.fill_count);
     text_set(disp_buf, text);
     t.text[TEXT_F] = disp_buf;
   }
   // The text is built in expr_buf itself; no operand's text lies there.
   expr_buf.clear();
   if (!binding.empty()) expr_buf.append("(").append(binding);
-  append_filled(expr_buf, row.templ[col], row_args(args, false, t, argv), args.count);
+  append_filled(expr_buf, row.templ[col], row_args(args, false, t), args.count);
   if (!binding.empty()) expr_buf.append(")");
   text_check(expr_buf);
 }
@@ -219,9 +229,8 @@ char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length
   if (row.fill) return nullptr;
   const RowArgs &args = row.args;
   if (named_twice(l, args.l_uses) || named_twice(r, args.r_uses)) return nullptr;
-  RowTexts t(l, r);
-  std::string_view argv[MAX_ROW_ARGS];
-  return expand_to_room(row.templ[col], row_args(args, false, t, argv), args.count, length);
+  RowTexts &t = row_texts(l, r);
+  return expand_to_room(row.templ[col], row_args(args, false, t), args.count, length);
 }
 
 // The value of the row's result, and its class.
