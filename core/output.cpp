@@ -37,7 +37,7 @@ void set_quiet_end() {
   else buf.quiet_end = std::min(out.capacity + 1, WRITE_BLOCK);
 }
 
-void reserve(size_t more) {
+void buffer_reserve(size_t more) {
   if (buf.size + more <= out.capacity) return;
   size_t grown = out.capacity ? out.capacity : FIRST_CAPACITY;
   while (grown < buf.size + more) grown *= 2;
@@ -53,14 +53,14 @@ void write_out() {
   buf.size = 0;
 }
 
-void append(const char *text, size_t n) {
+void buffer_append(const char *text, size_t n) {
   if (buf.size + n < buf.quiet_end) {
     copy_text(buf.data + buf.size, {text, n});
     buf.size += n;
     return;
   }
   if (n) {
-    reserve(n);
+    buffer_reserve(n);
     memcpy(buf.data + buf.size, text, n);
     buf.size += n;
   }
@@ -77,7 +77,7 @@ void append(const char *text, size_t n) {
 }
 
 ssize_t stream_write(void *, const char *text, size_t n) {
-  append(text, n);
+  buffer_append(text, n);
   return static_cast<ssize_t>(n);
 }
 
@@ -100,7 +100,7 @@ FILE *output_open(FILE *target) {
   }
   // Unbuffered: what is written to the stream goes into the buffer at once,
   // so that the writers below never have to flush it first.  The buffer
-  // passes it on as the stream's buffering would (append).
+  // passes it on as the stream's buffering would (buffer_append).
   setvbuf(buf.stream, nullptr, _IONBF, 0);
   set_quiet_end();
   return buf.stream;
@@ -122,7 +122,7 @@ namespace {
 // of its own: the writers below may then append directly.
 bool direct_to_buffer() { return buf.stream && out_file == buf.stream; }
 
-void put_into_output(void *, const char *text, size_t n) { append(text, n); }
+void put_into_output(void *, const char *text, size_t n) { buffer_append(text, n); }
 
 }  // namespace
 
@@ -135,7 +135,7 @@ void out_printf(const char *fmt, ...) {
 }
 
 void out_write_rest(const char *text, size_t n) {
-  if (direct_to_buffer()) append(text, n);
+  if (direct_to_buffer()) buffer_append(text, n);
   else if (n) fwrite(text, 1, n, out_file);
 }
 
@@ -159,7 +159,7 @@ bool output_hold(size_t *at) {
 
 void output_insert(size_t at, const char *text, size_t n) {
   if (!direct_to_buffer() || at > buf.size) return;
-  reserve(n);
+  buffer_reserve(n);
   memmove(buf.data + at + n, buf.data + at, buf.size - at);
   memcpy(buf.data + at, text, n);
   buf.size += n;
@@ -168,7 +168,7 @@ void output_insert(size_t at, const char *text, size_t n) {
 void output_release() {
   if (out.marks > 0 && --out.marks == 0) {
     set_quiet_end();
-    append("", 0);
+    buffer_append("", 0);
   }
 }
 
