@@ -113,7 +113,8 @@ enum class Cell : unsigned char {
 // a handler of its own).  The args codes say what fills the template's
 // placeholders in order: 'a' to 'z' an argument's C text, 'A' to 'Z' its
 // display text, '*' argtext (every argument's C text joined by ", "), '#'
-// the class code of a.  A percent sign of no placeholder stands for itself.
+// the class code of a.  A doubled percent sign writes one; any other
+// percent sign of no placeholder stands for itself.
 struct BuiltinRow {
   int nargs = 0;
   unsigned cls[4] = {};    // classes each argument may have

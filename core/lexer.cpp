@@ -631,6 +631,17 @@ int int_value(const std::string &text, int base, const std::string &written) {
   return static_cast<int>(value);
 }
 
+// The value of decimal digits, as int_value gives it, without a conversion
+// call: the lexer reads most integers this way.
+int decimal_value(std::string_view digits, const char *written) {
+  unsigned long long value = 0;
+  for (char d : digits) {
+    value = value * 10 + static_cast<unsigned>(d - '0');
+    if (value > INT_MAX) compile_error("Integer too large", written);
+  }
+  return static_cast<int>(value);
+}
+
 // A decimal number is digits with at most one '.' and at least one digit,
 // then optionally e or E, a sign and at least one digit.  Anything else
 // would give C text that does not compile.
@@ -669,7 +680,7 @@ int read_decimal(std::string text) {
   if (text.find_first_of(".eE") != std::string::npos) {
     return number_token(SymRealDef(text.c_str(), SymCode::ConstReal, strtod(text.c_str(), nullptr)));
   }
-  return int_token("(signed int)" + text, int_value(text, 10, text));
+  return int_token("(signed int)" + text, decimal_value(text, text.c_str()));
 }
 
 // The value of digits with one '.', at most 15 digits in all: their
@@ -722,13 +733,7 @@ int read_plain_decimal(int c, bool *done) {
   memcpy(text, "(signed int)", 12);
   memcpy(text + 12, first, n);
   text[12 + n] = '\0';
-  // The value as int_value takes it, without a conversion call.
-  unsigned long long value = 0;
-  for (const char *d = first; d < p; ++d) {
-    value = value * 10 + static_cast<unsigned>(*d - '0');
-    if (value > INT_MAX) compile_error("Integer too large", text + 12);
-  }
-  int integer = static_cast<int>(value);
+  int integer = decimal_value({first, n}, text + 12);
   return number_token(SymDefOwned(text, 12 + n, SymCode::ConstInteger, &integer));
 }
 

@@ -145,8 +145,8 @@ long out_tell() {
 }
 
 void out_tabs_rest(int n) {
-  static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  for (; n > 0; n -= 16) out_write_rest(tabs, n < 16 ? static_cast<size_t>(n) : 16);
+  constexpr int row = sizeof output_tab_row;
+  for (; n > 0; n -= row) out_write_rest(output_tab_row, static_cast<size_t>(n < row ? n : row));
 }
 
 bool output_hold(size_t *at) {

@@ -173,18 +173,6 @@ inline bool is_name_text(const char *text, size_t n, uint32_t *hash) {
   return true;
 }
 
-// The length of text when it is a name, else 0; *hash gets its hash.  Most
-// texts that begin like a name are calls, so the hash waits for the end.
-size_t name_length(const char *text, uint32_t *hash) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-  if (!is_name_start(*p)) return 0;
-  while (name_char_table[*p]) ++p;
-  if (*p) return 0;
-  size_t n = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
-  *hash = name_hash(text, n);
-  return n;
-}
-
 // Open addressing with linear probing; the table is never more than half
 // full.  Entries are never removed, so the lexer may keep them.
 struct NameTable {
@@ -307,10 +295,8 @@ void index_insert_entry(Sym *sym, NameEntry *e) {
 // Files sym when its C text is a name; the text becomes the name's own.
 void index_insert(Sym *sym) {
   uint32_t hash;
-  size_t n = name_length(sym->c_text, &hash);
-  if (!n) return;
-  NameEntry *e = name_intern(sym->c_text, n, hash);
-  index_insert_entry(sym, e);
+  if (!is_name_text(sym->c_text, sym->c_length, &hash)) return;
+  index_insert_entry(sym, name_intern(sym->c_text, sym->c_length, hash));
 }
 
 void unlink_sym(Sym *sym) {
@@ -511,7 +497,7 @@ Sym *SymNameDef(const char *name) { return SymRealDef(name, SymKind::NewName, 0.
 
 Sym *SymLookup(const char *name) {
   uint32_t hash;
-  if (size_t n = name_length(name, &hash)) {
+  if (size_t n = strlen(name); is_name_text(name, n, &hash)) {
     // A watched pass records the lookup of a name it has not seen too.
     NameEntry *e = sym_watch ? name_intern(name, n, hash) : name_find(name, n, hash);
     if (!e) return nullptr;

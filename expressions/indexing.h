@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/optable.h"
+#include "base/template.h"
 
 struct Sym;
 

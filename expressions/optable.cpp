@@ -275,7 +275,7 @@ bool same_text(std::string_view a, std::string_view b) {
 // and each operand's display text is its C text.
 bool display_is_c_text(const OpRow &row, const Template &templ, const Template &display, const Sym *l,
                        const Sym *r) {
-  return row.args.in_order &&
+  return row.args.in_order() &&
          same_text({templ.text, templ.length}, {display.text, display.length}) &&
          same_text(sym_c_view(l), sym_disp_view(l)) && same_text(sym_c_view(r), sym_disp_view(r));
 }

@@ -90,7 +90,6 @@ struct RowArgs {
   unsigned char fill_count = 0, count = 0;
   unsigned char l_uses = 0, r_uses = 0;  // L and X count as L
   bool l_code = false, r_code = false;   // a class code is named
-  bool in_order = false;                 // just L then R
   bool main_in_place = false;            // main is TEXT_L, TEXT_R, ... in order
   constexpr RowArgs(const char *codes) {
     for (const char *c = codes; *c; ++c) {
@@ -107,10 +106,11 @@ struct RowArgs {
         main[count++] = row_text_of(*c);
       }
     }
-    in_order = codes[0] == 'L' && codes[1] == 'R' && !codes[2];
     main_in_place = true;
     for (size_t i = 0; i < count; ++i) main_in_place = main_in_place && main[i] == i;
   }
+  // Just L then R, and no fill.
+  constexpr bool in_order() const { return fill_count == 0 && count == 2 && main_in_place; }
 };
 
 // One row of an operator table.  For a unary operator the operand X is L

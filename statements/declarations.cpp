@@ -311,9 +311,9 @@ void write_declaration(const DeclWriter &w, int n, int storage) {
   // The line is built in list_buf and written at once.
   list_buf = storage == 1 ? w.extern_line : static_local ? w.static_line : w.plain_line;
   for (int k = 0; k < n; ++k) {
-    const Sym *name = names[k];
+    Sym *name = names[k];
     if (k) list_buf += ", ";
-    if (is_variable_kind(name->kind) && !w.functions_only) (list_buf += sym_c_view(name)) += init_text;
+    if (declared_as_variable(w, name, storage)) (list_buf += sym_c_view(name)) += init_text;
     else list_buf += function_item(name);
   }
 
