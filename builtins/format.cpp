@@ -5,6 +5,7 @@
 // between the builds: the real-time build stops real-time control before
 // the program exits.
 #include "builtins/family.h"
+#include "core/assign_tmp.h"
 #include "core/sym.h"
 #include "core/text.h"
 
@@ -87,6 +88,8 @@ Sym *bi_warning(int nargs, Sym **args, const char *, int) {
   text_append(expr_buf, "aFilePrintf(\"stderr\"");
   append_items(expr_buf, 0, nargs, args);
   text_append(expr_buf, "); }\n");
+  // An if cannot continue the comma expression of a store among the values.
+  close_assign_line();
   write_lines(expr_buf);
   return new_result(expr_buf, Res::INT, 0);
 }
@@ -102,6 +105,7 @@ Sym *bi_error(int nargs, Sym **args, const char *, int) {
     append_items(expr_buf, 0, nargs, args);
     text_append(expr_buf, "); exit(-1);}\n");
   }
+  close_assign_line();
   write_lines(expr_buf);
   return new_result(expr_buf, Res::INT, 0);
 }

@@ -5,6 +5,7 @@
 // stands for in a comment), a procedure writes no statement.  Each row
 // holds both texts; the build switch chooses one.
 #include "builtins/family.h"
+#include "core/assign_tmp.h"
 #include "core/functab.h"
 #include "core/machine.h"
 #include "core/state.h"
@@ -102,8 +103,14 @@ Sym *rt_procedure(const RtRow (&rows)[N], int nargs, Sym **args, const char *arg
   for (const RtRow &row : rows) {
     if (!fit(row, nargs, args)) continue;
     rt_text(row, args, argtext);
-    if (realtime_build) write_lines(expr_buf);
-    else if (row.std_proc == WritesIndent) emit_indent(gen.indent_level);
+    if (realtime_build) {
+      write_lines(expr_buf);
+    } else if (row.std_proc == WritesIndent) {
+      // No statement continues the comma expression of a store among the
+      // arguments: it ends here.
+      close_assign_line();
+      emit_indent(gen.indent_level);
+    }
     return new_result(expr_buf, Res::INT, 0);
   }
   return nullptr;

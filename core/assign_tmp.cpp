@@ -40,18 +40,27 @@ std::string assign_tmp_next(int cls) {
 
 void bind_assign_tmp(Sym *sym) {
   // The caller's store line, ending in a comma, follows in any case.
-  gen.assign_line_open = 1;
+  if (gen.operand_stores.empty()) gen.assign_line_open = 1;
   if (sym->kind != SymKind::TempVar) return;
   if (!is_value_class(sym->cls)) symbol_error("Incorrect class for assignment expression", sym);
   std::string name = assign_tmp_next(sym->cls);
-  emit_indent(gen.indent_level);
-  out_write(name.data(), name.size());
-  out_write(" = ", 3);
-  out_write(sym->c_text, sym->c_length);
-  out_write(",\n", 2);
+  write_assign_piece(name + " = " + std::string(sym_c_view(sym)), ",\n");
   SymSetCText(sym, name.c_str());
   SymSetCRef(sym, name.c_str());
   SymSetKind(sym, SymKind::DefinedVar);
+}
+
+void write_assign_piece(std::string_view text, const char *ending) {
+  if (!gen.operand_stores.empty()) {
+    gen.operand_stores.back().append(text).append(", ");
+    return;
+  }
+  // What follows in a head is the rest of the head's expression.
+  if (gen.in_control_head) ending = ",\n";
+  emit_indent(gen.indent_level);
+  out_write(text.data(), text.size());
+  out_puts(ending);
+  gen.assign_line_open = ending[0] == ',';
 }
 
 bool is_assign_tmp_text(const char *text) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct Sym;
 
@@ -20,6 +21,13 @@ std::string assign_tmp_next(int cls);
 // Binds a computed right-hand side of an indexed assignment to a named
 // assignment temporary, writing the line that opens its comma expression.
 void bind_assign_tmp(Sym *sym);
+// Writes one piece of an indexed assignment's C (the binding of its
+// right-hand side, or its store): a line of its own, ending in ending
+// (",\n", or ";\n" for a store that may end the statement), which the
+// statement that uses the value continues; inside a control statement's
+// head a line ending in a comma, which the head's expression continues;
+// inside the right operand of && or ||, a piece of that operand's C.
+void write_assign_piece(std::string_view text, const char *ending);
 // Whether a C text begins like the name of an assignment temporary.
 bool is_assign_tmp_text(const char *text);
 // Ends with "0;" an indexed assignment's line that still stands open

@@ -335,8 +335,8 @@ expression
   | expression EQ class_keyword      { emit_push($3); emit(op_eq); }
   | class_keyword NE expression      { emit_push($1); emit(op_ne); }
   | expression NE class_keyword      { emit_push($3); emit(op_ne); }
-  | expression ANDAND expression     { emit(op_and); }
-  | expression OROR expression       { emit(op_or); }
+  | expression ANDAND cond_operand expression  { emit(op_and); }
+  | expression OROR cond_operand expression    { emit(op_or); }
   | expression '~'                   { emit(op_inv); }
   | expression '#'                   { emit(op_conj_trans); }
   | expression '\''                  { emit(op_trans); }
@@ -362,6 +362,12 @@ expression
   | expression DOT_AND expression    { emit(op_dot_and); }
   | expression DOT_OR expression     { emit(op_dot_or); }
   | DOT_NOT expression               { emit(op_dot_not); }
+  ;
+
+/* C evaluates the right operand of && and || only sometimes: the stores
+   inside it must become part of its C. */
+cond_operand
+  : %empty  { emit(op_cond_operand); }
   ;
 
 all_mark

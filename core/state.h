@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/log.h"
@@ -61,6 +62,13 @@ struct GenState {
   // A line that an indexed assignment wrote, ending in a comma, still
   // waits for the statement that uses its value; cleared with the counts.
   int assign_line_open = 0;
+  // The code of a control statement's head runs: the lines of its
+  // indexed assignments stand inside the head's parentheses.
+  int in_control_head = 0;
+  // The right operands of && and || being written, innermost last, which
+  // C evaluates only sometimes: for each, the C of the indexed
+  // assignments inside it so far, every piece followed by ", ".
+  std::vector<std::string> operand_stores;
 };
 extern GenState gen;
 

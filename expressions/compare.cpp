@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "core/classes.h"
 #include "core/instructions.h"
+#include "core/state.h"
 #include "core/sym.h"
 #include "expressions/optable.h"
 
@@ -220,6 +222,31 @@ DotTable make_dot_table(const DotOperator &op) {
   return t;
 }
 
+// The right operand of && or ||, which C evaluates only when the left one
+// does not decide: the indexed assignments inside it come before its own
+// C in one comma expression, so that they run only when it does.  A
+// variable or constant operand is not changed: a new temporary holds that
+// text.
+Sym *with_operand_stores(Sym *r) {
+  std::string stores = std::move(gen.operand_stores.back());
+  gen.operand_stores.pop_back();
+  if (stores.empty()) return r;
+  std::string text = "(" + stores + std::string(sym_c_view(r)) + ")";
+  if (r->kind == SymKind::TempVar) return SymSetCText(r, text.c_str());
+  Sym *copy;
+  if (is_number_class(r->cls)) copy = SymDefN(text.data(), text.size(), r->cls, &r->value);
+  else if (is_matrix_class(r->cls)) copy = SymMatTmpDef(text.c_str(), sym_mat(r), r->cls);
+  else return r;  // no operand of && or ||: refused with its class
+  std::string_view shown = sym_disp_view(r);
+  return SymSetTextN(copy, shown.data(), shown.size());
+}
+
+void logical(int col) {
+  Sym *l, *r;
+  pop_operands(&l, &r);
+  apply_binary(logical_table, col, l, with_operand_stores(r));
+}
+
 void dot_compare(DotOp op) {
   static const std::vector<DotTable> tables = [] {
     std::vector<DotTable> all;
@@ -238,8 +265,9 @@ void op_lt() { binary_op(relational_table, 2); }
 void op_le() { binary_op(relational_table, 3); }
 void op_eq() { binary_op(equality_table, 0); }
 void op_ne() { binary_op(equality_table, 1); }
-void op_and() { binary_op(logical_table, 0); }
-void op_or() { binary_op(logical_table, 1); }
+void op_cond_operand() { gen.operand_stores.emplace_back(); }
+void op_and() { logical(0); }
+void op_or() { logical(1); }
 void op_not() { unary_op(not_table, 0, UnaryValue::Zero); }
 
 void op_dot_gt() { dot_compare(DOT_GT); }

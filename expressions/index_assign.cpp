@@ -2,8 +2,9 @@
 // blocks of a matrix variable, into the coefficients of a polynomial, the
 // characters of a string and the elements of a list.  Each instruction
 // binds a computed right-hand side to an assignment temporary, writes one
-// line, the store call ending in a comma, and pushes the right-hand side
-// as the assignment's value, which the enclosing statement then writes.
+// line, the store call ending in a comma (inside the right operand of &&
+// or ||, a piece of that operand's C), and pushes the right-hand side as
+// the assignment's value, which the enclosing statement then writes.
 #include <string>
 #include <vector>
 
@@ -478,10 +479,10 @@ void op_assign_list_elem() {
       for (Sym *e : subs) call += strfmt(subscript_row(deep_store_pieces, e->cls)->templ, e->c_text, e->c_text);
       call += strfmt("%s)", x->c_text);
     }
-    // The store through integers is a statement of its own: its line ends
-    // the comma expression that the binding may have opened.
+    // The store through integers is a statement of its own where it can
+    // be: its line ends the comma expression that the binding may have
+    // opened.
     write_store_line(call, nullptr, all_integer ? ";\n" : ",\n");
-    if (all_integer) gen.assign_line_open = 0;
   }
   release_all(subs);
   stack_push(x);

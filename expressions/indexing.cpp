@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/machine.h"
@@ -267,7 +268,5 @@ void release_index_operands(IndexOperands &ops, bool target_too) {
 
 void write_store_line(const std::string &call, const Sym *wrap, const char *ending) {
   text_set(expr_buf, wrap ? "MatSetName(" + call + ", \"" + wrap->c_text + "\")" : call);
-  emit_indent(gen.indent_level);
-  out_puts(expr_buf.c_str());
-  out_puts(ending);
+  write_assign_piece(expr_buf, ending);
 }

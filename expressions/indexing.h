@@ -231,7 +231,8 @@ void release_index_operands(IndexOperands &ops, bool target_too);
 // The block numbers count from 0 under language version 4.
 bool version4();
 
-// Writes an indexed assignment's store line at once: the indentation, the
-// call (wrapped in MatSetName(..., "M") when wrap is set) and the ending.
-// The call is built in expr_buf, whose limit it must keep.
+// Writes an indexed assignment's store at once (write_assign_piece): the
+// call, wrapped in MatSetName(..., "M") when wrap is set, on a line of its
+// own with the ending, or as a piece of the operand of && or || it stands
+// in.  The call is built in expr_buf, whose limit it must keep.
 void write_store_line(const std::string &call, const Sym *wrap, const char *ending);

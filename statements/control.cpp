@@ -20,8 +20,18 @@
 
 namespace {
 
+// While the code of a head runs, the lines of its indexed assignments
+// stand inside the head's parentheses.
+struct HeadCode {
+  HeadCode() { gen.in_control_head = 1; }
+  ~HeadCode() { gen.in_control_head = 0; }
+  HeadCode(const HeadCode &) = delete;
+  HeadCode &operator=(const HeadCode &) = delete;
+};
+
 // Runs the code of a condition and pops its value, defined and set.
 Sym *run_condition(ProgWord *code) {
+  HeadCode head;
   prog_execute(code);
   return stack_pop_value();
 }
@@ -136,6 +146,7 @@ Sym *run_for_part(ProgWord **part) {
     *part = code + 1;
     return nullptr;
   }
+  HeadCode head;
   prog_execute(code);
   *part = prog_pc + 1;
   return stack_pop();

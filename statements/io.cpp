@@ -206,6 +206,8 @@ void op_edit() {
   for (Sym *var : stack_pop_n(next_int())) {
     verify_set(read_target(var));
     const IoClass &row = io_row(var, "Arguments of 'read' must be variables");
+    // An empty statement cannot continue the comma expression of a store.
+    if (!row.edit) close_assign_line();
     emit_indent(gen.indent_level);
     if (row.edit) write_named(row.edit, var->c_text);
     out_puts(";\n");

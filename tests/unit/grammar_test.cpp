@@ -216,7 +216,8 @@ TEST_F(GrammarTest, OperatorsBindByPrecedenceAndAssociativity) {
       {"-a'", "op_push a op_trans op_negate"},
       {"!a == b", "op_push a op_not op_push b op_eq"},
       {".!a .&& b", "op_push a op_dot_not op_push b op_dot_and"},
-      {"a || b && c", "op_push a op_push b op_push c op_and op_or"},
+      {"a || b && c", "op_push a op_cond_operand op_push b op_cond_operand op_push c op_and op_or"},
+      {"a && b || c", "op_push a op_cond_operand op_push b op_and op_cond_operand op_push c op_or"},
       {"a .|| b .&& c", "op_push a op_push b op_push c op_dot_and op_dot_or"},
       {"a == b < c", "op_push a op_push b op_push c op_lt op_eq"},
       {"a != b >= c", "op_push a op_push b op_push c op_ge op_ne"},
@@ -249,7 +250,7 @@ TEST_F(GrammarTest, ClassKeywordsInComparisonsArePushedLast) {
       {"a != CoMatrix", "op_push a op_push CoMatrix op_ne"},
       {"Real .== a", "op_push a op_push Real op_dot_eq"},
       {"a .!= List", "op_push a op_push List op_dot_ne"},
-      {"a == Real && b", "op_push a op_push Real op_eq op_push b op_and"},
+      {"a == Real && b", "op_push a op_push Real op_eq op_cond_operand op_push b op_and"},
   };
   for (const WordCase &c : cases) EXPECT_EQ(expr_words(c.source), c.words) << c.source;
 }
