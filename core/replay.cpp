@@ -145,7 +145,8 @@ std::string carried_state() {
   std::string out;
   const GenState &g = gen;
   for (int v : {g.in_func_def, g.in_arg_decls, g.indent_level, g.else_pending, g.switch_depth, g.return_written,
-                g.gen_in_func, g.gen_arg_decls, g.assign_line_open})
+                g.gen_in_func, g.gen_arg_decls, g.assign_line_open, g.in_control_head,
+                static_cast<int>(g.operand_stores.size())})
     put_int(out, v);
   for (int count : g.assign_tmp_count) put_int(out, count);
   const LexerState &l = lexer;

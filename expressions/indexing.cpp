@@ -9,7 +9,6 @@
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/machine.h"
-#include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
