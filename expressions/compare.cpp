@@ -228,6 +228,7 @@ DotTable make_dot_table(const DotOperator &op) {
 // variable or constant operand is not changed: a new temporary holds that
 // text.
 Sym *with_operand_stores(Sym *r) {
+  if (gen.operand_stores.empty()) return r;  // words not made by the grammar
   std::string stores = std::move(gen.operand_stores.back());
   gen.operand_stores.pop_back();
   if (stores.empty()) return r;
