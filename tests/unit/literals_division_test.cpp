@@ -49,6 +49,7 @@ struct BuiltCase {
   const char *out;  // what the program prints
   const char *err;  // on its error stream
   int exit;         // its exit status
+  bool rt = false;  // built by vekcrt
 };
 
 const BuiltCase built_cases[] = {
@@ -65,9 +66,10 @@ const BuiltCase built_cases[] = {
      "  L = {1, \"two\"};\n  L = L + {3};\n  print L;\n"
      "  v = [1, 2, 3];\n  n = length(v);\n  print n;",
      "n = 1\nn = 1\ns = \"--------------------\"\nL = {\n  1\n  \"two\"\n  3\n}\nn = 3\n", "", 0},
-    // an Integer division by zero ends with the floating-point report,
-    // whether the C compiler sees the zero or not
+    // an Integer division by zero ends with the floating-point report
+    // (vekcrt's prints nothing), whether the C compiler sees the zero or not
     {"n = 0;\n  print 7 / n;", "", "Floating point execption\n", 254},
+    {"n = 0;\n  print 7 / n;", "", "", 254, true},
     {"print 7 / 0;", "", "Floating point execption\n", 254},
     {"n = 0;\n  print n \\ 7;", "", "Floating point execption\n", 254},
     {"n = 0;\n  print rem(7, n);", "", "Floating point execption\n", 254},
@@ -91,7 +93,7 @@ TEST(LiteralsDivision, BuiltProgramsPrintWhatTheSourceSays) {
   for (const BuiltCase &c : built_cases) {
     TempDir dir;
     write_file(dir.file("e.vp"), program_with(c.statements));
-    RunResult translation = run(VEKC_BIN, {"e.vp"});
+    RunResult translation = run(c.rt ? VEKCRT_BIN : VEKC_BIN, {"e.vp"});
     ASSERT_EQ(translation.status, 0) << c.statements << "\n" << translation.out << translation.err;
     EXPECT_EQ(translation.err, "") << c.statements;
     ASSERT_TRUE(driver_test::exists(dir.file("e"))) << c.statements;
