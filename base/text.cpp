@@ -77,6 +77,13 @@ std::string strfmt(const char *fmt, ...) {
   return text;
 }
 
+void break_trigraphs(std::string &literal, size_t from) {
+  static constexpr std::string_view trigraph_ends = "=(/)'<!>-";
+  for (size_t i = from; i + 2 < literal.size(); ++i)
+    if (literal[i] == '?' && literal[i + 1] == '?' && trigraph_ends.find(literal[i + 2]) != std::string_view::npos)
+      literal.insert(i + 1, 1, '\\');
+}
+
 std::string c_escape(const std::string &text) {
   std::string out;
   out.reserve(text.size());
@@ -91,5 +98,6 @@ std::string c_escape(const std::string &text) {
         else out += static_cast<char>(c);
     }
   }
+  break_trigraphs(out);
   return out;
 }

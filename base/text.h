@@ -22,9 +22,15 @@ struct TextSink {
 void format_into(TextSink sink, const char *fmt, va_list args);
 
 // The text escaped for the inside of a C string literal: backslashes,
-// double quotes and control characters become escape sequences, so that
-// any text (a file name, a display text) gives C that compiles.
+// double quotes and control characters become escape sequences, and
+// trigraphs are broken, so that any text (a file name, a display text)
+// gives C that compiles and holds the text.
 std::string c_escape(const std::string &text);
+
+// Escapes the second question mark of every trigraph in the inside of a C
+// string literal, from position from on: a C compiler in ISO mode would
+// read ??= as #, and ??/ as a backslash.
+void break_trigraphs(std::string &literal, size_t from = 0);
 
 // Copies the text to out and gives the end of the copy.  Most texts the
 // generators join are a few characters, most of them under 4: one of 2

@@ -194,8 +194,10 @@ constexpr BuiltinRow fact_rows[] = {
 };
 
 // The remainder of a divided by b.  A number with a matrix is first spread
-// to the matrix's size; two matrices must be of one class.
+// to the matrix's size; two matrices must be of one class.  An Integer
+// divisor that may be zero goes to the runtime, as with the operator /.
 constexpr BuiltinRow rem_rows[] = {
+    row2(INT, INT, "int_remainder(%s, %s)", "ab", Res::INT).when(Cond::MayBeZero, 1),
     row2(INT, INT, "((%s) %% (%s))", "ab", Res::INT),
     row2(INT, REAL, "((%s) - (%s)*fix_to_zero((%s)/(%s)))", "abab", Res::REAL),
     row2(INT, MAI, "MatRemElemEach(MatSameSizeFillDef(%s, (double)%s), %s)", "bab", RES_B),
@@ -210,7 +212,8 @@ constexpr BuiltinRow rem_rows[] = {
 
 // a to the power b, by the class of b and then of a.  A polynomial raised
 // to a negative number is the power of its reciprocal.  A number raised
-// to an array is first spread to the array's size.
+// to an array is first spread to the array's size.  A Real exponent that
+// the C converts to an int must not be an infinity or NaN.
 constexpr BuiltinRow pow_rows[] = {
     row2(INT, INT, "((int)vektPower((double)%s, (double)%s))", "ab", Res::INT),
     row2(REAL, INT, "vektPower(%s, (double)%s)", "ab", Res::REAL),
@@ -223,10 +226,10 @@ constexpr BuiltinRow pow_rows[] = {
 
     row2(INT, REAL, "vektPower((double)%s, %s)", "ab", Res::REAL),
     row2(REAL, REAL, "vektPower(%s, %s)", "ab", Res::REAL),
-    row2(COMP, REAL, "CompPow(%s, (int)%s)", "ab", Res::COMP),
+    row2(COMP, REAL, "CompPow(%s, (int)%s)", "ab", Res::COMP).when(Cond::Finite, 1),
     row2(POLY, REAL, "RatPow(RatDenoDef(%s), (int)fabs(%s))", "ab", Res::RAT, K_A).when(Cond::Negative, 1),
-    row2(POLY, REAL, "PolyPow(%s, (int)%s)", "ab", Res::POLY, K_A),
-    row2(RAT, REAL, "RatPow(%s, (int)%s)", "ab", Res::RAT, K_A),
+    row2(POLY, REAL, "PolyPow(%s, (int)%s)", "ab", Res::POLY, K_A).when(Cond::Finite, 1),
+    row2(RAT, REAL, "RatPow(%s, (int)%s)", "ab", Res::RAT, K_A).when(Cond::Finite, 1),
     row2(ARR, REAL, "MatPowElemToReal(%s, %s)", "ab", Res::ARR, K_A),
 
     row2(INT, COMP, "CompPow2(CompDef(\"\",(double)%s,0.0), %s)", "ab", Res::COMP),

@@ -37,7 +37,11 @@ bool cond_holds(Cond cond, const Sym *x) {
       return x->cls == SymClass::Integer ? x->value.i == -1 : x->cls == SymClass::Real && x->value.d == -1.0;
     case Cond::Negative:
       if (!value_known(x)) return false;
-      return x->cls == SymClass::Integer ? x->value.i < 0 : x->cls == SymClass::Real && x->value.d < 0.0;
+      return x->cls == SymClass::Integer ? x->value.i < 0
+                                         : x->cls == SymClass::Real && x->value.d < 0.0 && std::isfinite(x->value.d);
+    case Cond::Finite: return !value_known(x) || x->cls != SymClass::Real || std::isfinite(x->value.d);
+    case Cond::MayBeZero:
+      return x->kind != SymKind::Constant || (x->cls == SymClass::Integer ? x->value.i == 0 : x->value.d == 0.0);
     case Cond::Infinite: return value_known(x) && x->cls == SymClass::Real && std::isinf(x->value.d);
     case Cond::Fro: {
       if (!value_known(x) || x->cls != SymClass::String || !x->value.p) return false;

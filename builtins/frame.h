@@ -64,7 +64,9 @@ constexpr unsigned ANY_RAT = RAT | C_RAT;
 enum class Cond : unsigned char {
   None,
   MinusOne,  // the constant -1 or -1.0
-  Negative,  // a known value below zero
+  Negative,  // a known finite value below zero
+  Finite,    // no known infinity or NaN
+  MayBeZero, // no constant other than zero
   Infinite,  // a known infinite value, of either sign
   Fro,       // a known string that begins with "fro"
   Constant,  // a constant

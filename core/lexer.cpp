@@ -578,6 +578,83 @@ int read_name(int c) {
   return name_symbol_token(SymNameEntry(name, static_cast<size_t>(n)));
 }
 
+// The backslash sequences whose digits C limits: the letter after the
+// backslash (0 for an octal digit, which counts among the digits), the
+// base, the fewest and the most digits, the largest value, and whether it
+// names a universal character.
+struct EscapeForm {
+  char lead;
+  int base;
+  int least, most;
+  unsigned long limit;
+  bool universal;
+};
+constexpr EscapeForm escape_forms[] = {
+    {0, 8, 1, 3, 0377, false},
+    {'x', 16, 1, INT_MAX, 0xFF, false},
+    {'u', 16, 4, 4, 0x10FFFF, true},
+    {'U', 16, 8, 8, 0x10FFFF, true},
+};
+
+int digit_in_base(int c, int base) {
+  int v = is_digit(c) ? c - '0' : isxdigit(c) ? tolower(c) - 'a' + 10 : -1;
+  return v < base ? v : -1;
+}
+
+// C takes no universal character below 00A0 but $, @ and `, and none of
+// the surrogates.
+bool universal_allowed(unsigned long v) {
+  if (v < 0xA0) return v == 0x24 || v == 0x40 || v == 0x60;
+  return v < 0xD800 || v > 0xDFFF;
+}
+
+// The end of the backslash sequence at text[i]; one whose value C cannot
+// hold is refused.
+size_t escape_end(const char *text, size_t n, size_t i) {
+  int c = static_cast<unsigned char>(text[i + 1]);
+  for (const EscapeForm &form : escape_forms) {
+    if (form.lead ? c != form.lead : digit_in_base(c, form.base) < 0) continue;
+    size_t first = form.lead ? i + 2 : i + 1, end = first;
+    unsigned long value = 0;  // once beyond the limit, it stays there
+    int d;
+    while (end < n && end - first < static_cast<size_t>(form.most) &&
+           (d = digit_in_base(static_cast<unsigned char>(text[end]), form.base)) >= 0) {
+      if (value <= form.limit) value = value * static_cast<unsigned long>(form.base) + static_cast<unsigned long>(d);
+      ++end;
+    }
+    std::string sequence(text + i, end - i);
+    if (end - first < static_cast<size_t>(form.least)) compile_error("Incomplete escape sequence", sequence.c_str());
+    if (value > form.limit) compile_error("Escape sequence out of range", sequence.c_str());
+    if (form.universal && !universal_allowed(value))
+      compile_error("Not a valid universal character", sequence.c_str());
+    return end;
+  }
+  return i + 2;
+}
+
+// The C literal, in its quotes, of a string's characters as the source
+// holds them: C's backslash sequences, but no trigraphs.  So a quote that
+// follows an escaped backslash gets a backslash of its own, and the second
+// of two question marks that would begin a trigraph is escaped; any other
+// literal is the characters as they stand.
+std::string string_c_literal(const char *text, size_t n) {
+  std::string literal = "\"";
+  for (size_t i = 0; i < n;) {
+    if (text[i] == '"') {
+      literal += "\\\"";
+      ++i;
+    } else if (text[i] == '\\' && i + 1 < n) {
+      size_t end = escape_end(text, n, i);
+      literal.append(text + i, end - i);
+      i = end;
+    } else {
+      literal += text[i++];
+    }
+  }
+  break_trigraphs(literal, 1);
+  return literal += '"';
+}
+
 // A string literal, after its opening quote.  Backslash sequences stay as
 // written; a quote right after a backslash never closes the string.
 int read_string() {
@@ -597,13 +674,14 @@ int read_string() {
     prev = c;
   }
   text[n] = '\0';
-  // The display text, the literal in its quotes, lies inside the C text.
+  // The display text, the C literal in its quotes, lies inside the C text.
   static constexpr char CALL[] = "vkStringStringDef(";
+  std::string literal = string_c_literal(text, static_cast<size_t>(n));
   std::string c_text;
-  c_text.reserve(sizeof CALL + n + 3);
-  c_text.append(CALL).append(1, '"').append(text, static_cast<size_t>(n)).append("\")");
+  c_text.reserve(sizeof CALL + literal.size() + 1);
+  c_text.append(CALL).append(literal).append(")");
   Sym *sym = SymDefN(c_text.data(), c_text.size(), SymCode::ConstString, vkStringStringDef(text));
-  SymSetTextN(sym, c_text.data() + sizeof CALL - 1, static_cast<size_t>(n) + 2);
+  SymSetTextN(sym, c_text.data() + sizeof CALL - 1, literal.size());
   gen.uses_string = 1;
   yylval.sym = sym;
   end_operand();

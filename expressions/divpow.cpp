@@ -8,7 +8,12 @@ namespace {
 
 constexpr const char *CONFLICT = "Confliction between classes";
 
+// An Integer divisor that may be zero goes to the runtime, which ends the
+// program with its floating-point report.  C's own division by zero is
+// undefined: a compiler that sees the zero may make it trap otherwise or
+// give any number.
 constexpr OpRow div_rows[] = {
+    {INT, INT, {"int_divide(%s, %s)"}, "LR", SymClass::Integer, 0, 0, Test::RightMayBeZero},
     {INT, INT, {"((int)(%s / %s))"}, "LR", SymClass::Integer},
     {INT, REAL, {"((double)%s / %s)"}, "LR", SymClass::Real},
     {REAL, INT, {"(%s / (double)%s)"}, "LR", SymClass::Real},
@@ -55,6 +60,7 @@ constexpr OpRow div_rows[] = {
 
 // L \ R is L's inverse times R.
 constexpr OpRow left_div_rows[] = {
+    {INT, INT, {"int_divide(%s, %s)"}, "RL", SymClass::Integer, 0, 0, Test::LeftMayBeZero},
     {INT, INT, {"(%s / %s)"}, "RL", SymClass::Integer},
     {INT, REAL, {"((double)%s / %s)"}, "RL", SymClass::Real},
     {REAL, INT, {"(%s / (double)%s)"}, "RL", SymClass::Real},
@@ -101,6 +107,9 @@ constexpr OpRow left_div_rows[] = {
 
 // A polynomial raised to a negative constant is the reciprocal's power.
 // Complex to a Real power keeps the exponent's fraction: z^0.5 is not z^0.
+// The powers of polynomials and rationals take an int exponent, which no
+// infinity or NaN converts to.
+constexpr const char *NOT_FINITE = "Exponent must be a finite number";
 constexpr OpRow pow_rows[] = {
     {INT, INT, {"((int)vektPower((double)%s, (double)%s))"}, "LR", SymClass::Integer},
     {INT, REAL, {"vektPower((double)%s, %s)"}, "LR", SymClass::Real},
@@ -111,6 +120,7 @@ constexpr OpRow pow_rows[] = {
     {COMP, INT, {"CompPow(%s, %s)"}, "LR", SymClass::Complex},
     {COMP, REAL, {"CompPow2(%s, CompDef(\"\", %s, 0.0))"}, "LR", SymClass::Complex},
     {COMP, COMP, {"CompPow2(%s, %s)"}, "LR", SymClass::Complex},
+    {.left = POLY | RAT, .right = REAL, .test = Test::ExpNotFinite, .error = NOT_FINITE},
     {.left = POLY, .right = INT, .templ = {"RatPow(RatDenoDef(%s), abs(%s))"}, .args = "LR",
      .cls = SymClass::Rational, .elem = E_LEFT, .test = Test::ExpNegative},
     {POLY, INT, {"PolyPow(%s, %s)"}, "LR", SymClass::Polynomial, E_LEFT},

@@ -2,6 +2,7 @@
 #include "expressions/optable.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -70,6 +71,14 @@ bool is_negative_constant(const Sym *sym) {
   return false;
 }
 
+bool is_not_finite_constant(const Sym *sym) {
+  return sym->kind == SymKind::Constant && sym->cls == SymClass::Real && !std::isfinite(sym->value.d);
+}
+
+// A divisor that C may divide by zero: the C compiler sees a zero
+// constant, and a variable may hold one.
+bool may_be_zero(const Sym *sym) { return sym->kind != SymKind::Constant || is_constant_zero(sym); }
+
 bool test_holds(Test test, const Sym *l, const Sym *r) {
   switch (test) {
     case Test::None: return true;
@@ -77,7 +86,10 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
     case Test::LeftZero: return is_constant_zero(l);
     case Test::RightZero: return is_constant_zero(r);
     case Test::ExpNegative: return is_negative_constant(r);
+    case Test::ExpNotFinite: return is_not_finite_constant(r);
     case Test::Solvable: return elem_kind(l) <= MAT_COMPLEX && elem_kind(r) <= MAT_COMPLEX;
+    case Test::LeftMayBeZero: return may_be_zero(l);
+    case Test::RightMayBeZero: return may_be_zero(r);
   }
   return false;
 }

@@ -36,11 +36,14 @@ constexpr unsigned MAI = MA | IDX;
 // A row's condition beyond the classes.
 enum class Test : unsigned char {
   None,
-  SameClass,    // both operands of one class
-  LeftZero,     // L is the constant zero
-  RightZero,    // R is the constant zero
-  ExpNegative,  // R is a negative constant
-  Solvable,     // both element kinds real or complex
+  SameClass,       // both operands of one class
+  LeftZero,        // L is the constant zero
+  RightZero,       // R is the constant zero
+  ExpNegative,     // R is a negative constant
+  ExpNotFinite,    // R is a constant infinity or NaN
+  Solvable,        // both element kinds real or complex
+  LeftMayBeZero,   // L is no constant other than zero
+  RightMayBeZero,  // R is no constant other than zero
 };
 
 // Result class of a row: a class code, or the class of an operand.

@@ -24,7 +24,7 @@ thread_local int lock_depth[LOCK_SLOTS];
 thread_local int lock_peak[LOCK_SLOTS];
 
 bool names_lock(int number) {
-  return locks_made && (number == LOCK_MATRIX || (number >= LOCK_COMPLEX && number <= LOCK_LIST));
+  return number == LOCK_MATRIX || (number >= LOCK_COMPLEX && number <= LOCK_LIST);
 }
 
 // Real-time state.
@@ -41,14 +41,17 @@ void (*stop_handler)() = rt_stop_message;
 
 void class_locks_create() { locks_made = true; }
 
-void class_lock(int number) {
-  if (!names_lock(number)) return;
+bool class_lock(int number) {
+  if (!locks_made || !names_lock(number)) return false;
   class_locks[number].lock();
   if (++lock_depth[number] > lock_peak[number]) lock_peak[number] = lock_depth[number];
+  return true;
 }
 
+// A leave without an enter on this thread would release a mutex it does
+// not own.
 void class_unlock(int number) {
-  if (!names_lock(number)) return;
+  if (!names_lock(number) || lock_depth[number] == 0) return;
   --lock_depth[number];
   class_locks[number].unlock();
 }
@@ -100,5 +103,7 @@ void rt_stop_message() {
 }
 
 void rt_set_running_for_tests(int value) { running = value; }
+
+void class_locks_forget_for_tests() { locks_made = false; }
 
 #endif  // VEKT_REALTIME

@@ -15,7 +15,9 @@ enum ClassLockId : int {
 };
 
 #ifdef VEKT_REALTIME
-void class_lock(int number);
+// class_lock tells whether it took the lock: before MatInit made the locks
+// it takes none.  class_unlock leaves a lock that this thread holds.
+bool class_lock(int number);
 void class_unlock(int number);
 void class_locks_create();
 int rt_is_running();
@@ -29,12 +31,18 @@ void rt_null_handler();
 // call, and the running flag, which nothing in the translator sets.
 int class_lock_peak(int number);
 void rt_set_running_for_tests(int value);
+// Back to the state before MatInit made the locks.
+void class_locks_forget_for_tests();
 
-// Holds a class lock for the life of the guard.
+// Holds a class lock for the life of the guard, and leaves it only when it
+// took it: a Def that runs MatInit itself makes the locks while it works.
 struct ClassLockGuard {
   int number;
-  explicit ClassLockGuard(int n) : number(n) { class_lock(n); }
-  ~ClassLockGuard() { class_unlock(number); }
+  bool taken;
+  explicit ClassLockGuard(int n) : number(n), taken(class_lock(n)) {}
+  ~ClassLockGuard() {
+    if (taken) class_unlock(number);
+  }
   ClassLockGuard(const ClassLockGuard &) = delete;
   ClassLockGuard &operator=(const ClassLockGuard &) = delete;
 };

@@ -122,6 +122,7 @@ void vkrt_tmp_undef(Complex c, vkString s, Matrix m, Polynomial p, Rational r, L
 #define PID	0
 #define Inf	((double)INFINITY)
 #define NaN	((double)NAN)
+#define TOPSYM	0.0		/* a Real constant of the language, 0 */
 extern double EPS;		/* set by the generated main() */
 extern int vekt_withlog_flag;	/* set by the generated main() */
 

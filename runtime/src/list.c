@@ -201,6 +201,16 @@ void *ListGetElementP(List l, int k, int cls)
 	return l->values[i].obj;
 }
 
+/* Puts a copy of element i of src into the empty element k of dst. */
+static void copy_element(List dst, int k, List src, int i)
+{
+	dst->classes[k] = src->classes[i];
+	if (is_object_class(src->classes[i]))
+		dst->values[k].obj = vkrt_make_part(src->values[i].obj);
+	else
+		dst->values[k] = src->values[i];
+}
+
 /* Gives dst copies of the elements of src, which may be one of them. */
 static void copy_elements(List dst, List src)
 {
@@ -209,13 +219,8 @@ static void copy_elements(List dst, List src)
 	union vkrt_slot *values;
 	int k;
 
-	for (k = 0; k < src->length; k++) {
-		copy->classes[k] = src->classes[k];
-		if (is_object_class(src->classes[k]))
-			copy->values[k].obj = vkrt_make_part(src->values[k].obj);
-		else
-			copy->values[k] = src->values[k];
-	}
+	for (k = 0; k < src->length; k++)
+		copy_element(copy, k, src, k);
 	/* swap the element arrays; the old ones go with the copy's record */
 	classes = dst->classes;
 	values = dst->values;
@@ -248,6 +253,22 @@ List ListAssign(List dst, List src)
 	if (dst->head.type == VKRT_TEMP)
 		dst->head.type = VKRT_VAR;
 	return dst;
+}
+
+/* A new list of the elements of a followed by those of b (copies: a and b
+ * may be one list). */
+List ListCat(List a, List b)
+{
+	List l;
+	int na, k;
+
+	vkrt_check(a, "ListCat");
+	vkrt_check(b, "ListCat");
+	na = a->length;
+	l = ListDef("", na + b->length);
+	for (k = 0; k < l->length; k++)
+		copy_element(l, k, k < na ? a : b, k < na ? k : k - na);
+	return l;
 }
 
 List ListSetType(List l, int type)

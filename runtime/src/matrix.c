@@ -202,6 +202,12 @@ int Cols(Matrix m)
 	return check(m, "Cols")->cols;
 }
 
+/* The number of elements, as a linear index counts them. */
+int MatLength(Matrix m)
+{
+	return elements(check(m, "MatLength"));
+}
+
 /* Shapes and kinds. */
 static void to_complex(Matrix m)
 {

@@ -1,6 +1,8 @@
 /* string.c - strings. */
 #include "vkrt.h"
 
+#include <limits.h>
+
 static void string_release(vkrt_object *o)
 {
 	free(((struct vkrt_string *)o)->text);
@@ -129,6 +131,36 @@ vkString vkStringAdd(vkString a, vkString b)
 	memcpy(s->text, vkStringString(a), (size_t)na);
 	memcpy(s->text + na, vkStringString(b), (size_t)nb);
 	return s;
+}
+
+/* n copies of s one after the other; 0 copies are the empty string. */
+vkString vkStringMul(vkString s, int n)
+{
+	vkString r;
+	int len, k;
+
+	vkrt_check(s, "vkStringMul");
+	len = vkStringLength(s);
+	if (n < 0 || (len > 0 && n > INT_MAX / len))
+		vkrt_error("vkStringMul", "Not appropriate count %d", n);
+	r = vkStringDef("", len * n);
+	for (k = 0; k < n; k++)
+		memcpy(r->text + (size_t)k * (size_t)len, vkStringString(s), (size_t)len);
+	return r;
+}
+
+/* 0 when a and b hold the same characters, else 1: the value of a != b,
+ * which the generated C writes as this call (a == b as its negation).  An
+ * undefined string reads as the empty text. */
+int vkStringCompare(vkString a, vkString b)
+{
+	int na, nb;
+
+	vkrt_check(a, "vkStringCompare");
+	vkrt_check(b, "vkStringCompare");
+	na = vkStringLength(a);
+	nb = vkStringLength(b);
+	return na != nb || memcmp(vkStringString(a), vkStringString(b), (size_t)na) != 0;
 }
 
 void vkStringPrint(vkString s)

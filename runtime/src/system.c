@@ -3,6 +3,8 @@
 #include "vkrt.h"
 
 #include <fenv.h>
+#include <limits.h>
+#include <signal.h>
 
 double EPS = 2.220446049250313e-16;
 int vekt_withlog_flag;
@@ -83,6 +85,29 @@ double real_sgn(double x)
 double vektPower(double x, double y)
 {
 	return pow(x, y);
+}
+
+/* Integer division and remainder.  A zero divisor, and the quotient of
+ * INT_MIN by -1 that no int holds, raise SIGFPE, as the processor's own
+ * division does where it traps: the program ends with the generated main()'s
+ * floating-point report, whether or not a C compiler saw the zero. */
+static int divisor_fault(int a, int b)
+{
+	if (b == 0 || (b == -1 && a == INT_MIN)) {
+		raise(SIGFPE);
+		return 1;
+	}
+	return 0;
+}
+
+int int_divide(int a, int b)
+{
+	return divisor_fault(a, b) ? 0 : a / b;
+}
+
+int int_remainder(int a, int b)
+{
+	return divisor_fault(a, b) ? 0 : a % b;
 }
 
 void RealPrint(double x, const char *name)

@@ -56,5 +56,7 @@ int main(int argc, char *argv[])
 		ListStringScanf("1", "%d %");
 	else if (!strcmp(argv[1], "gets"))
 		vkStringFgets(0, 0);
+	else if (!strcmp(argv[1], "strmul"))
+		vkStringMul(vkStringStringDef("-"), -1);
 	return 0;
 }

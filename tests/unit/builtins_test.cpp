@@ -372,7 +372,10 @@ TEST_F(BuiltinTest, ElementaryMath) {
 
 TEST_F(BuiltinTest, RemainderPowerAndRoundingToZero) {
   check({
-      {"rem", {"i", "j"}, "((i) % (j))", INT},
+      // an Integer divisor that may be zero goes to the runtime
+      {"rem", {"i", "j"}, "int_remainder(i, j)", INT},
+      {"rem", {"i", "0"}, "int_remainder(i, 0)", INT},
+      {"rem", {"i", "3"}, "((i) % (3))", INT},
       {"rem", {"i", "x"}, "((i) - (x)*fix_to_zero((i)/(x)))", REAL},
       {"rem", {"x", "i"}, "((x) - (i)*fix_to_zero((x)/(i)))", REAL},
       {"rem", {"x", "y"}, "((x) - (y)*fix_to_zero((x)/(y)))", REAL},
@@ -400,6 +403,10 @@ TEST_F(BuiltinTest, RemainderPowerAndRoundingToZero) {
       {"pow", {"i", "x"}, "vektPower((double)i, x)", REAL},
       {"pow", {"x", "y"}, "vektPower(x, y)", REAL},
       {"pow", {"z", "x"}, "CompPow(z, (int)x)", COMP},
+      // no infinity converts to the int exponent
+      {"pow", {"p", "Inf"}, nullptr},
+      {"pow", {"r", "Inf"}, nullptr},
+      {"pow", {"z", "Inf"}, nullptr},
       {"pow", {"r", "x"}, "RatPow(r, (int)x)", RAT, 0},
       {"pow", {"CX", "x"}, "MatPowElemToReal(CX, x)", ARR, 1},
       {"pow", {"A", "x"}, nullptr},

@@ -38,4 +38,6 @@ TEST(Text, EscapesForCStringLiterals) {
   EXPECT_EQ(c_escape("plain"), "plain");
   EXPECT_EQ(c_escape("a\"b\\c"), "a\\\"b\\\\c");
   EXPECT_EQ(c_escape("x\ny\tz\r"), "x\\ny\\tz\\015");
+  // no trigraph: ISO C would read ??= as #
+  EXPECT_EQ(c_escape("a?\?= ?\?\?/ ?\??"), "a?\\?= ??\\?/ ???");
 }

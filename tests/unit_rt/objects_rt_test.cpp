@@ -63,6 +63,23 @@ TEST(RealTimeObjects, DefsHoldTheirClassLockAndTheLocksOfTheirParts) {
   }
 }
 
+// A Def that runs MatInit itself makes the locks while it works: its own
+// guard took none and must leave none.
+TEST(RealTimeObjects, AGuardLeavesOnlyTheLockItTook) {
+  class_locks_forget_for_tests();
+  class_lock_peak(LOCK_MATRIX);
+  {
+    ClassLockGuard outer(LOCK_MATRIX);
+    class_locks_create();
+    ClassLockGuard inner(LOCK_MATRIX);
+  }
+  EXPECT_EQ(class_lock_peak(LOCK_MATRIX), 1);
+  EXPECT_EQ(class_lock_peak(LOCK_MATRIX), 0);  // the nesting after the guards
+  // A leave without an enter leaves nothing.
+  class_unlock(LOCK_MATRIX);
+  EXPECT_EQ(class_lock_peak(LOCK_MATRIX), 0);
+}
+
 TEST(RealTimeObjects, NumbersWithoutALockDoNothing) {
   for (int n : {1, 2, 8, -1}) {
     class_lock(n);

@@ -155,7 +155,7 @@ void t(s, i, j, x, y, c, p, cp, r, A, CA, X, CX, PX, I, J)
 
 	factorial(x);
 
-	((i) % (j));
+	int_remainder(i, j);
 
 	((x) - (i)*fix_to_zero((x)/(i)));
 

@@ -38,7 +38,7 @@ void t(s, u, i, j, x, y, c, d, p, cp, r, cr, A, B, CA, PA, RA, X, Y, CX, PX, RX,
 
 	(n = (- (signed int)2));
 
-	((int)(i / j));
+	int_divide(i, j);
 
 	((double)i / x);
 
@@ -138,7 +138,7 @@ void t(s, u, i, j, x, y, c, d, p, cp, r, cr, A, B, CA, PA, RA, X, Y, CX, PX, RX,
 
 	MatMulElem(X, MatInvElem(Y));
 
-	(j / i);
+	int_divide(j, i);
 
 	((double)x / i);
 
