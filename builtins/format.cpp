@@ -48,10 +48,17 @@ void call_with_items(const char *routine, int nargs, Sym **args) {
 }
 
 // The test that a message is not empty: a constant's literal goes to
-// strlen, another string to vkStringLength.
-std::string message_test(const Sym *format, const char *compare) {
+// strlen, another string to vkStringLength.  The test and the message
+// name the format twice: one whose text runs code is computed once, in
+// the test, which runs first.
+std::string message_test(Sym *format, const char *compare) {
   if (format->kind == SymKind::Constant) return strfmt("if (strlen(%s)%s) { ", format->disp_text, compare);
-  return strfmt("if (vkStringLength(%s)%s) { ", format->c_text, compare);
+  int uses = 2;
+  std::string binding;
+  evaluate_once_in_place(&format, &uses, 1, binding);
+  std::string test = strfmt("vkStringLength(%s)%s", format->c_text, compare);
+  enclose_in_binding(test, 0, binding);
+  return "if (" + test + ") { ";
 }
 
 // A format (a String) and values.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/machine.h"
 #include "core/output.h"
@@ -97,6 +98,23 @@ void *duplicate_of(const Sym *a) {
 
 void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, const char *argtext) {
   static std::string_view texts[MAX_HOLES];  // kept: a new array would clear all its views on every call
+  // The arguments that the codes name by their C texts, in source order,
+  // with how often; one named more than once is computed once.  argtext
+  // names each argument once.
+  static OnceOperand once['z' - 'a' + 1];
+  size_t named = 0;
+  for (size_t n = 0; n < templ.texts && codes[n]; ++n) {
+    if (codes[n] < 'a' || codes[n] > 'z') continue;
+    size_t k = static_cast<size_t>(codes[n] - 'a');
+    for (; named <= k; ++named) {
+      once[named].sym = args[named];
+      once[named].uses = 0;
+      once[named].text = sym_c_view(args[named]);
+    }
+    ++once[k].uses;
+  }
+  std::string binding;
+  evaluate_once(once, named, binding);
   char code_text[16];
   size_t n = 0;
   for (; n < templ.texts && codes[n]; ++n) {
@@ -107,13 +125,14 @@ void fill_template(std::string &out, const Template &templ, const char *codes, S
       char *end = std::to_chars(code_text, code_text + sizeof code_text, args[0]->cls).ptr;
       texts[n] = {code_text, static_cast<size_t>(end - code_text)};
     } else if (c >= 'a' && c <= 'z') {
-      texts[n] = sym_c_view(args[c - 'a']);
+      texts[n] = once[c - 'a'].text;
     } else if (c >= 'A' && c <= 'Z') {
       texts[n] = sym_disp_view(args[c - 'A']);
     }
   }
   out.clear();
   append_filled(out, templ, texts, n);
+  enclose_in_binding(out, 0, binding);
 }
 
 Sym *new_result(std::string_view text, int cls, int kind) {

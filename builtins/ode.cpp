@@ -6,6 +6,8 @@
 // (a second function of the same class), the step and tolerance positions,
 // the step mode and whether the right-hand side is a procedure.
 #include "builtins/family.h"
+#include "base/template.h"
+#include "core/assign_tmp.h"
 #include "core/functab.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -124,6 +126,24 @@ Sym *build_solver(const Builder &b, const char *routine, int nargs, Sym **args, 
   for (size_t p = 0; p < b.position_count; ++p)
     if (b.positions[p].nargs == nargs) pos = &b.positions[p];
   const StepTexts &st = step_texts[mode];
+  // How often the call names each argument: those before the right-hand
+  // side once, U the step (hybrid), t1 and t0, S the step four times, and
+  // the letters of the positions.  One named more than once is computed once.
+  int uses[10] = {};
+  for (int k = 0; k <= x0; ++k) uses[k] = 1;
+  const int u_args_plain[] = {1, 0}, u_args_hybrid[] = {2, 1, 0};
+  for (const char *f = pos->fill; *f; ++f) {
+    if (*f == 'U') {
+      const char *u = b.lead == 2 ? st.U_plain : st.U_hybrid;
+      for (int k = 0; k < Template(u).texts; ++k) ++uses[b.lead == 2 ? u_args_plain[k] : u_args_hybrid[k]];
+    } else if (*f == 'S') {
+      uses[2] += Template(st.S).texts;
+    } else if (*f >= 'a' && *f <= 'z') {
+      ++uses[*f - 'a'];
+    }
+  }
+  std::string binding;
+  evaluate_once_in_place(args, uses, static_cast<size_t>(nargs), binding);
   const std::string t0 = args[0]->c_text, t1 = args[1]->c_text, step = args[2]->c_text;
   const std::string u_plain[] = {t1, t0}, u_hybrid[] = {step, t1, t0}, s[] = {step, step, step, step};
   std::string tails[5];
@@ -141,6 +161,7 @@ Sym *build_solver(const Builder &b, const char *routine, int nargs, Sym **args, 
   for (int k = 0; k <= x0; ++k) text += strfmt("%s, ", args[k]->c_text);
   text += func_c_name(args[rhs]) + ", " + link_text + substitute(pos->tail, tails, n);
   text += strfmt(", %d, %d)", mode, args[rhs]->cls == SymClass::VoidFunc);
+  enclose_in_binding(text, 0, binding);
   text_set(expr_buf, text);
   return new_result(expr_buf, Res::LIST, 0);
 }

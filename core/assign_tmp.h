@@ -1,11 +1,13 @@
 // The named assignment temporaries of a statement (Matrix_assign_tmp1, ...).
-// An indexed assignment binds a computed right-hand side to one, and an
-// operator template that names an operand twice stores it in one.  Their
+// An indexed assignment binds a computed right-hand side to one, and a
+// template that names an operand more than once (an operator's, an index
+// form's, a conversion's, a built-in's) stores it in one.  Their
 // counts live in the generation state (gen.assign_tmp_count and
 // gen.assign_tmp_max); every instruction that completes a C statement ends
 // with assign_tmp_fold, so that the numbering starts again in the next.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,3 +35,35 @@ bool is_assign_tmp_text(const char *text);
 // Ends with "0;" an indexed assignment's line that still stands open
 // (gen.assign_line_open) before a statement that cannot continue it.
 void close_assign_line();
+
+// ---- operands that a template names more than once ----
+// Whether evaluating a value's C text may run code or change state: the
+// text of a temporary (a call, an operator's result) or of an assignment.
+// A named variable's text is a name and a constant's a literal, and both
+// may stand in a template as often as it names them.
+bool text_runs_code(const Sym *sym);
+// An operand of a template: its symbol, how often the template names its
+// C text, and the text that fills the template, which becomes the name of
+// the operand's assignment temporary when it is bound (the name lives in
+// name).
+struct OnceOperand {
+  Sym *sym = nullptr;
+  int uses = 0;
+  std::string_view text;
+  std::string name;
+};
+// Binds, to assignment temporaries of their classes, the operands (given
+// in source order) that the template names more than once and whose text
+// runs code, so that each is computed once; an earlier operand whose text
+// runs code is bound too, so that the operands still run in source order.
+// Appends "name = text, " for each to binding (a comma expression, which
+// orders them); whether any was bound.
+bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding);
+// evaluate_once for a template that reads the operands' own C texts: the
+// C text of each bound symbol becomes its temporary's name.
+bool evaluate_once_in_place(Sym *const *syms, const int *uses, size_t n, std::string &binding);
+// Whether evaluate_once would bind an operand of the template.
+bool needs_evaluate_once(const Sym *sym, int uses);
+// Makes text, from position from on, the last term of the bindings' comma
+// expression: "(binding text)"; nothing changes without a binding.
+void enclose_in_binding(std::string &text, size_t from, const std::string &binding);

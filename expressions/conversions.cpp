@@ -4,6 +4,8 @@
 // are one table read by one frame; the complex, polynomial-matrix and
 // rational-matrix targets convert to their base class first and then
 // convert that result.
+#include "base/template.h"
+#include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/instructions.h"
@@ -173,9 +175,15 @@ void convert_plain(int cls) {
   void *object = conv_object(row->object, e);
   if (!object && !is_number_class(cls)) symbol_error(refusal, e);
   const char *templ = row->templ_v4 && vekt_version(0.0) == 4.0 ? row->templ_v4 : row->templ;
-  // Templates that name e once ignore the second argument.
-  text_set(expr_buf, row->list_element ? strfmt(templ, "ListDef(\"\", 1)", e->cls, e->c_text)
-                                       : strfmt(templ, e->c_text, e->c_text));
+  // A template that names e twice (the text of a polynomial) computes it
+  // once; templates that name e once ignore the second argument.
+  std::string binding;
+  int uses = row->list_element ? 1 : Template(templ).texts;
+  evaluate_once_in_place(&e, &uses, 1, binding);
+  std::string text = row->list_element ? strfmt(templ, "ListDef(\"\", 1)", e->cls, e->c_text)
+                                       : strfmt(templ, e->c_text, e->c_text);
+  enclose_in_binding(text, 0, binding);
+  text_set(expr_buf, text);
   text_set(disp_buf, strfmt("%s(%s)", class_facts[cls].word, e->disp_text));
   push_expr_result(cls, object);
   SymTmpUndef(e);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/machine.h"
@@ -294,11 +295,15 @@ Sym *element_result(const IndexOperands &ops) {
 }
 
 void cut_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
+  std::string binding;
+  evaluate_cell_operands_once(cell, ops, binding);
+  size_t from = out.size();
   Letters t;
   index_letters(cell, ops, t);
   const char *const *pieces = cut_pieces[version4() ? 1 : 0];
   for (int k = 0; k < 4; ++k) t.set(static_cast<char>('1' + k), pieces[k]);
   fill_template(out, cell.templ, cell.args, t);
+  enclose_in_binding(out, from, binding);
 }
 
 // The texts of an extraction are built here, kept from one to the next so
@@ -426,6 +431,16 @@ void slice_letters(const Sym *object, const std::vector<Sym *> &parts, bool disp
   if (parts.size() == 3) t.set('s', text(parts[1]));
 }
 
+// Computes once the object and the parts that the row's text names more
+// than once; source order is the object, then the parts.
+void slice_once(const SliceRow &row, Sym *object, const std::vector<Sym *> &parts, std::string &binding) {
+  Sym *syms[4] = {object};
+  int uses[4] = {};
+  for (size_t k = 0; k < parts.size(); ++k) syms[1 + k] = parts[k];
+  for (const char *l = row.args; *l; ++l) ++uses[*l == 'M' ? 0 : *l == 'a' ? 1 : *l == 'b' ? parts.size() : 2];
+  evaluate_once_in_place(syms, uses, 1 + parts.size(), binding);
+}
+
 // s(r), s(:), L(r), L(:): every part an Integer, checked from the last.
 void extract_slice(Sym *object, const std::vector<Sym *> &parts, bool list) {
   if (parts.size() > 3) {
@@ -435,10 +450,13 @@ void extract_slice(Sym *object, const std::vector<Sym *> &parts, bool list) {
   for (size_t k = parts.size(); k-- > 0;)
     if (parts[k]->cls != SymClass::Integer) symbols_error("Argument must be a number", object, parts[k]);
   const SliceRow &row = slice_table[parts.size()];
+  std::string binding;
+  slice_once(row, object, parts, binding);
   Letters t;
   slice_letters(object, parts, false, t);
   scratch_text.clear();
   fill_template(scratch_text, list ? row.list_text : row.string_text, row.args, t);
+  enclose_in_binding(scratch_text, 0, binding);
   text_set(expr_buf, scratch_text);
   Sym *result = list ? SymObjDef(expr_buf.c_str(), SymClass::List, new_list_value())
                      : SymObjDef(expr_buf.c_str(), SymClass::String, new_string_value());
@@ -516,13 +534,26 @@ void op_extract_list_sub() {
     text_set(expr_buf, strfmt(row->templ, l->c_text, e->c_text));
   } else {
     // A value of another class would reach the runtime's variable arguments.
-    std::string text = strfmt("ListGetDeepSubElement(%s, %d", l->c_text, n);
+    std::vector<const SubscriptRow *> rows;
     for (Sym *e : subs) {
       const SubscriptRow *row = subscript_row(deep_sub_table, value_class(e));
       if (!row) symbols_error("Argument must be integer, index or array", l, e);
-      text += strfmt(row->templ, e->c_text, e->c_text);
+      rows.push_back(row);
     }
-    text_set(expr_buf, text + ")");
+    // An Integer is a range of one element: its text stands twice.
+    std::vector<Sym *> syms{l};
+    std::vector<int> uses{1};
+    for (size_t k = 0; k < subs.size(); ++k) {
+      syms.push_back(subs[k]);
+      uses.push_back(Template(rows[k]->templ).texts);
+    }
+    std::string binding;
+    evaluate_once_in_place(syms.data(), uses.data(), syms.size(), binding);
+    std::string text = strfmt("ListGetDeepSubElement(%s, %d", l->c_text, n);
+    for (size_t k = 0; k < subs.size(); ++k) text += strfmt(rows[k]->templ, subs[k]->c_text, subs[k]->c_text);
+    text += ")";
+    enclose_in_binding(text, 0, binding);
+    text_set(expr_buf, text);
   }
   push_display(SymObjDef(expr_buf.c_str(), SymClass::List, new_list_value()), call_display(l, subs));
   release_all(subs);

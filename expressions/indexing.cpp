@@ -178,11 +178,88 @@ const Cell &find_cell(const MatrixForm &form, const IndexOperands &ops) {
   compile_error("No form of indexing for these subscripts", nullptr);
 }
 
-void style_text(const Style *style, const Subscript &sub, const IndexOperands &ops, std::string &out) {
+namespace {
+
+// The piece of the style for the subscript's shape, in the language
+// version's set.
+const Piece &style_piece(const Style *style, const Subscript &sub) {
   if (style && style->v4 && version4()) style = style->v4;
   int k = shape_index(sub.shape);
   const Piece *piece = style && k >= 0 ? &style->piece[k] : nullptr;
   if (!piece || !piece->templ) compile_error("No form of indexing for these subscripts", nullptr);
+  return *piece;
+}
+
+// The operands of a form in source order (the target, the first subscript
+// or its range's parts, the second, the block matrix, the right-hand
+// side), with how often a text names each.
+struct NamedOperands {
+  static constexpr int MAX = 10;
+  Sym *sym[MAX];
+  int uses[MAX];
+  int count = 0;
+  void add(Sym *s) {
+    if (!s || count == MAX) return;
+    sym[count] = s;
+    uses[count++] = 0;
+  }
+  void name(const Sym *s) {
+    for (int k = 0; k < count; ++k)
+      if (sym[k] == s) ++uses[k];
+  }
+};
+
+// The operand that a letter of a style's arguments names for the subscript.
+const Sym *style_operand(char letter, const Subscript &sub, const IndexOperands &ops) {
+  switch (letter) {
+    case 'e': return sub.single;
+    case 'a': return sub.parts.empty() ? nullptr : sub.parts.front();
+    case 'b': return sub.parts.empty() ? nullptr : sub.parts.back();
+    case 's': return sub.parts.size() == 3 ? sub.parts[1] : nullptr;
+    case 'M': return ops.target;
+    case 'X': return ops.block;
+    default: return nullptr;
+  }
+}
+
+// The operand that a letter of a cell's arguments names (see Cell); the
+// letters R and C name what the subscript's style names.
+void name_cell_letter(char letter, const Cell &cell, const IndexOperands &ops, NamedOperands &named) {
+  const Subscript *sub = letter == 'R' ? &ops.sub[0] : letter == 'C' ? &ops.sub[1] : nullptr;
+  if (sub) {
+    const Piece &piece = style_piece(letter == 'R' ? cell.style1 : cell.style2, *sub);
+    for (const char *l = piece.args; *l; ++l) named.name(style_operand(*l, *sub, ops));
+    return;
+  }
+  switch (letter) {
+    case 'M': named.name(ops.target); break;
+    case 'X': named.name(ops.block); break;
+    case 'B': named.name(ops.rhs); break;
+    case 'i': named.name(ops.sub[0].single); break;
+    case 'j': named.name(ops.sub[1].single); break;
+    case 'a': named.name(style_operand('a', ops.sub[0], ops)); break;
+    case 'c': named.name(style_operand('a', ops.sub[1], ops)); break;
+    default: break;  // the tabs, the pieces of MatCut
+  }
+}
+
+}  // namespace
+
+void evaluate_cell_operands_once(const Cell &cell, const IndexOperands &ops, std::string &binding) {
+  NamedOperands named;
+  named.add(ops.target);
+  for (const Subscript &s : ops.sub) {
+    named.add(s.single);
+    for (Sym *p : s.parts) named.add(p);
+  }
+  named.add(ops.block);
+  named.add(ops.rhs);
+  for (const char *l = cell.args; *l; ++l) name_cell_letter(*l, cell, ops, named);
+  evaluate_once_in_place(named.sym, named.uses, static_cast<size_t>(named.count), binding);
+}
+
+void style_text(const Style *style, const Subscript &sub, const IndexOperands &ops, std::string &out) {
+  const Piece &piece = style_piece(style, sub);
   Letters t;
   if (sub.single) t.set('e', sym_c_view(sub.single));
   if (!sub.parts.empty()) {
@@ -192,7 +269,7 @@ void style_text(const Style *style, const Subscript &sub, const IndexOperands &o
   }
   t.set('M', sym_c_view(ops.target));
   if (ops.block) t.set('X', sym_c_view(ops.block));
-  fill_template(out, piece->templ, piece->args, t);
+  fill_template(out, piece.templ, piece.args, t);
 }
 
 namespace {
@@ -229,9 +306,13 @@ void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
 }
 
 void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
+  std::string binding;
+  evaluate_cell_operands_once(cell, ops, binding);
+  size_t from = out.size();
   Letters t;
   index_letters(cell, ops, t);
   fill_template(out, cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ, cell.args, t);
+  enclose_in_binding(out, from, binding);
 }
 
 void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters) {

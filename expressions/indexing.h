@@ -194,7 +194,13 @@ struct Letters {
 // The texts of the letters of a cell's arguments (see Cell); those of R, C
 // and T stay good until the next call.
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &letters);
-// Appends the cell's C text for the language version to out.
+// Computes once, into assignment temporaries, the operands that the cell's
+// text names more than once (and those before them that run code): their
+// C texts become the temporaries' names, and binding gets the comma
+// expression's assignments.
+void evaluate_cell_operands_once(const Cell &cell, const IndexOperands &ops, std::string &binding);
+// Appends the cell's C text for the language version to out, with its
+// operands computed once.
 void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out);
 // Appends a subscript's C text in a style to out.
 void style_text(const Style *style, const Subscript &sub, const IndexOperands &ops, std::string &out);

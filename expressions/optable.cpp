@@ -148,25 +148,10 @@ const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t) {
   return t.args;
 }
 
-// A template that names an operand more than once must not run its C
-// twice: a temporary's text (a call, an assignment) is stored once in an
-// assignment temporary of the statement, which the template then names.
-// Only matrix operands are named more than once.
-bool named_twice(const Sym *sym, int uses) {
-  if (uses < 2 || !sym || sym->kind != SymKind::TempVar) return false;
-  return sym->cls == SymClass::Matrix || sym->cls == SymClass::Array;
-}
-
-void evaluate_once(Sym *sym, int uses, std::string_view &text, std::string &name, std::string &binding) {
-  if (!named_twice(sym, uses)) return;
-  name = assign_tmp_next(SymClass::Matrix);
-  binding.append(name).append(" = ").append(text).append(", ");
-  text = name;
-}
-
 // Scratch texts of the engine, kept from one operator to the next so that
 // their memory is reused.
 std::string scratch_text, scratch_binding;
+OnceOperand scratch_operands[2];
 
 int result_kind(int rule, Sym *l, Sym *r) {
   if (rule < E_COMB) return rule;  // a kind as given
@@ -212,11 +197,20 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
   const RowArgs &args = row.args;
   RowTexts &t = row_texts(l, r);
+  // An operand named more than once is computed once, L before R.
   std::string &binding = scratch_binding;
   binding.clear();
-  std::string l_name, r_name;
-  evaluate_once(l, args.l_uses, t.text[TEXT_L], l_name, binding);
-  evaluate_once(r, args.r_uses, t.text[TEXT_R], r_name, binding);
+  OnceOperand &lo = scratch_operands[0], &ro = scratch_operands[1];
+  lo.sym = l;
+  lo.uses = args.l_uses;
+  lo.text = t.text[TEXT_L];
+  ro.sym = r;
+  ro.uses = args.r_uses;
+  ro.text = t.text[TEXT_R];
+  if (evaluate_once(scratch_operands, 2, binding)) {
+    t.text[TEXT_L] = lo.text;
+    t.text[TEXT_R] = ro.text;
+  }
   std::string &text = scratch_text;
   if (row.fill) {
     text.clear();
@@ -240,7 +234,7 @@ namespace {
 char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
   if (row.fill) return nullptr;
   const RowArgs &args = row.args;
-  if (named_twice(l, args.l_uses) || named_twice(r, args.r_uses)) return nullptr;
+  if (needs_evaluate_once(l, args.l_uses) || needs_evaluate_once(r, args.r_uses)) return nullptr;
   RowTexts &t = row_texts(l, r);
   return expand_to_room(row.templ[col], row_args(args, false, t), args.count, length);
 }

@@ -154,13 +154,20 @@ TEST_F(IndexingObjectsTest, ExtractedValuesHaveObjectsOfTheirKind) {
 // single subscripts, a block matrix and a literal it indexed.  The value
 // of an assignment is the right-hand side itself.
 TEST_F(IndexingObjectsTest, ConsumedTemporariesAreReleased) {
+  // Each temporary that the text names twice (and the target before them)
+  // is computed once into an assignment temporary, which it then is.
   Sym *res = run({tmp("MatRowVec(1, 2.0)", SymClass::Matrix), tmp("(a + 1)", SymClass::Integer),
                   tmp("(b + 1)", SymClass::Integer), tmp("(k + 1)", SymClass::Integer)},
                  op_extract_range_elem, {2});
   ASSERT_NE(res, nullptr);
-  EXPECT_STREQ(res->c_text, "MatGetSubMatrix2(MatRowVec(1, 2.0), (a + 1), (b + 1), int_sgn((b + 1)-(a + 1)), "
-                            "(k + 1), (k + 1), 0)");
-  for (const char *text : {"MatRowVec(1, 2.0)", "(a + 1)", "(b + 1)", "(k + 1)"}) EXPECT_EQ(SymLookup(text), nullptr) << text;
+  EXPECT_STREQ(res->c_text, "(Matrix_assign_tmp1 = MatRowVec(1, 2.0), Integer_assign_tmp1 = (a + 1), "
+                            "Integer_assign_tmp2 = (b + 1), Integer_assign_tmp3 = (k + 1), "
+                            "MatGetSubMatrix2(Matrix_assign_tmp1, Integer_assign_tmp1, Integer_assign_tmp2, "
+                            "int_sgn(Integer_assign_tmp2-Integer_assign_tmp1), Integer_assign_tmp3, Integer_assign_tmp3, 0))");
+  for (const char *text : {"MatRowVec(1, 2.0)", "(a + 1)", "(b + 1)", "(k + 1)", "Matrix_assign_tmp1",
+                           "Integer_assign_tmp1", "Integer_assign_tmp2", "Integer_assign_tmp3"})
+    EXPECT_EQ(SymLookup(text), nullptr) << text;
+  assign_tmp_fold();  // the next statement numbers its temporaries from 1
 
   Sym *m = var("M", SymClass::Matrix);
   Sym *x = tmp("MatMul(A, A)", SymClass::Matrix);
@@ -169,9 +176,12 @@ TEST_F(IndexingObjectsTest, ConsumedTemporariesAreReleased) {
   EXPECT_EQ(res, x);
   EXPECT_STREQ(x->c_text, "Matrix_assign_tmp1");
   EXPECT_EQ(x->kind, SymKind::DefinedVar);
-  for (const char *text : {"(c + 1)", "(d + 1)", "Z()"}) EXPECT_EQ(SymLookup(text), nullptr) << text;
+  for (const char *text : {"(c + 1)", "(d + 1)", "Z()", "Integer_assign_tmp1", "Integer_assign_tmp2", "Matrix_assign_tmp2"})
+    EXPECT_EQ(SymLookup(text), nullptr) << text;
   EXPECT_EQ(stream_text(out),
             "\tMatrix_assign_tmp1 = MatMul(A, A),\n"
-            "\tMatSetBlockRowVecs(M, MatSeries((double)(c + 1), (double)(d + 1), (double)int_sgn((d + 1)-(c + 1))), 1, "
-            "Rows(Z()), Cols(Z()), Matrix_assign_tmp1),\n");
+            "\t(Integer_assign_tmp1 = (c + 1), Integer_assign_tmp2 = (d + 1), Matrix_assign_tmp2 = Z(), "
+            "MatSetBlockRowVecs(M, MatSeries((double)Integer_assign_tmp1, (double)Integer_assign_tmp2, "
+            "(double)int_sgn(Integer_assign_tmp2-Integer_assign_tmp1)), 1, Rows(Matrix_assign_tmp2), "
+            "Cols(Matrix_assign_tmp2), Matrix_assign_tmp1)),\n");
 }

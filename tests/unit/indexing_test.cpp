@@ -620,9 +620,10 @@ TEST(Indexing, PolynomialStringAndListAssignmentErrors) {
 // A text beyond the -Nc limit is a translation error.
 TEST(Indexing, TextBeyondTheBufferIsRefused) {
   std::string sum = "i";
-  while (sum.size() < 7000) sum += " + i";
+  while (sum.size() < 14000) sum += " + i";
   TempDir dir;
-  // Each part fits, the call that names each end twice does not.
+  // Each part fits, the call that holds both ends (each computed once, for
+  // the call names it twice) does not.
   write_file("long.vp", std::string(FIXTURE) + "  A(a:(" + sum + "), a:(" + sum + "));\n}\n");
   RunResult res = run(VEKC_BIN, {"-nocpp", "-vp", "-Nc26214", "long.vp"});
   EXPECT_EQ(res.status, 255);
