@@ -40,14 +40,26 @@ TEST(PlatformRunner, NativePaths) {
     const char *path, *native;
   } cases[] = {
       {"src\\prog.c", "src/prog.c"},
-      {"NUL", "/dev/null"},
-      {"nul", "/dev/null"},
+      {"NUL", "NUL"},
+      {"nul", "nul"},
       {"NUL.txt", "NUL.txt"},
       {"c:/Program Files/KESTRA/VeKT-VC", VEKT_DRIVE_DIR "/Program Files/KESTRA/VeKT-VC"},
       {"C:\\x", VEKT_DRIVE_DIR "/x"},
       {"/usr/bin", "/usr/bin"},
   };
   for (const auto &c : cases) EXPECT_EQ(platform_native_path(c.path), c.native) << c.path;
+
+  // NUL is the null device only as the target of a redirection.
+  const struct {
+    const char *target, *native;
+    bool device;
+  } targets[] = {{"NUL", "/dev/null", true}, {"nul", "/dev/null", true}, {"NUL.txt", "NUL.txt", false},
+                 {"dir\\nul", "dir/nul", false}};
+  for (const auto &t : targets) {
+    bool device = !t.device;
+    EXPECT_EQ(platform_redirect_path(t.target, &device), t.native) << t.target;
+    EXPECT_EQ(device, t.device) << t.target;
+  }
 }
 
 // Words reach the program as they are: no expansion, no second command.
