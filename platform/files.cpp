@@ -34,7 +34,12 @@ bool same(const struct stat &st, const FileId &id) {
 struct Written {
   int fd;
   int error;  // errno of the first failure, 0 while none
+  Written *older, *newer;
 };
+
+// The streams open now, so that what a stream keeps is held from here too
+// (a run that ends without closing one has not lost it).
+Written *newest_written = nullptr;
 
 // The failure of the stream that the close routine below last closed.
 int closed_error = 0;
@@ -65,8 +70,17 @@ int written_close(void *cookie) {
   Written *w = static_cast<Written *>(cookie);
   if (close(w->fd) != 0 && !w->error) w->error = errno;
   closed_error = w->error;
+  (w->newer ? w->newer->older : newest_written) = w->older;
+  if (w->older) w->older->newer = w->newer;
   delete w;
   return closed_error ? -1 : 0;
+}
+
+Written *new_written(int fd) {
+  Written *w = new Written{fd, 0, newest_written, nullptr};
+  if (newest_written) newest_written->newer = w;
+  newest_written = w;
+  return w;
 }
 
 // A stream on a new descriptor, with the file's identity: for writing, one
@@ -82,7 +96,12 @@ FILE *stream_of(int fd, const char *mode, FileId *id) {
   FILE *f = nullptr;
   if (mode[0] == 'w') {
     cookie_io_functions_t io = {nullptr, written_write, written_seek, written_close};
-    f = fopencookie(new Written{fd, 0}, mode, io);
+    Written *w = new_written(fd);
+    f = fopencookie(w, mode, io);
+    if (!f) {
+      written_close(w);
+      return nullptr;
+    }
   } else {
     f = fdopen(fd, mode);
   }

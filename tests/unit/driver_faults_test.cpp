@@ -348,13 +348,10 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
 // memory" report of the translator's own, 255 and nothing left; never a
 // signal.  The source is 100,000 global variables, whose single pass also
 // keeps its record of the symbols.
-#if defined(__SANITIZE_ADDRESS__)
-TEST(DriverFaults, DISABLED_OutOfMemoryEndsLikeAnError) {}
-TEST(DriverFaults, OutOfMemoryNotUnderTheSanitizers) {
-  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here leaves";
-}
-#else
 TEST(DriverFaults, OutOfMemoryEndsLikeAnError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not under the sanitizers, which reserve more address space than any limit here leaves";
+#endif
   TempDir dir;
   std::string globals;
   for (int k = 0; k < 100000; ++k) globals += "Real g" + std::to_string(k) + ";\n";
@@ -392,7 +389,6 @@ TEST(DriverFaults, OutOfMemoryEndsLikeAnError) {
   EXPECT_TRUE(succeeded);
   EXPECT_GT(failed, 0);
 }
-#endif
 
 // ---- a FIFO as the source ----
 
