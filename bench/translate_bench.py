@@ -10,11 +10,16 @@ them the time that `CC -fsyntax-only` takes on the C file it wrote (with
 the runtime headers) and, where tcc is installed, the time tcc takes to
 compile that C file, each with the ratio of the translation to it.  A row
 of growth follows: the microseconds a term of sources whose statements
-are assignments of 2, 32 and 512 terms.
+are assignments of 2, 32 and 512 terms.  Last, the single pass's record
+of the symbols it leaves: the peak memory on a source of 10N global
+variables in one watched pass (-nocpp) beside two passes through the
+preprocessor, which keep no record.
 
 Goals, at N lines and more: translating takes at most a tenth of the
 syntax check and translates at least 1,000,000 lines a second; a term of a
-512-term statement costs at most 1.5 times one of a 2-term statement.
+512-term statement costs at most 1.5 times one of a 2-term statement; the
+record of the symbols costs no more than the symbols, so that the one
+pass's peak is at most twice the two passes'.
 
 Every time is the best of R rounds (default 5); the commands of a size run
 in turn within a round, so that a drift of the machine's speed touches
@@ -134,6 +139,14 @@ def main():
             growth.append(seconds * 1e6 / (functions * gen_source.term_count(terms)))
         print("growth: " + ", ".join(f"{terms} terms {us:.3f} us a term" for terms, us in zip(GROWTH_TERMS, growth)))
 
+        globals_count = args.lines * 10
+        with open(os.path.join(work, "bench.vp"), "w") as f:
+            f.write("".join(f"Real g{k};\n" for k in range(globals_count)))
+        one_pass = peak_kib(translate, work)
+        two_passes = peak_kib([vekc, "-vp", "bench.vp"], work)
+        if one_pass is not None:
+            print(f"record: {globals_count} globals, peak {one_pass} KiB in one pass, {two_passes} KiB in two")
+
     print()
     for lines, seconds, check in rows:
         if lines < args.lines:
@@ -145,6 +158,10 @@ def main():
     spread = growth[-1] / growth[0]
     print(f"a term at {GROWTH_TERMS[-1]} terms costs x{spread:.2f} one at {GROWTH_TERMS[0]} (goal at most 1.5: "
           f"{'met' if spread <= 1.5 else 'missed'})")
+    if one_pass is not None:
+        record = one_pass / two_passes
+        print(f"the one pass's peak is x{record:.2f} the two passes' (goal at most 2: "
+              f"{'met' if record <= 2 else 'missed'})")
 
 
 if __name__ == "__main__":

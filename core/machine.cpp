@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <new>
 
 #include "core/diag.h"
 #include "core/grammar.hpp"
@@ -93,14 +94,17 @@ int parse_units() {
     lexer_input_done();
     return 0;
   } catch (const TranslationAbort &) {
-    recover_from_abort();
-    return -1;
+  } catch (const std::bad_alloc &) {
+    report_out_of_memory();
   }
+  recover_from_abort();
+  return -1;
 }
 
 }  // namespace
 
-// A translation error anywhere in a parse or an execution ends the source.
+// A translation error anywhere in a parse or an execution ends the source,
+// and so does memory that the C++ library could not have.
 // What the parse writes goes through the output buffer to out_file.
 int parse_loop() {
   FILE *target = out_file;

@@ -1,10 +1,13 @@
 // Leaving out a second pass that would repeat the first.
 #include "core/replay.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "core/call.h"
@@ -115,9 +118,8 @@ void put_function(std::string &out, const FuncNode *node, bool with_decls) {
   if (with_decls) put_text(out, node->extra_decls ? node->extra_decls : "\1");
 }
 
-std::string facts_of(const Sym *s, bool with_decls) {
-  std::string out;
-  out.reserve(128);  // what most symbols show, so that it grows at most once
+// Appends what a symbol shows.
+void put_facts(std::string &out, const Sym *s, bool with_decls) {
   put_text(out, s->c_text);
   put_text(out, s->c_ref);
   put_text(out, s->disp_text);
@@ -129,7 +131,37 @@ std::string facts_of(const Sym *s, bool with_decls) {
            s->cls != SymClass::Real)
     put_object(out, s->cls, s->value.p);
   else put_bits(out, &s->value, sizeof s->value);
-  return out;
+}
+
+// What many symbols showed, in one text: each entry names its symbol and
+// its part of the text, so that the record of a symbol costs its facts
+// and a few words, far less than the symbol itself.
+struct FactsRecord {
+  struct Entry {
+    const Sym *sym;
+    uint32_t serial;
+    uint32_t length;
+    size_t at;
+  };
+  std::string text;
+  std::vector<Entry> entries;
+
+  void add(const Sym *sym, bool with_decls) {
+    size_t at = text.size();
+    put_facts(text, sym, with_decls);
+    entries.push_back({sym, sym->serial, static_cast<uint32_t>(text.size() - at), at});
+  }
+  std::string_view facts(const Entry &e) const { return std::string_view(text).substr(e.at, e.length); }
+};
+
+// Whether the symbol shows the facts of the entry now; scratch holds its
+// facts meanwhile, one text for every comparison.
+bool shows(const FactsRecord &record, const FactsRecord::Entry &e, const Sym *sym, bool with_decls,
+           std::string &scratch) {
+  if (e.sym != sym || e.serial != sym->serial) return false;
+  scratch.clear();
+  put_facts(scratch, sym, with_decls);
+  return record.facts(e) == scratch;
 }
 
 // ---- what the passes leave ----
@@ -160,13 +192,6 @@ std::string carried_state() {
   return out;
 }
 
-// What a symbol that outlived the unit that made it showed at that unit's
-// end; serial tells it from a later symbol in the same record.
-struct Survivor {
-  uint32_t serial;
-  std::string facts;
-};
-
 struct DefinedFunction {
   Sym *sym;
   std::string decls;
@@ -176,10 +201,11 @@ struct Watch {
   bool on = false;
   bool spoiled = false;  // something the second pass would see otherwise
   uint32_t first_serial = 0;
-  std::vector<Sym *> before;  // the symbols there before the pass, oldest first
-  std::vector<std::string> before_facts;
+  FactsRecord before;  // the symbols there before the pass, oldest first
   std::string carried;
-  std::unordered_map<const Sym *, Survivor> survivors;
+  // What each symbol that outlived the unit that made it showed at that
+  // unit's end; its serial tells it from a later symbol at the same place.
+  FactsRecord survivors;
   std::vector<DefinedFunction> functions;
   bool holding = false;
   size_t body_decls_at = 0;
@@ -187,8 +213,21 @@ struct Watch {
 Watch watch;
 uint32_t watch_count = 0;
 
+// Memory that the records cannot have gives up the single pass, never
+// the translation: the second pass then runs as it always could.
+void give_up() {
+  watch.spoiled = true;
+  watch.before = FactsRecord{};
+  watch.survivors = FactsRecord{};
+}
+
 void note_survivor(Sym *sym) {
-  if (watch.on && sym->serial >= watch.first_serial) watch.survivors[sym] = {sym->serial, facts_of(sym, false)};
+  if (!watch.on || watch.spoiled || sym->serial < watch.first_serial) return;
+  try {
+    watch.survivors.add(sym, false);
+  } catch (const std::bad_alloc &) {
+    give_up();
+  }
 }
 
 void end_watch() {
@@ -199,13 +238,15 @@ void end_watch() {
 }
 
 // A symbol the pass made and left that the second pass would meet as it
-// was at the end of the unit that declared it.
-bool replayable(const Sym *sym) {
+// was at the end of the unit that declared it.  The survivors are sorted
+// by serial; the last note of a serial counts.
+bool replayable(const Sym *sym, std::string &scratch) {
   const NameEntry *e = sym->name;
   if (!e || e->watch != sym_watch || e->first_made != sym->serial || e->first_reused) return false;
-  auto r = watch.survivors.find(sym);
-  if (r == watch.survivors.end() || r->second.serial != sym->serial || r->second.facts != facts_of(sym, false))
-    return false;
+  const std::vector<FactsRecord::Entry> &notes = watch.survivors.entries;
+  auto r = std::upper_bound(notes.begin(), notes.end(), sym->serial,
+                            [](uint32_t serial, const FactsRecord::Entry &n) { return serial < n.serial; });
+  if (r == notes.begin() || !shows(watch.survivors, *--r, sym, false, scratch)) return false;
   if (sym->kind == SymKind::DefinedVar) return !sym->born_in_scope;
   if (!sym_is_function(sym)) return false;
   const FuncNode *node = sym_func(sym);
@@ -222,11 +263,12 @@ void replay_begin() {
   end_watch();
   watch.on = true;
   watch.first_serial = sym_next_serial;
-  for (Sym *s = sym_top; s; s = s->newer) {
-    watch.before.push_back(s);
-    watch.before_facts.push_back(facts_of(s, true));
+  try {
+    for (Sym *s = sym_top; s; s = s->newer) watch.before.add(s, true);
+    watch.carried = carried_state();
+  } catch (const std::bad_alloc &) {
+    give_up();
   }
-  watch.carried = carried_state();
   sym_watch = ++watch_count ? watch_count : ++watch_count;
   sym_unit_survivor = note_survivor;
 }
@@ -235,13 +277,22 @@ void replay_cancel() { end_watch(); }
 
 bool replay_finish() {
   if (!watch.on) return false;
-  bool ok = !watch.spoiled && !watch.holding && carried_state() == watch.carried;
-  // The symbols of before the pass, unchanged, in their order, first.
-  Sym *s = sym_top;
-  for (size_t i = 0; ok && i < watch.before.size(); ++i, s = s->newer)
-    ok = s == watch.before[i] && facts_of(s, true) == watch.before_facts[i];
-  // Then only what the second pass would meet as the first made it.
-  for (; ok && s; s = s->newer) ok = replayable(s);
+  bool ok = !watch.spoiled && !watch.holding;
+  try {
+    ok = ok && carried_state() == watch.carried;
+    // The symbols of before the pass, unchanged, in their order, first.
+    std::string scratch;
+    Sym *s = sym_top;
+    for (size_t i = 0; ok && i < watch.before.entries.size(); ++i, s = s->newer)
+      ok = s && shows(watch.before, watch.before.entries[i], s, true, scratch);
+    // Then only what the second pass would meet as the first made it.
+    std::vector<FactsRecord::Entry> &notes = watch.survivors.entries;
+    auto by_serial = [](const FactsRecord::Entry &a, const FactsRecord::Entry &b) { return a.serial < b.serial; };
+    if (ok) std::stable_sort(notes.begin(), notes.end(), by_serial);
+    for (; ok && s; s = s->newer) ok = replayable(s, scratch);
+  } catch (const std::bad_alloc &) {
+    ok = false;
+  }
   if (ok) {
     // Each definition appends its declarations once more.
     for (const DefinedFunction &f : watch.functions)

@@ -2,6 +2,8 @@
 // environment set up, runs the translation phase, then writes vekc.rsp and
 // runs the compiler once to compile or link, and removes what it generated.
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -187,9 +189,9 @@ std::string response_text(const SortedArgs &s, const CompilerLine &l) {
   return text;
 }
 
-// Writes the response file; false when it cannot be created.  Its name is
-// vekc.rsp, or one of this run's own when another run (or anything
-// planted) holds that name.
+// Writes the response file; false when it cannot be created or written
+// in full (it is then removed).  Its name is vekc.rsp, or one of this
+// run's own when another run (or anything planted) holds that name.
 bool write_response_file(const std::string &text, RunFile &rsp) {
   FILE *f = create_run_file("vekc", ".rsp", rsp);
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", rsp.path.c_str());
@@ -198,7 +200,11 @@ bool write_response_file(const std::string &text, RunFile &rsp) {
     return false;
   }
   fputs(text.c_str(), f);
-  fclose(f);
+  if (int error = platform_close_file(f)) {
+    fprintf(stderr, "Can't write %s: %s\n", rsp.path.c_str(), strerror(error));
+    discard_run_file(rsp, false);
+    return false;
+  }
   return true;
 }
 
@@ -271,15 +277,18 @@ int run(int argc, char **argv) {
 // environment is set up or while the compiler runs ends the run as it
 // should; a child that the run starts leads a process group of its own,
 // which they end with it.  A translation error outside a parse fails the
-// run.
+// run, and so does memory that the C++ library could not have (reported
+// as the memory routines report theirs).
 int vekc_main(int argc, char **argv) {
   platform_supervise_children();
   install_signal_handlers();
   try {
     return run(argc, argv);
   } catch (const TranslationAbort &) {
-    platform_abort_cleanup();
-    remove_generated_files();
-    return -1;
+  } catch (const std::bad_alloc &) {
+    report_out_of_memory();
   }
+  platform_abort_cleanup();
+  remove_generated_files();
+  return -1;
 }

@@ -123,8 +123,22 @@ void discard_run_file(RunFile &file, bool shown);
 enum class Preprocessed { Copy, None, Failed };
 // Copy: the copy is made.  None: no preprocessor can be used (said so;
 // preprocessing is off for the rest of the run).  Failed: the preprocessor
-// failed on the source, or a name cannot be passed to it (said so).
-Preprocessed preprocess_source(const char *path, RunFile &copy);
+// failed on the source, or a name cannot be passed to it (said so).  The
+// preprocessor reads text_path when it is given (a copy of the source),
+// and the source's own path otherwise.
+Preprocessed preprocess_source(const char *path, RunFile &copy, const std::string &text_path = "");
+// A source that is no regular file (a pipe) gives its text once: it is
+// read into a copy of the run, which every pass reads.  Made while
+// preprocessing is on, the copy begins with a line marker that names the
+// source as the preprocessor names a source it reads itself, so that the
+// preprocessor writes what it would write for the source; the text begins
+// at text_at.  False when the source cannot be read or the copy cannot be
+// written in full (said so; nothing is left).
+struct SourceCopy {
+  RunFile file;
+  long text_at = 0;
+};
+bool copy_source(const char *path, SourceCopy &copy);
 // A -D, -U or -VP word that no command line can carry, or "".
 extern std::string uncarried_cpp_word;
 

@@ -2,7 +2,9 @@
 // VEKTCPP, else the cl of MSVCDir through cpp.rsp, else the installation's
 // own cpp.  When none can be used, preprocessing is off for the rest of
 // the run.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/state.h"
@@ -47,27 +49,43 @@ Route run_preprocessor(std::string command, std::string program, const char *pat
 // the run's own; the preprocessor writes into it.
 bool make_copy(RunFile &copy, const std::string &stem, const char *ext) {
   FILE *f = create_run_file(stem, ext, copy);
-  if (f) fclose(f);
-  return f != nullptr;
+  if (f && platform_close_file(f) != 0) discard_run_file(copy, false);
+  return f && !copy.path.empty();
+}
+
+// A file of this run in the temporary directory, or in the working
+// directory when that cannot be written.
+FILE *create_temporary_run_file(const std::string &stem, const char *ext, RunFile &file) {
+  const char *tmp = env_value("TMP");
+  if (!tmp) tmp = env_value("TEMP");
+  FILE *f = create_run_file(tmp ? fill_texts("%s\\%s", {tmp, stem}) : "C:\\" + stem, ext, file);
+  return f ? f : create_run_file(stem, ext, file);
 }
 
 // The preprocessed copy goes to the temporary directory, or to the working
 // directory when that cannot be written; the preprocessor writes into the
 // file made here.
 bool prepare_output(RunFile &copy, const std::string &stem) {
-  const char *tmp = env_value("TMP");
-  if (!tmp) tmp = env_value("TEMP");
-  if (!make_copy(copy, tmp ? fill_texts("%s\\%s", {tmp, stem}) : "C:\\" + stem, ".vpi") &&
-      !make_copy(copy, stem, ".vpi"))
-    return false;
+  FILE *f = create_temporary_run_file(stem, ".vpi", copy);
+  if (f && platform_close_file(f) != 0) discard_run_file(copy, false);
+  if (!f || copy.path.empty()) return false;
   if (shown()) fprintf(stderr, "vekc is generating %s.\n", copy.path.c_str());
   return true;
 }
 
+// The stem of a path in the short form: its file name after the last
+// backslash, without the extension.
+std::string stem_of(const std::string &source) {
+  std::string stem = source.substr(source.rfind('\\') + 1);
+  if (size_t dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+  return stem;
+}
+
 // The cl of MSVCDir with a response file: Next when the next preprocessor
-// is to be tried.  cl writes stem.i in the working directory; when another
-// run holds that name, -Fi names the file of this run.  The response file
-// is of this run too, and goes once cl has read it.
+// is to be tried.  cl writes the stem of what it reads followed by .i in
+// the working directory; when that is not the name made here (another run
+// holds stem.i, or cl reads a copy of the source), -Fi names it.  The
+// response file is of this run too, and goes once cl has read it.
 Route run_cl_preprocessor(const std::string &includes, const std::string &source, const std::string &stem,
                           const char *path, RunFile &output) {
   const char *msvc_env = env_value("MSVCDir");
@@ -81,7 +99,7 @@ Route run_cl_preprocessor(const std::string &includes, const std::string &source
   FILE *rsp = create_run_file("cpp", ".rsp", rsp_file);
   if (!rsp || !make_copy(output, stem, ".i")) {
     if (rsp) {
-      fclose(rsp);
+      platform_close_file(rsp);
       discard_run_file(rsp_file, false);
     }
     fprintf(stderr, "Can't open %s for writing\n", rsp ? (stem + ".i").c_str() : "cpp.rsp");
@@ -93,10 +111,15 @@ Route run_cl_preprocessor(const std::string &includes, const std::string &source
   to_backslashes(src);
   to_backslashes(cpp_flags);
   std::string text = fill_texts(CPP_RSP_TEMPLATE, {inc, cpp_flags, src});
-  if (output.path != stem + ".i") text += fill_texts(" -Fi\"%s\"", {output.path});
+  if (output.path != stem_of(source) + ".i") text += fill_texts(" -Fi\"%s\"", {output.path});
   to_backslashes(text);
   fputs(text.c_str(), rsp);
-  fclose(rsp);
+  if (int error = platform_close_file(rsp)) {
+    fprintf(stderr, "Can't write %s: %s\n", rsp_file.path.c_str(), strerror(error));
+    discard_run_file(rsp_file, false);
+    discard_run_file(output, false);
+    return Route::Failed;
+  }
 
   std::string program = fill_texts("%s\\bin\\cl", {msvc});
   Route route = run_preprocessor("\"" + program + "\" @" + quote_word(rsp_file.path), program, path);
@@ -144,12 +167,54 @@ void discard_run_file(RunFile &file, bool shown) {
   file = RunFile();
 }
 
-Preprocessed preprocess_source(const char *path, RunFile &copy) {
+bool copy_source(const char *path, SourceCopy &copy) {
+  copy = SourceCopy();
+  FILE *in = platform_fopen(path, "rb");
+  if (!in) {
+    fprintf(stderr, "Can't open srcfile for reading: %s\n", path);
+    return false;
+  }
+  FILE *out = create_temporary_run_file(stem_of(short_path(path)), ".vp", copy.file);
+  if (!out) {
+    fclose(in);
+    fprintf(stderr, "Can't open a copy of %s for writing\n", path);
+    return false;
+  }
+  if (!opt_nocpp) {
+    // The name as the preprocessor's line markers give a source it reads
+    // itself: the word of its command line, in the host's form.
+    std::string escaped;
+    for (char c : platform_native_path(platform_file_word(short_path(path)))) {
+      if (c == '"' || c == '\\') escaped += '\\';
+      escaped += c;
+    }
+    std::string marker = "# 1 \"" + escaped + "\"\n";
+    fputs(marker.c_str(), out);
+    copy.text_at = static_cast<long>(marker.size());
+  }
+  char block[64 * 1024];
+  size_t got;
+  while ((got = fread(block, 1, sizeof block, in)) > 0) fwrite(block, 1, got, out);
+  bool read_failed = ferror(in);
+  int read_error = errno;
+  fclose(in);
+  int error = platform_close_file(out);
+  if (!read_failed && !error) return true;
+  if (read_failed) fprintf(stderr, "Can't read %s: %s\n", path, strerror(read_error));
+  else fprintf(stderr, "Can't write %s: %s\n", copy.file.path.c_str(), strerror(error));
+  discard_run_file(copy.file, false);
+  return false;
+}
+
+Preprocessed preprocess_source(const char *path, RunFile &copy, const std::string &text_path) {
   copy = RunFile();
-  std::string source = short_path(path);
-  std::string stem = source.substr(source.rfind('\\') + 1);
-  if (size_t dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
-  if (!carried(source) || (!uncarried_cpp_word.empty() && !carried(uncarried_cpp_word))) return Preprocessed::Failed;
+  std::string named = short_path(path);
+  std::string stem = stem_of(named);
+  if (!carried(named) || (!uncarried_cpp_word.empty() && !carried(uncarried_cpp_word))) return Preprocessed::Failed;
+  // The preprocessor reads the file that holds the text; its copy is named
+  // after the source.
+  std::string source = text_path.empty() ? named : short_path(text_path);
+  if (!carried(source)) return Preprocessed::Failed;
 
   if (!prepare_output(copy, stem)) {
     fputs("Permission denied in the current directory.\nNOTE: C-preprocessor will not be used.\n", stderr);

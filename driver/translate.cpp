@@ -195,11 +195,16 @@ bool open_output(PassOutput &out, const std::string &path) {
 }
 
 // Closes the pass's file and puts it in place when kept; -1 when it
-// cannot be.
-int close_output(PassOutput &out, bool keep) {
-  fclose(out.file);
+// cannot be.  The file of a pass that ended well must hold all of its
+// text: a write that failed (a full disk) fails the pass, and no file cut
+// short ever takes the C file's name.
+int close_output(PassOutput &out, bool complete, bool keep) {
+  int error = platform_close_file(out.file);
   int result = 0;
-  if (keep) {
+  if (complete && error) {
+    fprintf(stderr, "Can't write %s: %s\n", out.path.c_str(), strerror(error));
+    result = -1;
+  } else if (keep) {
     if (platform_rename(out.temp.c_str(), out.path.c_str())) generated_files.push_back({out.path, out.id});
     else {
       fprintf(stderr, "Can't open destfile for writing: %s\n", out.path.c_str());
@@ -211,6 +216,9 @@ int close_output(PassOutput &out, bool keep) {
   return result;
 }
 
+// The copy of a source that is no regular file, for the passes over it.
+SourceCopy source_copy;
+
 // The file of a first pass that stands for its second pass (file null:
 // none), and the end of that second pass: its message under -v, and the
 // file put in place.
@@ -220,7 +228,7 @@ int finish_repeated_pass() {
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", repeated.path.c_str());
   PassOutput out = repeated;
   repeated = PassOutput{};
-  return close_output(out, true);
+  return close_output(out, true, true);
 }
 
 // Reads one start-up file with its C text discarded, so that its
@@ -245,7 +253,7 @@ void read_startup_file(const std::string &path, const char *found_message, const
   if (!in) {
     fprintf(stderr, open_failure, input.c_str());
   } else {
-    null_out = platform_fopen("NUL", "w");
+    null_out = platform_null_output();
     if (!null_out) fputs("Can't open NUL\n", stderr);
     out_file = null_out ? null_out : stderr;
     src_file = in;
@@ -302,17 +310,21 @@ int translate_file() {
     source_path += ".vp";
     set_src_path(source_path.c_str());
   }
-  // A directory or a device is no source.
-  if (!platform_readable(source_path.c_str()) || !platform_data_file(source_path.c_str())) {
+  // A directory or a device is no source; a pipe is read once, into a
+  // copy that both passes read.
+  bool regular = false;
+  if (!platform_readable(source_path.c_str()) || !platform_data_file(source_path.c_str(), &regular)) {
     fprintf(stderr, "Can't open srcfile for reading: %s\n", source_path.c_str());
     return -1;
   }
+  if (!regular && source_copy.file.path.empty() && !copy_source(source_path.c_str(), source_copy)) return -1;
+  const RunFile &text = source_copy.file;
 
   RunFile copy;
   FILE *in = nullptr;
   bool shown = vekt_verbose && translation_pass == 2;
   if (!opt_nocpp) {
-    Preprocessed got = preprocess_source(source_path.c_str(), copy);
+    Preprocessed got = preprocess_source(source_path.c_str(), copy, text.path);
     if (got == Preprocessed::Failed) return -1;
     if (got == Preprocessed::None) {
       opt_nocpp = 1;
@@ -322,7 +334,14 @@ int translate_file() {
       return -1;
     }
   }
-  if (!in && !(in = platform_fopen(source_path.c_str(), "r"))) {
+  if (!in && !text.path.empty()) {
+    // Read as the source itself: behind the line marker that was for the
+    // preprocessor.
+    if ((in = platform_fopen_made(text.path.c_str(), text.id))) fseek(in, source_copy.text_at, SEEK_SET);
+  } else if (!in) {
+    in = platform_fopen(source_path.c_str(), "r");
+  }
+  if (!in) {
     fprintf(stderr, "Can't open srcfile for reading: %s\n", source_path.c_str());
     return -1;
   }
@@ -342,7 +361,7 @@ int translate_file() {
     // A first pass that the second would only repeat has written the
     // second's file, which is put in place where the second pass would end.
     if (result == 0 && translation_pass == 1 && replay_finish()) repeated = out;
-    else if (close_output(out, result == 0 && translation_pass == 2) != 0) result = -1;
+    else if (close_output(out, result == 0, result == 0 && translation_pass == 2) != 0) result = -1;
   }
   global_file = 0;
   fclose(in);
@@ -409,6 +428,7 @@ int translate_files(int argc, char **argv) {
     }
     main_defined = 0;
     set_src_path(nullptr);
+    discard_run_file(source_copy.file, false);
   }
   return -failures;
 }

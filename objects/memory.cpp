@@ -15,16 +15,20 @@ namespace {
 
 int language_version = 4;
 
-// Reports a fatal memory error and abandons the current source.  No bell
-// sounds and nothing goes to the log file.
-[[noreturn]] void memory_error(const char *call, const char *cause) {
+// Reports a memory error: no bell sounds and nothing goes to the log file.
+void memory_report(const char *call, const char *cause) {
   VEKT_RT_STOP();
   char call_text[64];
   char cause_text[64];
   snprintf(call_text, sizeof call_text, "%s", call);
   snprintf(cause_text, sizeof cause_text, "%s", cause);
-  error_message(call_text, cause_text, 1);
-  execerror_recovery();  // error_message() has already left; keeps the compiler sure
+  error_message(call_text, cause_text, 0);
+}
+
+// Reports a fatal memory error and abandons the current source.
+[[noreturn]] void memory_error(const char *call, const char *cause) {
+  memory_report(call, cause);
+  execerror_recovery();
 }
 
 void mask_all() {
@@ -63,6 +67,8 @@ void efree(void *block) {
   }
   free(block);
 }
+
+void report_out_of_memory() { memory_report("operator new", "Out of memory"); }
 
 char *StringDup(const char *text) {
   if (!text) return nullptr;

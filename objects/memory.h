@@ -9,6 +9,10 @@ void *emalloc(int size);                 // null only for a size of 0
 void *erealloc(void *block, int size);
 void efree(void *block);
 char *StringDup(const char *text);       // null for null
+// Reports memory that the C++ library could not have (a std::bad_alloc)
+// as the routines above report theirs; whoever caught it ends the source
+// or the run as a translation error does.
+void report_out_of_memory();
 
 // Writes "\n%s : %s\n"; when fatal is not 0, continues in execerror_recovery.
 void error_message(const char *call, const char *cause, int fatal);

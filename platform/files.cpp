@@ -1,6 +1,8 @@
-// Files a run makes: created only at free names, read back, replaced and
-// removed only while the name still holds the file that was made, and
-// removed when the run ends abnormally while they are half-written.
+// Files a run makes: created only at free names that fit the file
+// system, written through streams that keep the first failure of a write,
+// read back, replaced and removed only while the name still holds the file
+// that was made, and removed when the run ends abnormally while they are
+// half-written.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -25,7 +27,64 @@ bool same(const struct stat &st, const FileId &id) {
          static_cast<unsigned long long>(st.st_ino) == id.ino;
 }
 
-// A stream on a new descriptor, with the file's identity.
+// ---- streams that keep their first failure ----
+// A write that fails (a full disk, a file-size limit) is not retried
+// later: the file would have a gap.  Every later write fails at once, and
+// the close says why the first did.
+struct Written {
+  int fd;
+  int error;  // errno of the first failure, 0 while none
+  Written *older, *newer;
+};
+
+// The streams open now, so that what a stream keeps is held from here too
+// (a run that ends without closing one has not lost it).
+Written *newest_written = nullptr;
+
+// The failure of the stream that the close routine below last closed.
+int closed_error = 0;
+
+ssize_t written_write(void *cookie, const char *data, size_t n) {
+  Written *w = static_cast<Written *>(cookie);
+  if (w->error) return -1;
+  for (size_t done = 0; done < n;) {
+    ssize_t got = write(w->fd, data + done, n - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      w->error = got < 0 ? errno : EIO;
+      return -1;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(n);
+}
+
+int written_seek(void *cookie, off64_t *offset, int whence) {
+  off_t at = lseek(static_cast<Written *>(cookie)->fd, static_cast<off_t>(*offset), whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int written_close(void *cookie) {
+  Written *w = static_cast<Written *>(cookie);
+  if (close(w->fd) != 0 && !w->error) w->error = errno;
+  closed_error = w->error;
+  (w->newer ? w->newer->older : newest_written) = w->older;
+  if (w->older) w->older->newer = w->newer;
+  delete w;
+  return closed_error ? -1 : 0;
+}
+
+Written *new_written(int fd) {
+  Written *w = new Written{fd, 0, newest_written, nullptr};
+  if (newest_written) newest_written->newer = w;
+  newest_written = w;
+  return w;
+}
+
+// A stream on a new descriptor, with the file's identity: for writing, one
+// that keeps its first failure.
 FILE *stream_of(int fd, const char *mode, FileId *id) {
   if (fd < 0) return nullptr;
   struct stat st;
@@ -34,12 +93,52 @@ FILE *stream_of(int fd, const char *mode, FileId *id) {
     return nullptr;
   }
   if (id) *id = id_of(st);
-  FILE *f = fdopen(fd, mode);
+  FILE *f = nullptr;
+  if (mode[0] == 'w') {
+    cookie_io_functions_t io = {nullptr, written_write, written_seek, written_close};
+    Written *w = new_written(fd);
+    f = fopencookie(w, mode, io);
+    if (!f) {
+      written_close(w);
+      return nullptr;
+    }
+  } else {
+    f = fdopen(fd, mode);
+  }
   if (!f) close(fd);
   return f;
 }
 
+// The longest file name the directory of a path takes.
+size_t name_limit(const std::string &native) {
+  size_t slash = native.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  long limit = pathconf(dir.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
+}
+
+// The path with its file name cut so that `tail` more characters still
+// fit the file system's limit: the name of a temporary, which may be
+// anything so long as it is free, stays a name whatever the name it is
+// made from.
+std::string fitted(const std::string &path, size_t tail) {
+  std::string native = platform_native_path(path);
+  size_t limit = name_limit(native);
+  size_t name_at = native.rfind('/') + 1;  // 0 when there is no '/'
+  size_t name = native.size() - name_at;
+  if (name + tail <= limit) return path;
+  size_t cut = name + tail - limit;
+  return cut >= name ? path.substr(0, path.size() - name) : path.substr(0, path.size() - cut);
+}
+
 }  // namespace
+
+int platform_close_file(FILE *f) {
+  closed_error = -1;
+  int status = fclose(f);
+  if (closed_error >= 0) return closed_error;
+  return status == 0 ? 0 : errno;  // a stream of another kind
+}
 
 FILE *platform_create_new(const char *path, bool private_file, FileId *id) {
   int fd = open(platform_native_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -47,19 +146,22 @@ FILE *platform_create_new(const char *path, bool private_file, FileId *id) {
   return stream_of(fd, "w", id);
 }
 
+// A plain name too long for the file system gives way to the run's own
+// names, cut to fit.
 FILE *platform_create_new_named(const std::string &stem, const std::string &ext, bool private_file,
                                 std::string &path, FileId *id) {
-  std::string own = stem + "-" + std::to_string(getpid());
+  std::string own = "-" + std::to_string(getpid());
   for (int k = 0; k < 100; ++k) {
-    path = k == 0 ? stem + ext : k == 1 ? own + ext : own + "-" + std::to_string(k) + ext;
+    std::string tail = (k == 0 ? "" : k == 1 ? own : own + "-" + std::to_string(k)) + ext;
+    path = (k == 0 ? stem : fitted(stem, tail.size())) + tail;
     if (FILE *f = platform_create_new(path.c_str(), private_file, id)) return f;
-    if (errno != EEXIST) return nullptr;
+    if (errno != EEXIST && errno != ENAMETOOLONG) return nullptr;
   }
   return nullptr;
 }
 
 FILE *platform_create_temporary(const std::string &prefix, std::string &path, FileId *id) {
-  std::string name = platform_native_path(prefix) + "XXXXXX";
+  std::string name = platform_native_path(fitted(prefix, 6)) + "XXXXXX";
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
   // mkostemp makes the file private; it gets the permissions that the
@@ -89,7 +191,34 @@ bool platform_may_replace(const char *path) {
   return S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & S_IWUSR);
 }
 
+namespace {
+
+// What no output of a run ever takes the place of, and how a message names it.
+const struct {
+  mode_t type;
+  const char *kind;
+} special_kinds[] = {
+    {S_IFDIR, "a directory"}, {S_IFCHR, "a device"}, {S_IFBLK, "a device"}, {S_IFIFO, "a FIFO"}, {S_IFSOCK, "a socket"},
+};
+
+const char *special_kind_of(mode_t mode) {
+  for (const auto &row : special_kinds)
+    if ((mode & S_IFMT) == row.type) return row.kind;
+  return nullptr;
+}
+
+}  // namespace
+
+const char *platform_special_kind(const char *path) {
+  struct stat st;
+  return lstat(platform_native_path(path).c_str(), &st) == 0 ? special_kind_of(st.st_mode) : nullptr;
+}
+
 bool platform_rename(const char *from, const char *to) {
+  if (platform_special_kind(to)) {
+    errno = EEXIST;
+    return false;
+  }
   return rename(platform_native_path(from).c_str(), platform_native_path(to).c_str()) == 0;
 }
 
@@ -99,9 +228,11 @@ bool platform_remove_made(const char *path, const FileId &id) {
   return lstat(native.c_str(), &st) == 0 && same(st, id) && unlink(native.c_str()) == 0;
 }
 
-bool platform_data_file(const char *path) {
+bool platform_data_file(const char *path, bool *regular) {
   struct stat st;
-  return stat(platform_native_path(path).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
+  bool data = stat(platform_native_path(path).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
+  if (regular) *regular = data && S_ISREG(st.st_mode);
+  return data;
 }
 
 // ---- removal on an abnormal end ----

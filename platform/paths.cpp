@@ -13,8 +13,13 @@
 // Linux has no short path names: there is never a shorter form to offer.
 bool platform_short_path(const char *, std::string &) { return false; }
 
+namespace {
+
+const char *const NULL_DEVICE = "/dev/null";
+
+}  // namespace
+
 std::string platform_native_path(const std::string &path) {
-  if (strcasecmp(path.c_str(), "NUL") == 0) return "/dev/null";
   std::string native = path;
   for (char &c : native)
     if (c == '\\') c = '/';
@@ -26,6 +31,13 @@ std::string platform_native_path(const std::string &path) {
   }
   return native;
 }
+
+std::string platform_redirect_path(const std::string &target, bool *null_device) {
+  *null_device = strcasecmp(target.c_str(), "NUL") == 0;
+  return *null_device ? NULL_DEVICE : platform_native_path(target);
+}
+
+FILE *platform_null_output() { return fopen(NULL_DEVICE, "we"); }
 
 FILE *platform_fopen(const char *path, const char *mode) {
   // Close-on-exec, so that the programs the translator starts do not

@@ -24,9 +24,16 @@ void platform_mask_fp_exceptions();
 bool platform_short_path(const char *path, std::string &out);
 
 // The host form of a path the translator wrote: backslashes become '/',
-// the device NUL becomes /dev/null, and a drive letter ("c:/...") stands
-// for the directory the build chose for drives.
+// and a drive letter ("c:/...") stands for the directory the build chose
+// for drives.  A file named NUL is a file of that name.
 std::string platform_native_path(const std::string &path);
+
+// The host form of the target of a redirection ("> target"): NUL, in any
+// case, is the null device (*null_device set); any other target a path as
+// above.  Only here does NUL name the device.
+std::string platform_redirect_path(const std::string &target, bool *null_device);
+// The null device, open for writing, for output that is discarded.
+FILE *platform_null_output();
 
 // File operations on paths in the translator's own form.
 FILE *platform_fopen(const char *path, const char *mode);
@@ -44,18 +51,26 @@ struct FileId {
 // a symbolic link, anything), so nothing is ever written through a link or
 // into someone else's file.  Private (for this user alone) or with the
 // permissions the umask leaves.  Null when it cannot, with errno EEXIST
-// when the name is taken.
+// when the name is taken.  The streams of the create routines keep the
+// first failure of a write: close them with platform_close_file.
 FILE *platform_create_new(const char *path, bool private_file, FileId *id);
 
 // The same at the first free name of stem + ext, stem-PID + ext,
 // stem-PID-2 + ext, ...: a name of this run alone when another run (or
-// anything planted) holds the plain one.  *path gets the name used.
+// anything planted) holds the plain one, or when the plain one is too
+// long for the file system (the stem is then cut to fit).  *path gets
+// the name used.
 FILE *platform_create_new_named(const std::string &stem, const std::string &ext, bool private_file,
                                 std::string &path, FileId *id);
 
 // A new file with a name of its own beside the one it will replace: prefix
-// followed by six random characters.  *path gets the name.
+// followed by six random characters, the prefix's file name cut so that
+// the name fits the file system.  *path gets the name.
 FILE *platform_create_temporary(const std::string &prefix, std::string &path, FileId *id);
+
+// Closes a stream of the create routines: 0 when every write to it, its
+// flush and its close succeeded, else the errno of the first failure.
+int platform_close_file(FILE *f);
 
 // Opens a file the run made for reading, only while the name is still
 // that file (no link, the same file).
@@ -67,15 +82,24 @@ FILE *platform_fopen_made(const char *path, const FileId &id);
 // directory or a device stays as it is.
 bool platform_may_replace(const char *path);
 
-// Moves a file to a new name, replacing what the new name held.
+// What the name holds when it is something no output of a run ever takes
+// the place of, as a message names it ("a directory", "a device", "a
+// FIFO", "a socket"); null for nothing, a regular file or a link.
+const char *platform_special_kind(const char *path);
+
+// Moves a file to a new name, replacing what the new name held: nothing,
+// a regular file or a link (the link itself, never what it leads to).
+// Fails, with errno EEXIST, at a name that holds a directory, a device, a
+// FIFO or a socket, which stays as it is.
 bool platform_rename(const char *from, const char *to);
 
 // Removes a file only while the name still holds the file the run made.
 bool platform_remove_made(const char *path, const FileId &id);
 
 // Whether the path names a file of data to read (after links): a regular
-// file or a pipe, not a directory or a device.
-bool platform_data_file(const char *path);
+// file or a pipe, not a directory or a device.  *regular, when asked for,
+// tells a regular file from a pipe.
+bool platform_data_file(const char *path, bool *regular = nullptr);
 
 // Files (and directories, once empty) that an abnormal end (an interrupt,
 // a termination request, a fatal fault) removes: the half-written ones.  A

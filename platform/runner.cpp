@@ -206,7 +206,8 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
     if (strncmp(*e, "PATH=", 5) != 0) envp.push_back(*e);
   envp.push_back(path_entry.data());
   envp.push_back(nullptr);
-  std::string target = stdout_target.empty() ? "" : platform_native_path(stdout_target);
+  bool to_null = false;
+  std::string target = stdout_target.empty() ? "" : platform_redirect_path(stdout_target, &to_null);
 
   // The captured text goes to a file of no name, which nobody else can
   // reach and which goes away by itself.
@@ -239,11 +240,24 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
       if (target.empty()) dup2(fileno(capture), STDOUT_FILENO);
     }
     if (!target.empty()) {
-      int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+      // Only NUL is written to as a device; any other target is a regular
+      // file or a new one (opened without waiting, should a FIFO come
+      // between the look and the open).
+      const char *kind = to_null ? nullptr : platform_special_kind(target.c_str());
+      int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | (to_null ? 0 : O_NONBLOCK);
+      int fd = kind ? -1 : open(target.c_str(), flags, 0666);
+      struct stat st;
+      if (fd >= 0 && !to_null && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+        kind = "no regular file";
+      }
       if (fd < 0) {
-        fprintf(stderr, "Can't write %s: %s\n", target.c_str(), strerror(errno));
+        if (kind) fprintf(stderr, "Can't write %s: it is %s\n", target.c_str(), kind);
+        else fprintf(stderr, "Can't write %s: %s\n", target.c_str(), strerror(errno));
         _exit(1);
       }
+      if (!to_null) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
       dup2(fd, STDOUT_FILENO);
       close(fd);
     }

@@ -140,21 +140,37 @@ int compile_one(const ClRequest &r, const std::string &src, const std::string &o
   return platform_run(words, "");
 }
 
+// Whether a target may be made: what its name holds is nothing, a file
+// or a link.  A directory, a device, a FIFO or a socket there stays as it
+// is, and nothing is made for it (not even the scratch directory beside
+// it).
+bool may_make(const std::string &target) {
+  const char *kind = platform_special_kind(target.c_str());
+  if (kind) fprintf(stderr, "cl: can't write %s: it is %s\n", target.c_str(), kind);
+  return !kind;
+}
+
 // Moves what the host compiler wrote onto the target: what the target
 // name holds (even a link) is replaced, never written through, and nothing
 // half-written ever stands there.
 int put_in_place(int status, const std::string &out, const std::string &target) {
-  if (status == 0 && !platform_rename(out.c_str(), target.c_str())) {
+  if (status != 0) return status;
+  if (!may_make(target)) return 1;
+  if (!platform_rename(out.c_str(), target.c_str())) {
     perror(("cl: can't write " + target).c_str());
-    status = 1;
+    return 1;
   }
-  return status;
+  return 0;
 }
 
 int compile_each(const ClRequest &r) {
   int status = 0;
   for (const std::string &src : r.sources) {
     std::string target = file_stem(src) + ".obj";
+    if (!may_make(target)) {
+      if (status == 0) status = 1;
+      continue;
+    }
     Scratch scratch(target);
     std::string out = scratch.file("out.obj");
     if (out.empty()) return 1;
@@ -168,6 +184,7 @@ int compile_each(const ClRequest &r) {
 // executable, named as host programs are.
 int link_all(const ClRequest &r) {
   std::string exe = r.exe_name.empty() ? file_stem(r.sources.empty() ? r.objects[0] : r.sources[0]) : r.exe_name;
+  if (!may_make(exe)) return 1;
   Scratch scratch(exe);
   std::vector<std::string> compiled;
   for (const std::string &src : r.sources) {

@@ -50,8 +50,41 @@ std::vector<char *> pointers(std::vector<std::string> &texts) {
 
 }  // namespace
 
+namespace {
+
+// A child under limits of its own: the limits cannot be set from outside
+// before it runs, so it is forked and sets them itself, then starts as
+// posix_spawn would start it.  Only in the child after fork: no allocation.
+[[noreturn]] void exec_limited(const Command &command, const char *const streams[3], char **argv, char **envp) {
+  int fds[3] = {open(streams[0], O_RDONLY), open(streams[1], O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                open(streams[2], O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+  for (int k = 0; k < 3; ++k)
+    if (fds[k] < 0 || dup2(fds[k], k) < 0) _exit(127);
+  if (!command.dir.empty() && chdir(command.dir.c_str()) != 0) _exit(127);
+  setpgid(0, 0);
+  for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+  if (command.ignore_sigint) signal(SIGINT, SIG_IGN);
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+  if (command.file_size) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {command.file_size, command.file_size};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+  }
+  if (command.address_space) {
+    struct rlimit limit = {command.address_space, command.address_space};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+  }
+  execve(command.program.c_str(), argv, envp);
+  _exit(127);
+}
+
+}  // namespace
+
 // posix_spawn rather than fork: copying a sanitizer-built test process for
-// each of thousands of runs costs more than the runs themselves.
+// each of thousands of runs costs more than the runs themselves.  Only a
+// child under limits is forked.
 Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now() + command.deadline) {
   char tmpl[] = "/tmp/vekt-child-XXXXXX";
   if (!mkdtemp(tmpl)) {
@@ -62,6 +95,19 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   std::string in = command.input.empty() ? "/dev/null" : files + "/in";
   if (!command.input.empty()) write_file(in, command.input);
   bool on_terminal = !command.terminal.empty();
+  if (command.address_space || command.file_size) {
+    std::vector<std::string> argv_texts = {command.program};
+    argv_texts.insert(argv_texts.end(), command.args.begin(), command.args.end());
+    std::vector<std::string> env_texts = child_environment(command.env);
+    std::vector<char *> argv = pointers(argv_texts), envp = pointers(env_texts);
+    std::string out = files + "/out", err = files + "/err";
+    const char *const streams[3] = {in.c_str(), out.c_str(), err.c_str()};
+    pid = fork();
+    if (pid == 0) exec_limited(command, streams, argv.data(), envp.data());
+    if (pid < 0) fail(std::string("cannot fork: ") + strerror(errno));
+    else setpgid(pid, pid);
+    return;
+  }
 
   // A terminal opened after the child's setsid becomes its controlling one.
   posix_spawn_file_actions_t actions;

@@ -4,6 +4,7 @@
 // killed with its own children.  No shell is involved.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -34,6 +35,12 @@ struct Command {
   std::string terminal;
   // Only a hang reaches it: a run past it is a failure, never a measure.
   std::chrono::seconds deadline{120};
+  // Limits of the child's own, 0 for none: its address space in bytes
+  // (RLIMIT_AS), and the size of a file it writes (RLIMIT_FSIZE), past
+  // which a write fails with EFBIG (SIGXFSZ is ignored).  Not with a
+  // terminal.
+  rlim_t address_space = 0;
+  rlim_t file_size = 0;
 };
 
 struct RunResult {

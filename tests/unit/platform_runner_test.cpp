@@ -2,9 +2,11 @@
 // runner does with call, cls and a redirect, and that nothing in a word can
 // change what runs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -40,14 +42,26 @@ TEST(PlatformRunner, NativePaths) {
     const char *path, *native;
   } cases[] = {
       {"src\\prog.c", "src/prog.c"},
-      {"NUL", "/dev/null"},
-      {"nul", "/dev/null"},
+      {"NUL", "NUL"},
+      {"nul", "nul"},
       {"NUL.txt", "NUL.txt"},
       {"c:/Program Files/KESTRA/VeKT-VC", VEKT_DRIVE_DIR "/Program Files/KESTRA/VeKT-VC"},
       {"C:\\x", VEKT_DRIVE_DIR "/x"},
       {"/usr/bin", "/usr/bin"},
   };
   for (const auto &c : cases) EXPECT_EQ(platform_native_path(c.path), c.native) << c.path;
+
+  // NUL is the null device only as the target of a redirection.
+  const struct {
+    const char *target, *native;
+    bool device;
+  } targets[] = {{"NUL", "/dev/null", true}, {"nul", "/dev/null", true}, {"NUL.txt", "NUL.txt", false},
+                 {"dir\\nul", "dir/nul", false}};
+  for (const auto &t : targets) {
+    bool device = !t.device;
+    EXPECT_EQ(platform_redirect_path(t.target, &device), t.native) << t.target;
+    EXPECT_EQ(device, t.device) << t.target;
+  }
 }
 
 // Words reach the program as they are: no expansion, no second command.
@@ -249,6 +263,82 @@ TEST(PlatformFiles, WhatMayBeReplaced) {
   mkfifo("pipe", 0600);
   for (const char *data : {"mine", "link", "pipe"}) EXPECT_TRUE(platform_data_file(data)) << data;
   for (const char *other : {"dir", "/dev/null", "absent"}) EXPECT_FALSE(platform_data_file(other)) << other;
+}
+
+// A redirection writes to NUL, a regular file or a new one: a FIFO or a
+// directory at the target is refused and stays.  A rename never takes
+// the place of one either, while a link and a file are replaced.
+TEST(PlatformFiles, SpecialFilesAreNeverWrittenOrReplaced) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  ASSERT_EQ(mkdir("dir", 0755), 0);
+  write_file("file", "old");
+  ASSERT_EQ(symlink("file", "link"), 0);
+  const struct {
+    const char *name, *kind;
+  } special[] = {{"pipe", "a FIFO"}, {"dir", "a directory"}};
+  for (const auto &c : special) {
+    EXPECT_STREQ(platform_special_kind(c.name), c.kind) << c.name;
+    std::string captured;
+    EXPECT_EQ(platform_system((std::string("echo hi > ") + c.name).c_str(), &captured), 1) << c.name;
+    EXPECT_EQ(captured, std::string("Can't write ") + c.name + ": it is " + c.kind + "\n") << c.name;
+    write_file("new", "new");
+    errno = 0;
+    EXPECT_FALSE(platform_rename("new", c.name)) << c.name;
+    EXPECT_EQ(errno, EEXIST) << c.name;
+  }
+  struct stat st;
+  EXPECT_TRUE(lstat("pipe", &st) == 0 && S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(lstat("dir", &st) == 0 && S_ISDIR(st.st_mode));
+  for (const char *name : {"file", "link", "absent"}) {
+    EXPECT_EQ(platform_special_kind(name), nullptr) << name;
+    write_file("new", name);
+    EXPECT_TRUE(platform_rename("new", name)) << name;
+    EXPECT_TRUE(lstat(name, &st) == 0 && S_ISREG(st.st_mode)) << name;
+  }
+}
+
+// A write that fails (here past a file-size limit) is kept by the stream
+// and told by its close; a stream whose writes all went well closes with 0.
+TEST(PlatformFiles, FailedWritesAreTold) {
+  TempDir dir;
+  FILE *f = platform_create_new("fine", false, nullptr);
+  ASSERT_TRUE(f);
+  fputs("text", f);
+  EXPECT_EQ(platform_close_file(f), 0);
+  EXPECT_EQ(read_file("fine"), "text");
+
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {1000, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  f = platform_create_new("cut", false, nullptr);
+  std::string block(8000, 'x');
+  if (f) fwrite(block.data(), 1, block.size(), f);
+  int error = f ? platform_close_file(f) : -1;
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(error, EFBIG);
+}
+
+// A temporary's name is cut to fit the file system's limit, whatever the
+// name it is made from.
+TEST(PlatformFiles, TemporaryNamesFit) {
+  TempDir dir;
+  long limit = pathconf(".", _PC_NAME_MAX);
+  std::string path;
+  FILE *f = platform_create_temporary(std::string(static_cast<size_t>(limit) - 4, 'a') + ".c.", path, nullptr);
+  ASSERT_TRUE(f);
+  fclose(f);
+  EXPECT_EQ(path.size(), static_cast<size_t>(limit));
+  EXPECT_EQ(path.compare(0, 10, "aaaaaaaaaa"), 0) << path;
+  std::string stem(static_cast<size_t>(limit) - 2, 'b');
+  ASSERT_TRUE(f = platform_create_new_named(stem, ".vpi", true, path, nullptr));
+  fclose(f);
+  std::string own = "-" + std::to_string(getpid()) + ".vpi";
+  EXPECT_EQ(path.size(), static_cast<size_t>(limit));
+  EXPECT_EQ(path.substr(path.size() - own.size()), own);
 }
 
 // An abnormal end removes the half-written files of the table, a file
