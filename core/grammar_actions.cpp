@@ -7,6 +7,7 @@
 #include "core/functab.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "platform/platform.h"
@@ -40,8 +41,11 @@ void unit_done() {
 
 // A parameter named like the function whose header it stands in is a
 // name of its own, as it is once the function is known (in the second
-// pass the name lexes as the function, and is hidden).
+// pass the name lexes as the function, and is hidden).  Every name that a
+// declaration or a header's parameter list gives the C passes here; a
+// constant keeps the refusal of its own.
 Sym *declarator_name(Sym *name) {
+  if (name->kind != SymKind::Constant) check_c_name(name);
   if (name == gen.header_name) name = local_symbol(name);
   stack_push(name);
   emit_push(name);
@@ -72,6 +76,7 @@ void end_declaration(Sym *class_keyword, int count, int storage, Sym *require) {
 }
 
 Sym *function_named(Sym *class_keyword, Sym *name) {
+  check_c_name(name);
   gen.header_keyword = class_keyword;
   gen.header_name = name;
   return name;

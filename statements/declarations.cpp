@@ -18,6 +18,7 @@
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/output.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -83,6 +84,7 @@ void set_function_result(Sym *name, int keyword, Sym *require) {
   FuncNodeSetPrefix(node, require_path(require).c_str());
   // The prefix begins the function's C name.
   if (node->prefix && !is_c_identifier(node->prefix)) symbol_error("Incorrect prefix of function", require);
+  if (node->prefix) check_c_name(name, func_c_name(name));
 }
 
 // The class must still be undecided or the declared one, and a result
