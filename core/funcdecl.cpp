@@ -6,6 +6,7 @@
 #include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/functab.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -66,6 +67,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
   // The fixed-argument count of a call, a local of the definition.
   if (varargs) SymSetKind(SymIntDef("nargs", SymClass::Integer, 0), SymKind::DefinedVar);
   if (name->kind == SymKind::NewName) SymScopeExempt(name);
+  note_file_scope_declaration(name);
   SymSetClass(name, cls);
   SymSetKind(name, ret_class == ClassKeyword::Void ? SymKind::UserProc : SymKind::UserFunc);
   gen.cur_func = name;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/grammar.hpp"
 #include "core/instructions.h"
 #include "core/lexer.h"
@@ -103,6 +104,7 @@ int parse_units() {
 // A translation error anywhere in a parse or an execution ends the source.
 // What the parse writes goes through the output buffer to out_file.
 int parse_loop() {
+  file_decls_reset();
   FILE *target = out_file;
   out_file = output_open(target);
   int result = parse_units();

@@ -126,9 +126,22 @@ const ReservedRow c_library_rows[] = {
     {NameForm::FloatForms, "remquo"}, {NameForm::FloatForms, "copysign"}, {NameForm::FloatForms, "nan"},
     {NameForm::FloatForms, "nextafter"}, {NameForm::FloatForms, "nexttoward"}, {NameForm::FloatForms, "fdim"},
     {NameForm::FloatForms, "fmax"}, {NameForm::FloatForms, "fmin"}, {NameForm::FloatForms, "fma"},
-    // <signal.h>: its type, its routines and the SIG macros
+    // <signal.h>: its type, its routines, the SIG_ macros and the signals
+    // (those of ISO C, and those the C library defines besides)
     {NameForm::Exact, "sig_atomic_t"}, {NameForm::Exact, "signal"}, {NameForm::Exact, "raise"},
-    {NameForm::PrefixUpper, "SIG"}, {NameForm::Prefix, "SIG_"},
+    {NameForm::Prefix, "SIG_"}, {NameForm::Exact, "SIGABRT"}, {NameForm::Exact, "SIGFPE"},
+    {NameForm::Exact, "SIGILL"}, {NameForm::Exact, "SIGINT"}, {NameForm::Exact, "SIGSEGV"},
+    {NameForm::Exact, "SIGTERM"}, {NameForm::Exact, "SIGALRM"}, {NameForm::Exact, "SIGBUS"},
+    {NameForm::Exact, "SIGCHLD"}, {NameForm::Exact, "SIGCLD"}, {NameForm::Exact, "SIGCONT"},
+    {NameForm::Exact, "SIGHUP"}, {NameForm::Exact, "SIGIO"}, {NameForm::Exact, "SIGIOT"},
+    {NameForm::Exact, "SIGKILL"}, {NameForm::Exact, "SIGPIPE"}, {NameForm::Exact, "SIGPOLL"},
+    {NameForm::Exact, "SIGPROF"}, {NameForm::Exact, "SIGPWR"}, {NameForm::Exact, "SIGQUIT"},
+    {NameForm::Exact, "SIGRTMAX"}, {NameForm::Exact, "SIGRTMIN"}, {NameForm::Exact, "SIGSTKFLT"},
+    {NameForm::Exact, "SIGSTOP"}, {NameForm::Exact, "SIGSYS"}, {NameForm::Exact, "SIGTRAP"},
+    {NameForm::Exact, "SIGTSTP"}, {NameForm::Exact, "SIGTTIN"}, {NameForm::Exact, "SIGTTOU"},
+    {NameForm::Exact, "SIGURG"}, {NameForm::Exact, "SIGUSR1"}, {NameForm::Exact, "SIGUSR2"},
+    {NameForm::Exact, "SIGVTALRM"}, {NameForm::Exact, "SIGWINCH"}, {NameForm::Exact, "SIGXCPU"},
+    {NameForm::Exact, "SIGXFSZ"},
     // <stdarg.h>, and <varargs.h> where it stands in
     {NameForm::Exact, "va_list"}, {NameForm::Exact, "va_start"}, {NameForm::Exact, "va_arg"},
     {NameForm::Exact, "va_end"}, {NameForm::Exact, "va_copy"}, {NameForm::Exact, "va_alist"},

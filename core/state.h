@@ -61,6 +61,11 @@ struct GenState {
   // A line that an indexed assignment wrote, ending in a comma, still
   // waits for the statement that uses its value; cleared with the counts.
   int assign_line_open = 0;
+  // The names the definition uses whose C declarations stand only in
+  // other functions' bodies, and the functions and externs its own body
+  // declares (core/file_decls.h); given back by its end.
+  std::vector<Sym *> body_only_used;
+  std::vector<const Sym *> body_declared;
 };
 extern GenState gen;
 
