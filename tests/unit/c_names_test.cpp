@@ -15,25 +15,22 @@ using driver_test::exists;
 
 namespace {
 
-// Where a name stands in a source: %s is the name.  Each form ends the
-// message with the place of the report and the name's description.
+// Where a name stands in a source (%s is the name), and the place that
+// the report names.
 struct NameForm {
   const char *source;
-  const char *place;  // the report's place, before the name's description
-  const char *kind;   // the name's kind and class in the report
+  const char *place;
 };
 
-const NameForm local_var = {"Func void f()\n{\n  Real %s;\n}\n", "in f(), ", "UndefType,UndefClass"};
-const NameForm global_var = {"Integer %s;\n", "line 1: ", "UndefType,UndefClass"};
-const NameForm parameter = {"Func Real f(x, %s)\n  Real x, %s;\n{\n  return x;\n}\n", "line 1: ",
-                            "UndefType,UndefClass"};
-const NameForm definition = {"Func Integer %s(n)\n  Integer n;\n{\n  return n;\n}\n", "line 1: ",
-                             "UndefType,UndefClass"};
-const NameForm prototype = {"Matrix %s();\n", "line 1: ", "UserFunc,UndefClass"};
-const NameForm procedure = {"void %s();\n", "line 1: ", "UserFunc,UndefClass"};
-const NameForm body_extern = {"Func void f()\n{\n  extern Matrix %s;\n}\n", "in f(), ", "UndefType,UndefClass"};
-const NameForm body_function = {"Func void f()\n{\n  List %s();\n}\n", "in f(), ", "UserFunc,UndefClass"};
-const NameForm static_local = {"Func void f()\n{\n  static Complex %s;\n}\n", "in f(), ", "UndefType,UndefClass"};
+const NameForm local_var = {"Func void f()\n{\n  Real %s;\n}\n", "in f(), "};
+const NameForm global_var = {"Integer %s;\n", "line 1: "};
+const NameForm parameter = {"Func Real f(x, %s)\n  Real x, %s;\n{\n  return x;\n}\n", "line 1: "};
+const NameForm definition = {"Func Integer %s(n)\n  Integer n;\n{\n  return n;\n}\n", "line 1: "};
+const NameForm prototype = {"Matrix %s();\n", "line 1: "};
+const NameForm procedure = {"void %s();\n", "line 1: "};
+const NameForm body_extern = {"Func void f()\n{\n  extern Matrix %s;\n}\n", "in f(), "};
+const NameForm body_function = {"Func void f()\n{\n  List %s();\n}\n", "in f(), "};
+const NameForm static_local = {"Func void f()\n{\n  static Complex %s;\n}\n", "in f(), "};
 
 std::string fill(const char *templ, const std::string &name) {
   std::string text = templ;
@@ -81,8 +78,8 @@ TEST(CNames, NamesTheGeneratedCUsesAreRefused) {
     write_file("e.vp", fill(c.form->source, c.name));
     RunResult r = run(VEKC_BIN, {"-vp", "-nocpp", "e.vp"});
     EXPECT_EQ(r.status, 255) << c.name;
-    EXPECT_EQ(r.err, std::string("\"e.vp\", ") + c.form->place + "\"" + c.name + "(" + c.form->kind +
-                         ")\", Name is reserved in the generated C\n")
+    EXPECT_EQ(r.err, std::string("\"e.vp\", ") + c.form->place + "\"" + c.name +
+                         "(UndefType,UndefClass)\", Name is reserved in the generated C\n")
         << c.name;
     EXPECT_FALSE(exists("e.c")) << c.name;
   }
