@@ -152,12 +152,13 @@ const ReservedRow c_library_rows[] = {
 };
 
 // The names of the translator's own making, beside the temporaries of
-// each class (its prefix and a number, from the class facts): those that
-// begin with vekt_ or Vekt and a capital (vekt_fp, vekt_list, vekt_ap,
-// vekt_die, VektMain, VektExit, ...), and the few others.
+// each class (its prefix and a number, from the class facts) and what the
+// runtime declares for it (the pool markers, execerror_recovery): those
+// that begin with vekt_ or with Vekt and a capital (vekt_fp, vekt_list,
+// vekt_ap, vekt_die, VektMain, VektExit, ...), and the few others.
 const ReservedRow generated_rows[] = {
-    {NameForm::Prefix, "vekt_"},         {NameForm::PrefixUpper, "Vekt"},   {NameForm::Exact, "static_var_init"},
-    {NameForm::Exact, "LIST_TEMP"},      {NameForm::Exact, "signal_type"},  {NameForm::Exact, "execerror_recovery"},
+    {NameForm::Prefix, "vekt_"},      {NameForm::PrefixUpper, "Vekt"}, {NameForm::Exact, "static_var_init"},
+    {NameForm::Exact, "LIST_TEMP"},   {NameForm::Exact, "signal_type"},
 };
 
 // Every name and macro that the runtime's headers declare, read from them
