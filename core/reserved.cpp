@@ -2,8 +2,13 @@
 // names, read by one small engine.
 #include "core/reserved.h"
 
+#include <array>
+#include <deque>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "core/classes.h"
 #include "core/diag.h"
@@ -16,6 +21,7 @@ enum class NameForm {
   FloatForms,     // a <math.h> function: the name, and the name with f or l
   Prefix,         // every name that begins with the text
   PrefixUpper,    // the text followed by a capital letter
+  PrefixDigits,   // the text followed by digits alone
 };
 
 struct ReservedRow {
@@ -152,10 +158,10 @@ const ReservedRow c_library_rows[] = {
 };
 
 // The names of the translator's own making, beside the temporaries of
-// each class (its prefix and a number, from the class facts) and what the
-// runtime declares for it (the pool markers, execerror_recovery): those
-// that begin with vekt_ or with Vekt and a capital (vekt_fp, vekt_list,
-// vekt_ap, vekt_die, VektMain, VektExit, ...), and the few others.
+// each class (added from the class facts) and what the runtime declares
+// for it (the pool markers, execerror_recovery): those that begin with
+// vekt_ or with Vekt and a capital (vekt_fp, vekt_list, vekt_ap, vekt_die,
+// VektMain, VektExit, ...), and the few others.
 const ReservedRow generated_rows[] = {
     {NameForm::Prefix, "vekt_"},      {NameForm::PrefixUpper, "Vekt"}, {NameForm::Exact, "static_var_init"},
     {NameForm::Exact, "LIST_TEMP"},   {NameForm::Exact, "signal_type"},
@@ -167,58 +173,64 @@ const char *const runtime_names[] = {
 #include "core/runtime_names.inc"
 };
 
-template <size_t N>
-void add_exact(std::unordered_set<std::string> &set, const ReservedRow (&rows)[N]) {
-  for (const ReservedRow &row : rows) {
-    if (row.form == NameForm::Exact) set.insert(row.text);
-    if (row.form != NameForm::FloatForms) continue;
-    set.insert(row.text);
-    set.insert(std::string(row.text) + 'f');
-    set.insert(std::string(row.text) + 'l');
+// The table read once: the names of the Exact and FloatForms rows and of
+// the runtime in one set; the rows of patterns, with a row for the
+// temporaries of each class (its prefix and a number, from the class
+// facts), filed by the first character of their text.
+struct ReservedTable {
+  std::deque<std::string> float_forms;  // the texts of the f and l forms
+  std::unordered_set<std::string_view> exact;
+  std::array<std::vector<ReservedRow>, 256> patterns;
+};
+
+void add_row(ReservedTable &table, const ReservedRow &row) {
+  switch (row.form) {
+    case NameForm::FloatForms:
+      for (char suffix : {'f', 'l'}) table.exact.insert(table.float_forms.emplace_back(row.text) += suffix);
+      [[fallthrough]];
+    case NameForm::Exact: table.exact.insert(row.text); break;
+    default: table.patterns[static_cast<unsigned char>(row.text[0])].push_back(row); break;
   }
 }
 
-const std::unordered_set<std::string> &exact_names() {
-  static const std::unordered_set<std::string> names = [] {
-    std::unordered_set<std::string> set(runtime_names, runtime_names + std::size(runtime_names));
-    add_exact(set, c_keyword_rows);
-    add_exact(set, c_library_rows);
-    add_exact(set, generated_rows);
-    return set;
+template <size_t N>
+void add_rows(ReservedTable &table, const ReservedRow (&rows)[N]) {
+  for (const ReservedRow &row : rows) add_row(table, row);
+}
+
+const ReservedTable &reserved_table() {
+  static const ReservedTable table = [] {
+    ReservedTable t;
+    t.exact.insert(std::begin(runtime_names), std::end(runtime_names));
+    add_rows(t, c_keyword_rows);
+    add_rows(t, c_library_rows);
+    add_rows(t, generated_rows);
+    for (int cls = SymClass::String; cls <= SymClass::List; ++cls)
+      if (class_facts[cls].group == cls) add_row(t, {NameForm::PrefixDigits, class_facts[cls].tmp_prefix});
+    return t;
   }();
-  return names;
+  return table;
 }
 
 bool fits_pattern(const ReservedRow &row, std::string_view name) {
   std::string_view text = row.text;
-  if (row.form != NameForm::Prefix && row.form != NameForm::PrefixUpper) return false;
   if (name.size() <= text.size() || name.substr(0, text.size()) != text) return false;
-  return row.form == NameForm::Prefix || (name[text.size()] >= 'A' && name[text.size()] <= 'Z');
-}
-
-template <size_t N>
-bool fits_any_pattern(const ReservedRow (&rows)[N], std::string_view name) {
-  for (const ReservedRow &row : rows)
-    if (fits_pattern(row, name)) return true;
-  return false;
-}
-
-// An assignment temporary: a class's prefix followed by digits alone.
-bool is_temporary_name(std::string_view name) {
-  for (int cls = SymClass::String; cls <= SymClass::List; ++cls) {
-    std::string_view prefix = class_facts[cls].tmp_prefix;
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-    if (name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos) return true;
+  std::string_view rest = name.substr(text.size());
+  switch (row.form) {
+    case NameForm::PrefixUpper: return rest[0] >= 'A' && rest[0] <= 'Z';
+    case NameForm::PrefixDigits: return rest.find_first_not_of("0123456789") == std::string_view::npos;
+    default: return true;
   }
-  return false;
 }
 
 }  // namespace
 
 bool is_reserved_c_name(std::string_view name) {
-  return exact_names().count(std::string(name)) || fits_any_pattern(c_keyword_rows, name) ||
-         fits_any_pattern(c_library_rows, name) || fits_any_pattern(generated_rows, name) ||
-         is_temporary_name(name);
+  if (name.empty()) return false;
+  const ReservedTable &table = reserved_table();
+  for (const ReservedRow &row : table.patterns[static_cast<unsigned char>(name[0])])
+    if (fits_pattern(row, name)) return true;
+  return table.exact.count(name) != 0;
 }
 
 void check_c_name(Sym *sym, std::string_view c_name) {
