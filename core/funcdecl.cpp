@@ -6,6 +6,7 @@
 #include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/functab.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -27,6 +28,8 @@ FuncNode *new_record(Sym *sym, int varargs) {
 // The header of a definition: checks the earlier record against it, then
 // replaces the record, carrying the prefix, the declarations that the
 // first pass collected and the parameters it recorded over to the new one.
+// A definition read by an earlier file is another file's C: its record
+// has no marker, and its declarations are not this definition's.
 void define_function(Sym *name, int ret_class, int cls, int count) {
   class_use_flags_clear();
   assign_tmp_reset_counts();
@@ -46,7 +49,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
     if (class_differs) symbol_error("Redeclaration of function (Class)", name);
     if (has_varargs(old) != varargs) symbol_error("Redeclaration of function (Argument)", name);
     if ((has_prefix = old->prefix != nullptr)) prefix = old->prefix;
-    if ((has_decls = old->extra_decls != nullptr)) decls = old->extra_decls;
+    if ((has_decls = old->body && old->extra_decls)) decls = old->extra_decls;
     if ((args_known = (old->flags & FUNC_ARGS_KNOWN) && old->nargs == nargs))
       arg_classes.assign(old->arg_classes, old->arg_classes + nargs);
     FuncNodeFree(old);
@@ -64,6 +67,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
   // The fixed-argument count of a call, a local of the definition.
   if (varargs) SymSetKind(SymIntDef("nargs", SymClass::Integer, 0), SymKind::DefinedVar);
   if (name->kind == SymKind::NewName) SymScopeExempt(name);
+  note_file_scope_declaration(name);
   SymSetClass(name, cls);
   SymSetKind(name, ret_class == ClassKeyword::Void ? SymKind::UserProc : SymKind::UserFunc);
   gen.cur_func = name;
@@ -86,6 +90,8 @@ Sym *declare_function_argument(Sym *name, int varargs) {
     SymSetCRef(name, strfmt("(*%s)", name->c_text).c_str());
     return name;
   }
+  // A parameter declared already would be declared twice in one C block.
+  if (SymInScope(name)) symbol_error("Redeclaration of variable", name);
   if (FuncNode *node = sym_func_record(name))
     if (has_varargs(node) != (varargs != 0)) symbol_error("Redeclaration of function", name);
   // A parameter named like a known function hides it.  Its record keeps the

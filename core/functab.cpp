@@ -16,6 +16,10 @@ void FuncTableInit() {
   func_newest = func_top;
 }
 
+void FuncTableSourceDone() {
+  for (FuncNode *node = func_top->newer; node; node = node->newer) FuncNodeSetBody(node, nullptr);
+}
+
 FuncNode *FuncNodeDef(const char *name, int ret_class, char *body, int nargs, const char *prefix,
                       const char *extra_decls) {
   FuncNode *node = static_cast<FuncNode *>(emalloc(sizeof(FuncNode)));

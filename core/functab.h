@@ -20,7 +20,7 @@ struct FuncNode {
   char *prefix;     // from require: the C name is prefix_name
   int flags;
   Sym **args;       // nargs slots, filled by the function header
-  char *body;       // one-byte marker: a definition was read
+  char *body;       // one-byte marker: a definition was read in the current file
   char *extra_decls;  // declarations collected by pass 1, written by pass 2
   // nargs entries: each parameter's class group as the definition's header
   // found it (ARG_FUNCTION for a function, 0 undeclared), once
@@ -34,6 +34,11 @@ extern FuncNode *func_top;     // the sentinel TOPFUNC
 extern FuncNode *func_newest;  // the newest record
 
 void FuncTableInit();
+// A source, or a start-up file, is done: the definitions it read are no
+// longer ones of the file being read, so that the next file may define
+// those functions again (its own C file defines them) and starts their
+// collected declarations anew.
+void FuncTableSourceDone();
 FuncNode *FuncNodeDef(const char *name, int ret_class, char *body, int nargs, const char *prefix,
                       const char *extra_decls);
 void FuncNodeFree(FuncNode *node);

@@ -7,6 +7,7 @@
 #include "core/functab.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "platform/platform.h"
@@ -38,19 +39,32 @@ void unit_done() {
   value_sp = 0;
 }
 
+namespace {
+
 // A parameter named like the function whose header it stands in is a
 // name of its own, as it is once the function is known (in the second
 // pass the name lexes as the function, and is hidden).
-Sym *declarator_name(Sym *name) {
+Sym *push_declarator(Sym *name) {
   if (name == gen.header_name) name = local_symbol(name);
   stack_push(name);
   emit_push(name);
   return name;
 }
 
+}  // namespace
+
+// Every name that a declaration or a header's parameter list gives the C
+// is checked here, a function's before it is made one; a constant keeps
+// the refusal of its own.
+Sym *declarator_name(Sym *name) {
+  if (name->kind != SymKind::Constant) check_c_name(name);
+  return push_declarator(name);
+}
+
 Sym *declarator_function(Sym *name, int varargs) {
+  check_c_name(name);
   Sym *sym = gen.in_arg_decls ? declare_function_argument(name, varargs) : SymDeclareFunc(name, varargs);
-  return declarator_name(sym);
+  return push_declarator(sym);
 }
 
 // Inside a definition a function's name may be declared as a local, which
@@ -72,6 +86,7 @@ void end_declaration(Sym *class_keyword, int count, int storage, Sym *require) {
 }
 
 Sym *function_named(Sym *class_keyword, Sym *name) {
+  check_c_name(name);
   gen.header_keyword = class_keyword;
   gen.header_name = name;
   return name;

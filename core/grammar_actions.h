@@ -3,6 +3,7 @@
 // turn an index form into its extraction or assignment instruction.
 #pragma once
 
+#include "core/file_decls.h"
 #include "core/grammar.hpp"
 #include "core/instructions.h"
 #include "core/machine.h"
@@ -15,7 +16,10 @@ enum SubscriptKind { SUB_NONE = 0, SUB_ELEM = 1, SUB_RANGE = 2, SUB_ALL = 3 };
 // Append an instruction with its operand words (a symbol, a count).  The
 // parser appends words for nearly every token, so these are inline.
 inline void emit(Inst inst) { prog_append_inst(inst); }
-inline void emit_sym(Inst inst, Sym *sym) { prog_append_pair({.inst = inst}, {.sym = sym}); }
+inline void emit_sym(Inst inst, Sym *sym) {
+  note_name_use(sym);
+  prog_append_pair({.inst = inst}, {.sym = sym});
+}
 inline void emit_push(Sym *sym) { emit_sym(op_push, sym); }
 inline void emit_count(Inst inst, int count) { prog_append_pair({.inst = inst}, {.num = count}); }
 void emit_sym_count(Inst inst, Sym *sym, int count);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/grammar.hpp"
 #include "core/instructions.h"
 #include "core/lexer.h"
@@ -107,6 +108,7 @@ int parse_units() {
 // and so does memory that the C++ library could not have.
 // What the parse writes goes through the output buffer to out_file.
 int parse_loop() {
+  file_decls_reset();
   FILE *target = out_file;
   out_file = output_open(target);
   int result = parse_units();

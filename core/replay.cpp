@@ -170,7 +170,9 @@ bool shows(const FactsRecord &record, const FactsRecord::Entry &e, const Sym *sy
 // the next may read before it sets it.  Not so: the class-use flags, which
 // every function's declaration clears before its body reads them;
 // call_tmp_made, which every loop clears; the most assignment temporaries
-// of a function, which its declaration clears and its end reads;
+// of a function, which its declaration clears and its end reads; the
+// names a definition uses and declares, which its end takes; the file's
+// declarations (core/file_decls.h), which every pass starts anew;
 // expect_operand outside brackets, which only the comma insertion reads,
 // and '[' sets first.
 std::string carried_state() {

@@ -69,6 +69,11 @@ struct GenState {
   // C evaluates only sometimes: for each, the C of the indexed
   // assignments inside it so far, every piece followed by ", ".
   std::vector<std::string> operand_stores;
+  // The names the definition uses whose C declarations stand only in
+  // other functions' bodies, and the functions and externs its own body
+  // declares (core/file_decls.h); given back by its end.
+  std::vector<Sym *> body_only_used;
+  std::vector<const Sym *> body_declared;
 };
 extern GenState gen;
 

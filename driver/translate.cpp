@@ -265,6 +265,7 @@ void read_startup_file(const std::string &path, const char *found_message, const
   discard_run_file(copy, vekt_verbose);
   if (null_out) fclose(null_out);
   out_file = nullptr;
+  FuncTableSourceDone();
 }
 
 // One pass over the standard input: C text to the standard output, no
@@ -427,6 +428,7 @@ int translate_files(int argc, char **argv) {
       }
     }
     main_defined = 0;
+    FuncTableSourceDone();
     set_src_path(nullptr);
     discard_run_file(source_copy.file, false);
   }

@@ -13,11 +13,13 @@
 
 #include "core/classes.h"
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/functab.h"
 #include "core/grammar_actions.h"
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/output.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -83,6 +85,7 @@ void set_function_result(Sym *name, int keyword, Sym *require) {
   FuncNodeSetPrefix(node, require_path(require).c_str());
   // The prefix begins the function's C name.
   if (node->prefix && !is_c_identifier(node->prefix)) symbol_error("Incorrect prefix of function", require);
+  if (node->prefix) check_c_name(name, func_c_name(name));
 }
 
 // The class must still be undecided or the declared one, and a result
@@ -121,6 +124,14 @@ void declare_global_var(Sym *name, int cls, int keyword) {
   }
 }
 
+// Where the C declaration of a function or a global variable stands: at
+// file scope, or in the body being parsed (a parameter's stands in the
+// header).
+void note_where_declared(Sym *name) {
+  if (!gen.in_func_def) note_file_scope_declaration(name);
+  else if (!gen.in_arg_decls) note_body_declaration(name);
+}
+
 // Whether the header of the definition being parsed lists the name.
 bool in_header(const Sym *name) {
   for (const Sym *param : gen.header_params)
@@ -147,7 +158,10 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
   if (!cls) symbol_error("Not suitable class", class_keyword);
 
   if (cls == SymClass::VoidFunc) {
-    for (Sym *name : names) declare_procedure_name(name, require);
+    for (Sym *name : names) {
+      declare_procedure_name(name, require);
+      note_where_declared(name);
+    }
     return;
   }
   check_duplicate_names(names.data(), n);
@@ -158,10 +172,12 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
       check_function_redeclaration(name, cls, keyword);
       SymSetClass(name, cls);
       set_function_result(name, keyword, require);
+      note_where_declared(name);
     } else if (gen.in_func_def && storage != 1) {
       declare_local_var(name, cls, row->local_code, keyword, storage);
     } else {
       declare_global_var(name, cls, keyword);
+      note_where_declared(name);
     }
   }
 }
@@ -336,6 +352,17 @@ void write_declaration(const DeclWriter &w, int n, int storage) {
 }
 
 }  // namespace
+
+std::string declaration_line(const Sym *name) {
+  const DeclWriter *w = nullptr;
+  for (const ClassWriter &row : class_writer_table)
+    if (row.cls == name->cls) w = row.writer;
+  if (!w) return "";
+  std::string line = "\t";
+  if (sym_is_function(name)) line += w->plain_line + function_item(name);
+  else (line += w->extern_line) += sym_c_view(name);
+  return line + ";\n";
+}
 
 void op_declare() {
   Sym *class_keyword = next_sym();

@@ -10,6 +10,7 @@
 
 #include "core/classes.h"
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/functab.h"
 #include "core/instructions.h"
 #include "core/machine.h"
@@ -299,6 +300,9 @@ void op_func_end() {
     for (int k = 2; k <= max; ++k) ((decls += ", ") += facts.tmp_prefix) += std::to_string(k);
     decls += ";\n";
   }
+  // The functions and globals it uses whose declarations only other
+  // bodies hold.
+  for (const Sym *name : take_unseen_declarations()) decls += declaration_line(name);
   replay_body_end(gen.cur_func, decls, !global_var_file);
   if (FuncNode *node = sym_func_record(gen.cur_func)) {
     FuncNodeAppendText(node, decls.c_str());

@@ -16,6 +16,9 @@ struct Sym;
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage);
 // Refuses a name that stands twice among the n names.
 void check_duplicate_names(Sym *const *names, int n);
+// The declaration of a function ("\tMatrix g();\n") or of a global
+// variable ("\textern Matrix A;\n") at the head of a body that uses it.
+std::string declaration_line(const Sym *name);
 
 // ---- function definitions ----
 // The generated main() around the user's main (int or void form, with its

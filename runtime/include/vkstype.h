@@ -32,12 +32,10 @@ struct vkrt_polynomial {
 	double *coef;			/* degree + 1 coefficients (pairs when complex) */
 };
 
-typedef struct vkrt_string *vkString;
-typedef struct vkrt_complex *Complex;
-typedef struct vkrt_polynomial *Polynomial;
-typedef struct vkrt_rational *Rational;
-typedef struct vkrt_matrix *Matrix;
-typedef struct vkrt_list *List;
+/* The classes' types, the pool markers, the variables the generated main()
+ * sets, and the routines the macros below and the generated C call. */
+#define VK_DEF_FILE "vk_base.def"
+#include <vk_declare.h>
 
 /* Class codes, equal to the numbers that the generated C writes. */
 #define VKS_VOID	0
@@ -78,12 +76,6 @@ typedef struct vkrt_list *List;
 
 /* The default value of a local or parameter (_DEF) and the value of a
  * global or static variable (_STC): a new empty object each time. */
-Complex vkrt_comp_var(int pinned);
-vkString vkrt_str_var(int pinned);
-Matrix vkrt_mat_var(int pinned);
-Polynomial vkrt_poly_var(int pinned);
-Rational vkrt_rat_var(int pinned);
-List vkrt_list_var(int pinned);
 #define COMP_DEF	vkrt_comp_var(0)
 #define STRING_DEF	vkrt_str_var(0)
 #define MAT_DEF		vkrt_mat_var(0)
@@ -102,18 +94,7 @@ List vkrt_list_var(int pinned);
 /* The complex zero. */
 #define COMP_NULL	CompDef("", 0.0, 0.0)
 
-/* Pool markers.  A function that uses object classes declares its own six,
- * which hide these; elsewhere these null markers make the clean-up of the
- * temporaries a no-op, since such a function owns no pool. */
-extern Complex comp_last;
-extern vkString str_last;
-extern Matrix mat_last;
-extern Polynomial poly_last;
-extern Rational rat_last;
-extern List list_last;
-
 /* Releases the temporaries made since the current function's markers. */
-void vkrt_tmp_undef(Complex c, vkString s, Matrix m, Polynomial p, Rational r, List l);
 #define MatObjectTmpUndef() \
 	vkrt_tmp_undef(comp_last, str_last, mat_last, poly_last, rat_last, list_last)
 
@@ -123,12 +104,6 @@ void vkrt_tmp_undef(Complex c, vkString s, Matrix m, Polynomial p, Rational r, L
 #define Inf	((double)INFINITY)
 #define NaN	((double)NAN)
 #define TOPSYM	0.0		/* a Real constant of the language, 0 */
-extern double EPS;		/* set by the generated main() */
-extern int vekt_withlog_flag;	/* set by the generated main() */
-
-/* Defined by the generated file that holds main(); the runtime's error
- * reports end in it. */
-void execerror_recovery(void);
 
 /* Floating-point control as the generated main() calls it. */
 #define _EM_INEXACT	0x00000001u
@@ -139,14 +114,5 @@ void execerror_recovery(void);
 #define _EM_DENORMAL	0x00080000u
 #define MCW_EM		0x0008001Fu
 #define MCW_PC		0x00030000u
-
-/* The C library routines that the generated C names and that strict ISO C
- * headers do not declare. */
-int putenv(char *string);
-#ifdef HAVE_NO_UNISTD_H
-int access(const char *path, int mode);
-int chdir(const char *path);
-int rmdir(const char *path);
-#endif
 
 #endif

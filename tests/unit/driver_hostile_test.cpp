@@ -585,17 +585,17 @@ TEST(DriverHostile, QuitLeavesNoHalfFile) {
 }
 
 // When the compiler fails, its own messages say why, with or without -v:
-// here a function named like one of the runtime's.
+// here a definition on the command line that takes the name of a routine
+// of the generated main() away.
 TEST(DriverHostile, CompilerMessagesShowWhenItFails) {
   TempDir dir;
-  write_file("prog.vp",
-             "Func Integer factorial(n)\n  Integer n;\n{\n  return n;\n}\nFunc void main()\n{\n  print factorial(3);\n}\n");
+  write_file("prog.vp", "Func void main()\n{\n  print 3;\n}\n");
   for (bool verbose : {false, true}) {
-    std::vector<std::string> args = {"-nocpp", "prog.vp"};
+    std::vector<std::string> args = {"-nocpp", "-DVektExit=", "prog.vp"};
     if (verbose) args.insert(args.begin(), "-v");
     RunResult r = run(VEKC_BIN, args);
     EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(std::regex_search(r.err, std::regex("prog\\.c:[0-9]+:[0-9]+: error: [^\n]*factorial"))) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("prog\\.c:[0-9]+:[0-9]+: error: expected identifier"))) << r.err;
     EXPECT_NE(r.err.find("The compiler failed (exit status 2).\n"), std::string::npos) << r.err;
     EXPECT_FALSE(exists("prog"));
     EXPECT_FALSE(exists("prog.c"));
