@@ -1,7 +1,8 @@
 // The named assignment temporaries of a statement (Matrix_assign_tmp1, ...).
-// An indexed assignment binds a computed right-hand side to one, and a
+// An indexed assignment binds a computed right-hand side to one, a
 // template that names an operand more than once (an operator's, an index
-// form's, a conversion's, a built-in's) stores it in one.  Their
+// form's, a conversion's, a built-in's) stores it in one, and a list split
+// inside an expression holds its copy of the list in one.  Their
 // counts live in the generation state (gen.assign_tmp_count and
 // gen.assign_tmp_max); every instruction that completes a C statement ends
 // with assign_tmp_fold, so that the numbering starts again in the next.

@@ -207,11 +207,12 @@ const ListElementRow *list_element_row(int cls) {
   return nullptr;
 }
 
-// The temporary that stands for element k of vekt_list, of the name's class.
-Sym *list_element(const Sym *name, int k) {
+// The temporary that stands for element k of the split's copy of the
+// list (source), of the name's class.
+Sym *list_element(const Sym *name, const char *source, int k) {
   const ListElementRow *row = list_element_row(name->cls);
   if (!row) symbol_error("Assignment to nonvariable in a list", const_cast<Sym *>(name));
-  std::string text = strfmt(row->form, "vekt_list", k, class_tag_names[name->cls]);
+  std::string text = strfmt(row->form, source, k, class_tag_names[name->cls]);
   switch (row->value) {
     case ElementValue::Number: return SymDef(text.c_str(), name->cls, nullptr);
     case ElementValue::NewComplex: return SymObjDef(text.c_str(), name->cls, new_complex_value());
@@ -219,6 +220,31 @@ Sym *list_element(const Sym *name, int k) {
     case ElementValue::Copy: break;
   }
   return SymObjDef(text.c_str(), name->cls, dup_value(name->cls, name->value.p));
+}
+
+// Whether the split is a statement of its own: the words behind it, past
+// the splits that take its value as their list, end the statement.  Any
+// other split stands inside an expression (a control statement's head, an
+// operand, an argument, a value to print or return).
+bool split_is_statement() {
+  const ProgWord *word = prog_pc;
+  while (word->inst == op_assign_list_split) word += 2;
+  return word->inst == op_expr_stmt;
+}
+
+// The call that reports a list shorter than the names, without its ';'.
+std::string too_many_variables(const std::vector<Sym *> &names) {
+  std::string call = "fprintf(stderr, \"Too many variables in a list {";
+  for (size_t k = 0; k < names.size(); ++k) (call += k ? ", " : "") += format_literal(names[k]->c_text);
+  return call + "}\\n\")";
+}
+
+// The names of a split in the form the source wrote them, for messages:
+// "({a, b} = L)".
+std::string split_display(const std::vector<Sym *> &names, const Sym *list) {
+  std::string shown = "({";
+  for (size_t k = 0; k < names.size(); ++k) (shown += k ? ", " : "") += sym_disp_view(names[k]);
+  return ((shown += "} = ") += sym_disp_view(list)) += ")";
 }
 
 }  // namespace
@@ -263,26 +289,38 @@ void op_expr_stmt() {
   assign_tmp_fold();
 }
 
+// A split that is a statement of its own writes statements: the copy into
+// vekt_list, the length check and one statement per name.  Inside an
+// expression, where C takes no statement and may evaluate the expression
+// only sometimes, it is one comma expression of the same steps, whose value
+// is its own copy of the list, held in an assignment temporary so that
+// another split in the expression does not overwrite it.
 void op_assign_list_split() {
   int n = next_int();
   Sym *list = stack_pop_value();
   if (list->cls != SymClass::List) symbol_error("Not a list", list);
   std::vector<Sym *> names = stack_pop_n(n);
+  bool statement = split_is_statement();
+  std::string copy = statement ? "vekt_list" : assign_tmp_next(SymClass::List);
+  std::string text;
 
-  if (strcmp(list->c_text, "vekt_list") != 0) {
+  if (statement) {
+    if (strcmp(list->c_text, "vekt_list") != 0) {
+      emit_indent(gen.indent_level);
+      out_printf("ListSetName(ListAssign(vekt_list, %s), \"%s\");\n", list->c_text, "LIST_TEMP");
+    }
     emit_indent(gen.indent_level);
-    out_printf("ListSetName(ListAssign(vekt_list, %s), \"%s\");\n", list->c_text, "LIST_TEMP");
+    out_printf("if (%d > ListLength(vekt_list)) {\n", n);
+    emit_indent(gen.indent_level + 1);
+    out_puts((too_many_variables(names) + ";\n").c_str());
+    emit_indent(gen.indent_level + 1);
+    out_puts("exit(-1);\n");
+    emit_indent(gen.indent_level);
+    out_puts("}\n\n");
+  } else {
+    text = strfmt("(%s = ListSetName(ListDup(%s), \"LIST_TEMP\"), ", copy.c_str(), list->c_text);
+    text += strfmt("(%d > ListLength(%s) ? (", n, copy.c_str()) + too_many_variables(names) + ", exit(-1), 0) : 0)";
   }
-  emit_indent(gen.indent_level);
-  out_printf("if (%d > ListLength(vekt_list)) {\n", n);
-  emit_indent(gen.indent_level + 1);
-  out_puts("fprintf(stderr, \"Too many variables in a list {");
-  for (int k = 0; k < n; ++k) out_printf(k ? ", %s" : "%s", format_literal(names[k]->c_text).c_str());
-  out_puts("}\\n\");\n");
-  emit_indent(gen.indent_level + 1);
-  out_puts("exit(-1);\n");
-  emit_indent(gen.indent_level);
-  out_puts("}\n\n");
 
   if (list->value.p) ListSetType(sym_list(list), OBJ_PART);
   for (int k = 0; k < n; ++k) {
@@ -293,14 +331,30 @@ void op_assign_list_split() {
     // Only a variable's value object may be copied; anything else is refused
     // here as the assignment would refuse it.
     if (!sym_is_variable(name)) symbol_error("Assignment to non-variable", name);
-    stack_push(list_element(name, k + 1));
+    stack_push(list_element(name, copy.c_str(), k + 1));
     stack_push(name);
     op_assign();
-    op_expr_stmt();
+    if (statement) {
+      op_expr_stmt();
+      continue;
+    }
+    Sym *assigned = stack_pop();
+    (text += ", ") += sym_c_view(assigned);
+    SymTmpUndef(assigned);
   }
+
+  if (statement) {
+    SymTmpUndef(list);
+    Sym *split = SymObjDef("vekt_list", SymClass::List, new_list_value());
+    stack_push(SymSetKind(split, SymKind::DefinedVar));
+    return;
+  }
+  ((text += ", ") += copy) += ")";
+  text_check_length(text.size());
+  std::string shown = split_display(names, list);
   SymTmpUndef(list);
-  Sym *split = SymObjDef("vekt_list", SymClass::List, new_list_value());
-  stack_push(SymSetKind(split, SymKind::DefinedVar));
+  Sym *split = SymObjDef(text.c_str(), SymClass::List, new_list_value());
+  stack_push(SymSetTextN(split, shown.data(), shown.size()));
 }
 
 std::string format_literal(const std::string &text) {
