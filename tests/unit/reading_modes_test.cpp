@@ -194,7 +194,7 @@ namespace {
 
 // Why the two readings of a source may differ on purpose, or "".
 std::string left_out_because(const std::string &source) {
-  static const std::regex hash_line("(^|[\r\n])[ \t]*#");
+  static const std::regex hash_line("(^(\xEF\xBB\xBF)?|[\r\n])[ \t]*#");
   static const std::regex joined("\\\\[ \t\f\v]*[\r\n]");
   static const std::regex defined_name("(^|[^A-Za-z0-9_])(MSVC|VEKT_RT|__[A-Za-z0-9_]*)($|[^A-Za-z0-9_])");
   if (std::regex_search(source, hash_line)) return "a line that begins with '#'";
