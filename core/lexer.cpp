@@ -32,17 +32,20 @@ char *marker_name = nullptr;
 
 // The string input in one buffer: the previous text [prev, cur), the
 // current one [cur, end) with the cursor pos, and behind them the bytes of
-// the file read ahead [raw, raw_end), which become texts as fgets would
-// cut them: up to a line end or INPUT_TEXT_MAX - 1 bytes, whichever comes
-// first, the text ending at a NUL byte, a CR LF ending as LF.
+// the file read ahead [raw, raw_end), which become texts: up to a line end
+// or INPUT_TEXT_MAX - 1 bytes, whichever comes first.  LF, CR LF and a
+// lone CR each end a line and read as LF (a CR LF counts as one line end
+// even when its LF lies just beyond the limit); a NUL byte is a byte like
+// any other.  The first text of a file loses a UTF-8 byte-order mark.
 struct Input {
   char *buf = nullptr;
   size_t size = 0;
   size_t prev = 0, cur = 0, end = 0, pos = 0;
   size_t raw = 0, raw_end = 0;
-  size_t clean = 0;  // how many bytes from raw on are known to hold no NUL
+  size_t clean = 0;  // how many bytes from raw on are known to hold no CR
   FILE *raw_file = nullptr;  // the file the bytes read ahead come from
   bool by_lines = false;     // a file that cannot give back what was read ahead
+  bool file_start = false;   // the next text is the first of its file
 };
 Input in;
 
@@ -93,24 +96,31 @@ void place_text(const char *text, size_t n, bool read_ahead) {
   in.pos = at;
 }
 
-// Reads the next line of a file, as a text-mode read does: a line end
-// written as CR LF comes as LF.  A terminal is read through the console
-// line editor; a standard input that is no terminal is read like a file,
-// but a line at a time.
-bool read_line(FILE *file, char *line) {
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
+// Reads the next text of a file that is read a line at a time, cut as the
+// block reader cuts its texts.  A terminal is read through the console
+// line editor; a standard input that is no terminal is read like a file.
+bool read_line(FILE *file, char *line, size_t *n) {
   if (file == stdin && isatty(fileno(stdin))) {
     const char *typed = read_console_line(lexer.prompt_buf);
     if (!typed) return false;
     snprintf(line, INPUT_TEXT_MAX, "%s\n", typed);
+    *n = strlen(line);
     return true;
   }
-  if (!fgets(line, INPUT_TEXT_MAX, file)) return false;
-  size_t n = strlen(line);
-  if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
-    line[n - 2] = '\n';
-    line[n - 1] = '\0';
+  size_t got = 0;
+  for (int c; got < TEXT_LIMIT && (c = getc(file)) != EOF;) {
+    if (c == '\r') {
+      int next = getc(file);
+      if (next != '\n' && next != EOF) ungetc(next, file);
+      c = '\n';
+    }
+    line[got++] = static_cast<char>(c);
+    if (c == '\n') break;
   }
-  return true;
+  *n = got;
+  return got > 0;
 }
 
 // A file is read ahead only when what was read ahead can be given back:
@@ -120,6 +130,51 @@ bool reads_by_lines(FILE *file) {
   return file == stdin || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode);
 }
 
+// The bytes from raw on up to the first CR, or all of them.
+size_t clean_extent(size_t from) {
+  const char *start = in.buf + in.raw;
+  const char *cr = static_cast<const char *>(memchr(start + from, '\r', in.raw_end - in.raw - from));
+  return cr ? static_cast<size_t>(cr - start) : in.raw_end - in.raw;
+}
+
+// Cuts the next text from the bytes read ahead: *n bytes at the returned
+// place, which may differ from what it takes of them (a CR LF reads as
+// LF).  Null when none is left.
+char *cut_text(FILE *file, size_t *n) {
+  // One byte beyond a text, so that a CR at its end finds its LF.
+  if (in.raw_end - in.raw <= TEXT_LIMIT) {
+    input_compact();
+    for (;;) {
+      input_reserve(in.raw_end + READ_BLOCK);
+      size_t got = fread(in.buf + in.raw_end, 1, in.size - in.raw_end, file);
+      in.raw_end += got;
+      if (got == 0 || in.raw_end - in.raw > TEXT_LIMIT) break;
+    }
+    // One scan of what was read for a CR, so that the lines before it need
+    // none of their own.
+    in.clean = clean_extent(in.clean);
+  }
+  size_t avail = in.raw_end - in.raw;
+  if (!avail) return nullptr;
+  char *line = in.buf + in.raw;
+  size_t limit = avail < TEXT_LIMIT ? avail : TEXT_LIMIT;
+  const char *nl = static_cast<const char *>(memchr(line, '\n', limit));
+  size_t taken = nl ? static_cast<size_t>(nl - line) + 1 : limit;
+  *n = taken;
+  if (taken <= in.clean) {
+    in.clean -= taken;
+    in.raw += taken;
+    return line;
+  }
+  // The text ends at the CR that the scan found.
+  size_t cr = in.clean;
+  line[cr] = '\n';
+  *n = cr + 1;
+  in.raw += cr + 1 < avail && line[cr + 1] == '\n' ? cr + 2 : cr + 1;
+  in.clean = clean_extent(0);
+  return line;
+}
+
 // The next text of a file; false when the file has none.
 bool refill(FILE *file) {
   if (file != in.raw_file) {
@@ -127,45 +182,20 @@ bool refill(FILE *file) {
     in.clean = 0;
     in.raw_file = file;
     in.by_lines = reads_by_lines(file);
+    in.file_start = ftell(file) <= 0;
   }
-  if (in.by_lines) {
-    char line[INPUT_TEXT_MAX];
-    if (!read_line(file, line)) return false;
-    place_text(line, strlen(line), false);
-    return true;
-  }
-  if (in.raw_end - in.raw < TEXT_LIMIT) {
-    input_compact();
-    for (;;) {
-      input_reserve(in.raw_end + READ_BLOCK);
-      size_t got = fread(in.buf + in.raw_end, 1, in.size - in.raw_end, file);
-      in.raw_end += got;
-      if (got == 0 || in.raw_end - in.raw >= TEXT_LIMIT) break;
+  char line[INPUT_TEXT_MAX];
+  char *text = line;
+  size_t n = 0;
+  if (in.by_lines ? !read_line(file, line, &n) : !(text = cut_text(file, &n))) return false;
+  if (in.file_start) {
+    in.file_start = false;
+    if (n >= 3 && memcmp(text, BYTE_ORDER_MARK, 3) == 0) {
+      text += 3;
+      n -= 3;
     }
-    // One scan of what was read for a NUL byte, so that the lines before
-    // it need none of their own.
-    const char *from = in.buf + in.raw + in.clean;
-    const char *nul = static_cast<const char *>(memchr(from, '\0', in.raw_end - in.raw - in.clean));
-    in.clean = nul ? static_cast<size_t>(nul - (in.buf + in.raw)) : in.raw_end - in.raw;
   }
-  size_t avail = in.raw_end - in.raw;
-  if (!avail) return false;
-  char *line = in.buf + in.raw;
-  size_t limit = avail < TEXT_LIMIT ? avail : TEXT_LIMIT;
-  const char *nl = static_cast<const char *>(memchr(line, '\n', limit));
-  size_t taken = nl ? static_cast<size_t>(nl - line) + 1 : limit;
-  size_t n = taken;
-  if (taken > in.clean) {
-    const char *nul = static_cast<const char *>(memchr(line, '\0', taken));
-    if (nul) n = static_cast<size_t>(nul - line);
-  }
-  in.clean = in.clean > taken ? in.clean - taken : 0;
-  if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
-    line[n - 2] = '\n';
-    --n;
-  }
-  in.raw += taken;
-  place_text(line, n, true);
+  place_text(text, n, !in.by_lines);
   return true;
 }
 
@@ -186,6 +216,8 @@ void lexer_reset() {
 
 void lexer_input_done() {
   if (in.raw_file && in.raw_end > in.raw) fseek(in.raw_file, -static_cast<long>(in.raw_end - in.raw), SEEK_CUR);
+  // Nor does a report in the next file show a text of this one.
+  in.prev = in.cur = in.pos = in.end;
   in.raw = in.raw_end = in.end;
   in.clean = 0;
   in.raw_file = nullptr;
@@ -299,11 +331,13 @@ int insert_comma() {
   return ',';
 }
 
+// A comment that the end of the input leaves open is an error, so that
+// what follows it is never dropped unseen.
 void skip_block_comment() {
   int prev = 0;
   for (;;) {
     int c = next_char();
-    if (c == -1) return;
+    if (c == -1) compile_error("Missing '*/'", "");
     if (c == '\n') {
       ++line_no;
       lexer.at_line_start = 1;
@@ -464,8 +498,10 @@ const std::array<const CharRule *, 256> char_rule_of = [] {
 int read_single(int c) {
   const CharRule *rule = char_rule_of[static_cast<unsigned char>(c)];
   if (!rule) {
+    // A NUL byte, which no message text can hold, shows as \0.
     char msg[64];
-    snprintf(msg, sizeof msg, "Undefined Character '%c'(%0x)", c, c);
+    if (c == 0) snprintf(msg, sizeof msg, "Undefined Character '\\0'(%0x)", c);
+    else snprintf(msg, sizeof msg, "Undefined Character '%c'(%0x)", c, c);
     yyerror(msg);
   }
   switch (rule->effect) {
@@ -869,8 +905,10 @@ int skip_comments() {
     } else if (c == '/') {
       skip_line_comment();
     } else {
-      // A division: the caller puts the '/' back too.
-      string_ungetc();
+      // A division: the caller puts the '/' back too, even when it is the
+      // last character of the input.
+      if (c == -1) lexer.read_hit_end = false;
+      else string_ungetc();
       lexer.last_char = '/';
       return 1;
     }

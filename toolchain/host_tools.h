@@ -56,9 +56,16 @@ std::string host_source(const std::string &src, Scratch &scratch, std::vector<st
 
 // Preprocesses src into out (the standard output when out is empty) with
 // no predefined macros and no system headers, in the traditional mode that
-// leaves the language's transpose quote alone, with line markers.
+// leaves the language's transpose quote alone, with line markers.  The
+// host reads a shielded copy of src (toolchain/shield.h), so that it
+// takes the source's comments and strings where the translator does, and
+// what it writes ends as src does: with a line end only when src has one.
 int host_preprocess(const std::vector<std::string> &options, bool keep_comments, const std::string &src,
                     const std::string &out);
+
+// Writes text to path (the standard output when path is empty), through
+// no link; false, reported, when it cannot be written in full.
+bool write_whole(const std::string &path, const std::string &text);
 
 // The extension of a file name, in lower case; "" when it has none.
 std::string lower_extension(const std::string &name);

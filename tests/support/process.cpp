@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "support/test_support.h"
@@ -206,4 +208,28 @@ RunResult run(const Command &command) { return Child(command).wait(); }
 RunResult run(const std::string &program, const std::vector<std::string> &args, const EnvChanges &env,
               const std::string &input) {
   return run(Command{.program = program, .args = args, .env = env, .input = input});
+}
+
+std::vector<RunResult> run_all(const std::vector<Command> &commands) {
+  std::vector<RunResult> outcomes(commands.size());
+  std::vector<std::pair<size_t, std::unique_ptr<Child>>> running;
+  size_t width = std::max(2u, std::thread::hardware_concurrency());
+  for (size_t next = 0; next < commands.size() || !running.empty();) {
+    while (next < commands.size() && running.size() < width) {
+      running.emplace_back(next, std::make_unique<Child>(commands[next]));
+      ++next;
+    }
+    bool reaped = false;
+    for (size_t r = 0; r < running.size();) {
+      if (!running[r].second->done()) {
+        ++r;
+        continue;
+      }
+      outcomes[running[r].first] = running[r].second->result;
+      running.erase(running.begin() + static_cast<ptrdiff_t>(r));
+      reaped = true;
+    }
+    if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return outcomes;
 }

@@ -77,3 +77,6 @@ struct Child {
 RunResult run(const Command &command);
 RunResult run(const std::string &program, const std::vector<std::string> &args, const EnvChanges &env = {},
               const std::string &input = "");
+// Runs the commands, several at once (as many as the machine has
+// processors, at least two), and returns their outcomes in order.
+std::vector<RunResult> run_all(const std::vector<Command> &commands);

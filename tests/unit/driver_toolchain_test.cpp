@@ -116,6 +116,44 @@ TEST(DriverToolchain, InstallationCpp) {
   expect_preprocessed(to_stdout.out);
 }
 
+// The host reads a source's comments and strings where the translator
+// does: a "/*" in a // comment opens none, a // comment in a directive
+// goes with it, nothing in a string or a comment is expanded, nor does a
+// quote after a doubled backslash close a string, and "./" before a '*'
+// opens no comment; what it writes ends as the source does, without a
+// line end.
+TEST(DriverToolchain, PreprocessingReadsCommentsAndStringsAsTheTranslatorDoes) {
+  TempDir dir;
+  write_file("sh.vp",
+             "// reads every lib/*.vp file, it's so\n"
+             "#define N 3 // three /* not closed\n"
+             "s = \"a\\\\\" + N /* x */;\n"
+             "x = A./*B*/ N;\n"
+             "y = 1.//N\n"
+             "z = N");
+  const std::string expected =
+      "// reads every lib/*.vp file, it's so\n"
+      "\n"
+      "s = \"a\\\\\" + N /* x */;\n"
+      "x = A./*B*/ 3;\n"
+      "y = 1.//N\n"
+      "z = 3";
+  auto body = [](const std::string &text) {
+    const std::string marker = "# 1 \"sh.vp\"\n";
+    size_t at = text.rfind(marker);
+    return at == std::string::npos ? text : text.substr(at + marker.size());
+  };
+  RunResult cpp = run(CPP, {"-C", "sh.vp"});
+  ASSERT_EQ(cpp.status, 0) << cpp.err;
+  EXPECT_EQ(body(cpp.out), expected);
+  write_file("cpp.rsp", "-nologo -C -P -Tc \"sh.vp\"");
+  ASSERT_EQ(run(CL, {"@cpp.rsp"}).status, 0);
+  EXPECT_EQ(body(read_file("sh.i")), expected);
+  // Without -C a comment is a blank.
+  RunResult bare = run(CPP, {"sh.vp"});
+  EXPECT_EQ(body(bare.out), " \n\ns = \"a\\\\\" + N /* x */;\nx = A./*B*/ 3;\ny = 1. \nz = 3");
+}
+
 // A file name that begins with '-' or '@', written with "./" in front, is
 // a file to every tool: cl compiles it, names its object and program after
 // it, and the host compiler never reads it as a response file (x.c, which

@@ -2,6 +2,8 @@
 // inside brackets, and its errors.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -253,7 +255,10 @@ TEST_F(LexerTest, CommentsAreSkippedAndCountLines) {
       {"a /* x */ /* y */ // z\n b\n", "NEWNAME:a NEWNAME:b $end"},
       {"a / b\n", "NEWNAME:a / NEWNAME:b $end"},
       {"/* x */ / b\n", "/ NEWNAME:b $end"},
-      {"a /* never closed\n b\n", "NEWNAME:a $end"},
+      {"a // reads lib/*.vp\nb\n", "NEWNAME:a NEWNAME:b $end"},
+      {"a /", "NEWNAME:a / $end"},  // the division is kept at the end of the input
+      {"Matrix /", "309 / $end"},
+      {"a //", "NEWNAME:a $end"},
       {"a /**/ b /*/ c */ d\n", "NEWNAME:a NEWNAME:b NEWNAME:d $end"},
   });
   SourceInput input("/* one\n two */ a\n// three\nb\n");
@@ -301,6 +306,84 @@ TEST_F(LexerTest, LineMarkersSetTheNameAndLineOfMessages) {
 TEST_F(LexerTest, CrLfLineEndsReadAsLineEnds) {
   expect_lexes({{"a\r\n# 9 \"g.vp\"\r\n/* c */ b\r\n", "NEWNAME:a NEWNAME:b $end"}});
   EXPECT_STREQ(src_path, "g.vp");
+}
+
+// What each token of a source shows: the token, its line and the text a
+// report would show, or the report that ended the source.
+std::string lex_record() {
+  std::string record;
+  for (int n = 0; n < 400; ++n) {
+    int token = 0;
+    bool aborted = false;
+    std::string said = capture_stderr([&token] { token = yylex(); }, &aborted);
+    if (aborted) return record + said;
+    record += token_text(token) + "@" + std::to_string(line_no - 1) + " [" + string_buffer() + "]\n";
+    if (token == 0) break;
+  }
+  return record;
+}
+
+// The source in a pipe, which the lexer reads a line at a time.
+struct PipeInput {
+  explicit PipeInput(const std::string &text) {
+    int fds[2];
+    if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
+    // The texts here fit a pipe's buffer, so one write before reading does.
+    if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) ADD_FAILURE() << "write";
+    close(fds[1]);
+    lexer_reset();
+    src_file = fdopen(fds[0], "r");
+    line_no = 2;
+  }
+  ~PipeInput() {
+    if (src_file) fclose(src_file);
+    src_file = nullptr;
+  }
+};
+
+// A line ends at LF, CR LF or a lone CR; a NUL byte is a byte like any
+// other; a byte-order mark at the start of a source is skipped.  The block
+// reader of a regular file and the line reader of a pipe cut the same
+// texts, with the same line numbers, at the limit of a text too.
+TEST_F(LexerTest, LineEndsNulBytesAndByteOrderMarksAlikeInBothReaders) {
+  const std::string nul("x // n\0te\ny\n", 12);
+  const std::string upto_limit(509, 'a');  // a name of 509 and a blank: 510
+  expect_lexes({
+      {"// note\rb\rc\r", "NEWNAME:b NEWNAME:c $end"},
+      {"a\r\rb\r\nc", "NEWNAME:a NEWNAME:b NEWNAME:c $end"},
+      {"\xEF\xBB\xBF" "a\n", "NEWNAME:a $end"},
+  });
+  EXPECT_EQ(lex(nul), "NEWNAME:x NEWNAME:y $end");
+  const std::string sources[] = {
+      "// note\rb\r\r\nc /* d\r e */ f\r\n  g",
+      nul,
+      "\xEF\xBB\xBF" "a\nb c\n",
+      "a\n\xEF\xBB\xBF b\n",  // a mark further on is no character of a token
+      upto_limit + " \r\nb\r\n",
+      upto_limit + " \rb\n",
+      upto_limit + "  \nb\n",
+      upto_limit + " ;;\r\nb\n",
+      "\xEF\xBB\xBF" + upto_limit + "  \r\nb\n",
+      "x = 1 / 2\n/",
+  };
+  for (const std::string &source : sources) {
+    std::string from_file, from_pipe;
+    {
+      SourceInput input(source);
+      from_file = lex_record();
+    }
+    {
+      PipeInput input(source);
+      from_pipe = lex_record();
+    }
+    EXPECT_EQ(from_file, from_pipe) << "source: " << source;
+  }
+  // The lines that the texts cut at the limit end on.
+  SourceInput input(upto_limit + " \r\nb\n");
+  ASSERT_EQ(yylex(), Tok::NEWNAME);
+  ASSERT_EQ(yylex(), Tok::NEWNAME);
+  EXPECT_STREQ(yylval.sym->c_text, "b");
+  EXPECT_EQ(line_no - 1, 2);
 }
 
 TEST_F(LexerTest, CommasAreInsertedBetweenOperandsInsideBrackets) {
@@ -356,6 +439,8 @@ TEST_F(LexerTest, ErrorsAreReportedWithTheirTexts) {
       {"08\n", " \"08\", Malformed number\n"},
       {"1e+;\n", " \"1e+\", Malformed number\n"},
       {"x = .;\n", " \".\", Malformed number\n"},
+      {"a /* never closed\n b\n", " \"\", Missing '*/'\n"},
+      {std::string("a \0 b\n", 6), " \"a \", Undefined Character '\\0'(0)\n"},
   };
   for (const Error &e : errors) {
     bool aborted = false;
