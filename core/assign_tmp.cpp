@@ -90,7 +90,7 @@ bool text_runs_code(const Sym *sym) {
   return false;
 }
 
-bool needs_evaluate_once(const Sym *sym, int uses) { return uses > 1 && text_runs_code(sym); }
+bool needs_evaluate_once(const Sym *sym, int uses) { return uses != 1 && text_runs_code(sym); }
 
 bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding) {
   size_t last = n;
@@ -99,7 +99,13 @@ bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding) {
   if (last == n) return false;
   for (size_t k = 0; k <= last; ++k) {
     OnceOperand &op = operands[k];
-    if (op.uses < 1 || !text_runs_code(op.sym)) continue;
+    if (!text_runs_code(op.sym)) continue;
+    if (op.uses == 0) {
+      // Run for its effects alone; the cast keeps C from warning of a
+      // value computed and not used.
+      binding.append("(void)(").append(op.text).append("), ");
+      continue;
+    }
     op.name = assign_tmp_next(op.sym->cls);
     binding.append(op.name).append(" = ").append(op.text).append(", ");
     op.text = op.name;
