@@ -42,7 +42,8 @@ std::string assign_tmp_next(int cls) {
 void bind_assign_tmp(Sym *sym) {
   // The caller's store line, ending in a comma, follows in any case.
   if (gen.operand_stores.empty()) gen.assign_line_open = 1;
-  if (sym->kind != SymKind::TempVar) return;
+  // A temporary, or the value of an assignment (its text the assignment).
+  if (sym->kind != SymKind::TempVar && !text_runs_code(sym)) return;
   if (!is_value_class(sym->cls)) symbol_error("Incorrect class for assignment expression", sym);
   std::string name = assign_tmp_next(sym->cls);
   write_assign_piece(name + " = " + std::string(sym_c_view(sym)), ",\n");
