@@ -1,8 +1,8 @@
 // The named assignment temporaries of a statement (Matrix_assign_tmp1, ...).
 // An indexed assignment binds a computed right-hand side to one, and a
 // template that names an operand more than once (an operator's, an index
-// form's, a conversion's, a built-in's, a literal's) stores it in one.  Their
-// counts live in the generation state (gen.assign_tmp_count and
+// form's, a conversion's, a built-in's, a literal's) stores it in one.
+// Their counts live in the generation state (gen.assign_tmp_count and
 // gen.assign_tmp_max); every instruction that completes a C statement ends
 // with assign_tmp_fold, so that the numbering starts again in the next.
 #pragma once
@@ -20,8 +20,9 @@ void assign_tmp_fold();
 // The name of the next assignment temporary of a value class in this
 // statement; counts it.
 std::string assign_tmp_next(int cls);
-// Binds a computed right-hand side of an indexed assignment to a named
-// assignment temporary, writing the line that opens its comma expression.
+// Binds a computed right-hand side of an indexed assignment (a temporary,
+// or the value of an assignment) to a named assignment temporary, writing
+// the line that opens its comma expression.
 void bind_assign_tmp(Sym *sym);
 // Writes one piece of an indexed assignment's C (the binding of its
 // right-hand side, or its store): a line of its own, ending in ending

@@ -213,9 +213,9 @@ struct NamedOperands {
   void evaluate_once(std::string &binding);
 };
 // Computes once, into assignment temporaries, the operands that the cell's
-// text names more than once (and those before them that run code): their
-// C texts become the temporaries' names, and binding gets the comma
-// expression's assignments.
+// text names more than once (and those before them that run code), and
+// runs those that it does not name: their C texts become the temporaries'
+// names, and binding gets the comma expression's terms.
 void evaluate_cell_operands_once(const Cell &cell, const IndexOperands &ops, std::string &binding);
 // Appends the cell's C text for the language version to out, with its
 // operands computed once.
