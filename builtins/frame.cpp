@@ -1,6 +1,7 @@
 // The engine of the built-in rows and the services of the handlers.
 #include "builtins/frame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -96,22 +97,25 @@ void *duplicate_of(const Sym *a) {
 
 }  // namespace
 
-void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, const char *argtext) {
+void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
+                   const char *argtext) {
   static std::string_view texts[MAX_HOLES];  // kept: a new array would clear all its views on every call
-  // The arguments that the codes name by their C texts, in source order,
-  // with how often; one named more than once is computed once.  argtext
-  // names each argument once.
-  static OnceOperand once['z' - 'a' + 1];
-  size_t named = 0;
+  // How often the codes name each argument by its C text, in source order:
+  // one named more than once is computed once, and one named not at all
+  // still runs once.  argtext names each argument once.
+  static OnceOperand once[MAX_HOLES];
+  size_t named = std::min(static_cast<size_t>(nargs), std::size(once));
+  for (size_t k = 0; k < named; ++k) {
+    once[k].sym = args[k];
+    once[k].uses = 0;
+    once[k].text = sym_c_view(args[k]);
+  }
   for (size_t n = 0; n < templ.texts && codes[n]; ++n) {
-    if (codes[n] < 'a' || codes[n] > 'z') continue;
-    size_t k = static_cast<size_t>(codes[n] - 'a');
-    for (; named <= k; ++named) {
-      once[named].sym = args[named];
-      once[named].uses = 0;
-      once[named].text = sym_c_view(args[named]);
-    }
-    ++once[k].uses;
+    char c = codes[n];
+    if (c == '*')
+      for (size_t k = 0; k < named; ++k) ++once[k].uses;
+    else if (c >= 'a' && c <= 'z' && static_cast<size_t>(c - 'a') < named)
+      ++once[c - 'a'].uses;
   }
   std::string binding;
   evaluate_once(once, named, binding);
@@ -160,7 +164,7 @@ const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
 
 Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int complex_arg) {
   // Built in expr_buf itself: no argument's text lies there.
-  fill_template(expr_buf, row.templ, row.args, args, argtext);
+  fill_template(expr_buf, row.templ, row.args, args, row.nargs, argtext);
   text_check(expr_buf);
   if (row.statement) {
     emit_indent(gen.indent_level);

@@ -224,8 +224,12 @@ int arg_kind(const Sym *arg);
 // variables (the reciprocal of a variable's 0 is infinite), so neither
 // chooses a call, as neither chooses the sign of a polynomial's exponent.
 bool value_known(const Sym *arg);
-// The template filled by the codes (as BuiltinRow::args), into out.
-void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, const char *argtext);
+// The template filled by the codes (as BuiltinRow::args) from the nargs
+// arguments, into out.  An argument that the codes name more than once is
+// computed once; one that they do not name still runs, before the
+// template's C (see evaluate_once).
+void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
+                   const char *argtext);
 // A new result of the class: an Integer or Real from the value cells, else
 // a new empty object of the element kind (0 to 5; complex coefficients
 // for an odd kind).

@@ -2,8 +2,12 @@
 // builds.  The real-time build writes the calls of the real-time runtime
 // and the port instructions; the standard build accepts the same arguments
 // and writes stubs: a function gives the constant 0 (with the call it
-// stands for in a comment), a procedure writes no statement.  Each row
-// holds both texts; the build switch chooses one.
+// stands for in a comment), a procedure writes no statement; arguments
+// whose text runs code still run.  Each row holds both texts; the build
+// switch chooses one.
+#include <algorithm>
+#include <string>
+
 #include "builtins/family.h"
 #include "core/assign_tmp.h"
 #include "core/functab.h"
@@ -77,8 +81,19 @@ void rt_text(const RtRow &row, Sym **args, const char *argtext) {
   const bool procedure = row.rt.cls[0] == FUNC;
   const std::string name = procedure ? func_c_name(args[0]) : std::string();
   std::string filled;
-  fill_template(filled, row.rt.templ, procedure ? "*" : row.rt.args, args, procedure ? name.c_str() : argtext);
+  fill_template(filled, row.rt.templ, procedure ? "*" : row.rt.args, args, row.rt.nargs,
+                procedure ? name.c_str() : argtext);
   text_set(expr_buf, filled);
+}
+
+// The standard build's stubs do not evaluate the arguments (a function's
+// shows them in a comment): an argument whose text runs code still runs
+// once, in order, as the binding's terms "(void)(text), ".
+std::string stub_binding(int nargs, Sym **args) {
+  static constexpr int unused[2] = {};
+  std::string binding;
+  evaluate_once_in_place(args, unused, std::min(static_cast<size_t>(nargs), std::size(unused)), binding);
+  return binding;
 }
 
 template <size_t N>
@@ -90,7 +105,8 @@ Sym *rt_function(const RtRow (&rows)[N], int nargs, Sym **args, const char *argt
     } else {
       const std::string inside = comment_safe(argtext);
       std::string stub;
-      fill_template(stub, row.std, "*", args, inside.c_str());
+      fill_template(stub, row.std, "*", args, 0, inside.c_str());
+      enclose_in_binding(stub, 0, stub_binding(nargs, args));
       text_set(expr_buf, stub);
     }
     return new_result(expr_buf, row.rt.result, 0);
@@ -109,6 +125,12 @@ Sym *rt_procedure(const RtRow (&rows)[N], int nargs, Sym **args, const char *arg
       // No statement continues the comma expression of a store among the
       // arguments: it ends here.
       close_assign_line();
+      std::string binding = stub_binding(nargs, args);
+      if (!binding.empty()) {
+        // The arguments that run code, as a statement of their own.
+        binding.replace(binding.size() - 2, 2, ";\n");
+        write_lines(binding);
+      }
       emit_indent(gen.indent_level);
     }
     return new_result(expr_buf, Res::INT, 0);

@@ -42,7 +42,8 @@ std::string assign_tmp_next(int cls) {
 void bind_assign_tmp(Sym *sym) {
   // The caller's store line, ending in a comma, follows in any case.
   if (gen.operand_stores.empty()) gen.assign_line_open = 1;
-  if (sym->kind != SymKind::TempVar) return;
+  // A temporary, or the value of an assignment (its text the assignment).
+  if (sym->kind != SymKind::TempVar && !text_runs_code(sym)) return;
   if (!is_value_class(sym->cls)) symbol_error("Incorrect class for assignment expression", sym);
   std::string name = assign_tmp_next(sym->cls);
   write_assign_piece(name + " = " + std::string(sym_c_view(sym)), ",\n");
@@ -90,7 +91,7 @@ bool text_runs_code(const Sym *sym) {
   return false;
 }
 
-bool needs_evaluate_once(const Sym *sym, int uses) { return uses > 1 && text_runs_code(sym); }
+bool needs_evaluate_once(const Sym *sym, int uses) { return uses != 1 && text_runs_code(sym); }
 
 bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding) {
   size_t last = n;
@@ -99,7 +100,13 @@ bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding) {
   if (last == n) return false;
   for (size_t k = 0; k <= last; ++k) {
     OnceOperand &op = operands[k];
-    if (op.uses < 1 || !text_runs_code(op.sym)) continue;
+    if (!text_runs_code(op.sym)) continue;
+    if (op.uses == 0) {
+      // Run for its effects alone; the cast keeps C from warning of a
+      // value computed and not used.
+      binding.append("(void)(").append(op.text).append("), ");
+      continue;
+    }
     op.name = assign_tmp_next(op.sym->cls);
     binding.append(op.name).append(" = ").append(op.text).append(", ");
     op.text = op.name;

@@ -1,8 +1,8 @@
 // The named assignment temporaries of a statement (Matrix_assign_tmp1, ...).
 // An indexed assignment binds a computed right-hand side to one, a
 // template that names an operand more than once (an operator's, an index
-// form's, a conversion's, a built-in's) stores it in one, and a list split
-// inside an expression holds its copy of the list in one.  Their
+// form's, a conversion's, a built-in's, a literal's) stores it in one, and a
+// list split inside an expression holds its copy of the list in one.  Their
 // counts live in the generation state (gen.assign_tmp_count and
 // gen.assign_tmp_max); every instruction that completes a C statement ends
 // with assign_tmp_fold, so that the numbering starts again in the next.
@@ -21,8 +21,9 @@ void assign_tmp_fold();
 // The name of the next assignment temporary of a value class in this
 // statement; counts it.
 std::string assign_tmp_next(int cls);
-// Binds a computed right-hand side of an indexed assignment to a named
-// assignment temporary, writing the line that opens its comma expression.
+// Binds a computed right-hand side of an indexed assignment (a temporary,
+// or the value of an assignment) to a named assignment temporary, writing
+// the line that opens its comma expression.
 void bind_assign_tmp(Sym *sym);
 // Writes one piece of an indexed assignment's C (the binding of its
 // right-hand side, or its store): a line of its own, ending in ending
@@ -37,11 +38,11 @@ bool is_assign_tmp_text(const char *text);
 // (gen.assign_line_open) before a statement that cannot continue it.
 void close_assign_line();
 
-// ---- operands that a template names more than once ----
+// ---- operands that a template names more than once, or not at all ----
 // Whether evaluating a value's C text may run code or change state: the
 // text of a temporary (a call, an operator's result) or of an assignment.
 // A named variable's text is a name and a constant's a literal, and both
-// may stand in a template as often as it names them.
+// may stand in a template as often as it names them, none included.
 bool text_runs_code(const Sym *sym);
 // An operand of a template: its symbol, how often the template names its
 // C text, and the text that fills the template, which becomes the name of
@@ -55,10 +56,12 @@ struct OnceOperand {
 };
 // Binds, to assignment temporaries of their classes, the operands (given
 // in source order) that the template names more than once and whose text
-// runs code, so that each is computed once; an earlier operand whose text
-// runs code is bound too, so that the operands still run in source order.
-// Appends "name = text, " for each to binding (a comma expression, which
-// orders them); whether any was bound.
+// runs code, so that each is computed once; one whose text runs code and
+// that the template does not name still runs once, cast to void; an
+// earlier operand whose text runs code is bound too, so that the operands
+// still run in source order.  Appends "name = text, " or "(void)(text), "
+// for each to binding (a comma expression, which orders them); whether any
+// was bound.
 bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding);
 // evaluate_once for a template that reads the operands' own C texts: the
 // C text of each bound symbol becomes its temporary's name.

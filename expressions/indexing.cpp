@@ -190,25 +190,6 @@ const Piece &style_piece(const Style *style, const Subscript &sub) {
   return *piece;
 }
 
-// The operands of a form in source order (the target, the first subscript
-// or its range's parts, the second, the block matrix, the right-hand
-// side), with how often a text names each.
-struct NamedOperands {
-  static constexpr int MAX = 10;
-  Sym *sym[MAX];
-  int uses[MAX];
-  int count = 0;
-  void add(Sym *s) {
-    if (!s || count == MAX) return;
-    sym[count] = s;
-    uses[count++] = 0;
-  }
-  void name(const Sym *s) {
-    for (int k = 0; k < count; ++k)
-      if (sym[k] == s) ++uses[k];
-  }
-};
-
 // The operand that a letter of a style's arguments names for the subscript.
 const Sym *style_operand(char letter, const Subscript &sub, const IndexOperands &ops) {
   switch (letter) {
@@ -255,7 +236,22 @@ void evaluate_cell_operands_once(const Cell &cell, const IndexOperands &ops, std
   named.add(ops.block);
   named.add(ops.rhs);
   for (const char *l = cell.args; *l; ++l) name_cell_letter(*l, cell, ops, named);
-  evaluate_once_in_place(named.sym, named.uses, static_cast<size_t>(named.count), binding);
+  named.evaluate_once(binding);
+}
+
+void NamedOperands::add(Sym *s) {
+  if (!s || count == MAX) return;
+  sym[count] = s;
+  uses[count++] = 0;
+}
+
+void NamedOperands::name(const Sym *s) {
+  for (int k = 0; k < count; ++k)
+    if (sym[k] == s) ++uses[k];
+}
+
+void NamedOperands::evaluate_once(std::string &binding) {
+  evaluate_once_in_place(sym, uses, static_cast<size_t>(count), binding);
 }
 
 void style_text(const Style *style, const Subscript &sub, const IndexOperands &ops, std::string &out) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/instructions.h"
@@ -146,8 +147,16 @@ void make_complex_half(bool imaginary) {
     if (r.cls == x->cls) row = &r;
   if (!row) symbol_error("Not appropriate elements of complex value", x);
   if (!is_real_part(row->object, x)) symbol_error(comp_refusal(row->object)->half, x);
-  // Templates that name x once ignore the second argument.
-  text_set(expr_buf, filled(imaginary ? row->imag : row->real, {sym_c_view(x), sym_c_view(x)}));
+  const Template &templ = imaginary ? row->imag : row->real;
+  // A template that names x twice (the imaginary half of a matrix)
+  // computes it once; templates that name x once ignore the second
+  // argument.
+  int uses = templ.texts;
+  std::string binding;
+  evaluate_once_in_place(&x, &uses, 1, binding);
+  std::string text(filled(templ, {sym_c_view(x), sym_c_view(x)}));
+  enclose_in_binding(text, 0, binding);
+  text_set(expr_buf, text);
   text_set(disp_buf, filled(half_display[imaginary], {sym_disp_view(x)}));
   push_expr_result(comp_result_class(row->object, x->cls), comp_object(row->object, x));
   SymTmpUndef(x);
@@ -396,6 +405,9 @@ constexpr Template series_by[2][2] = {  // by the end, then the step
     {"MatSeries(%s, %s, %s)", "MatSeries(%s, %s, (double)%s)"},
     {"MatSeries(%s, (double)%s, %s)", "MatSeries(%s, (double)%s, (double)%s)"},
 };
+// What fills the holes of series_to and of series_by, in order: a the
+// start (its series_start text), b the end, s the step.
+constexpr const char *series_args[2] = {"abba", "abs"};
 constexpr Template series_display[2] = {"[%s:%s]", "[%s:%s:%s]"};
 
 void op_make_series_literal() {
@@ -410,15 +422,29 @@ void op_make_series_literal() {
   const Sym *a = parts[0];
   const Sym *b = parts[k - 1];
   bool b_int = b->cls == SymClass::Integer;
+  const char *letters = series_args[k - 2];
+  auto part = [k](char letter) -> size_t { return letter == 'a' ? 0 : letter == 'b' ? static_cast<size_t>(k - 1) : 1; };
+  // [a:b] names its start and its end twice: parts that run code are
+  // computed once, in source order.
+  int uses[3] = {};
+  for (const char *l = letters; *l; ++l) ++uses[part(*l)];
+  std::string binding;
+  evaluate_once_in_place(parts.data(), uses, parts.size(), binding);
   std::string start(filled(series_start[a->cls == SymClass::Integer], {sym_c_view(a)}));
+  std::string_view texts[4];
+  size_t n = 0;
+  for (const char *l = letters; *l; ++l) texts[n++] = *l == 'a' ? std::string_view(start) : sym_c_view(parts[part(*l)]);
+  std::string text;
   if (k == 2) {
-    text_set(expr_buf, filled(series_to[b_int], {start, sym_c_view(b), sym_c_view(b), start}));
+    append_filled(text, series_to[b_int], texts, n);
     text_set(disp_buf, filled(series_display[0], {sym_disp_view(a), sym_disp_view(b)}));
   } else {
     const Sym *s = parts[1];
-    text_set(expr_buf, filled(series_by[b_int][s->cls == SymClass::Integer], {start, sym_c_view(b), sym_c_view(s)}));
+    append_filled(text, series_by[b_int][s->cls == SymClass::Integer], texts, n);
     text_set(disp_buf, filled(series_display[1], {sym_disp_view(a), sym_disp_view(s), sym_disp_view(b)}));
   }
+  enclose_in_binding(text, 0, binding);
+  text_set(expr_buf, text);
   push_expr_result(SymClass::Array, MatDef("", 0, 0));
   release_all(parts);
 }

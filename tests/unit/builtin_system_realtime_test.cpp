@@ -68,8 +68,10 @@ const Call realtime_calls[] = {
     {"rtSetBreak(gp);", "\t0 /* rtSetBreak((void (*)(void))gp) */;\n\n", "\trtSetBreak((void (*)(void))(*gp));\n\n"},
     {"rtSetBreak(g2);", "\t0 /* rtSetBreak((void (*)(void))g2) */;\n\n", "\trtSetBreak((void (*)(void))g2);\n\n"},
     {"x = rtSetClock(x);", "\t(x = 0 /* rtSetClock(x) */);\n\n", "\t(x = rtSetClock(x));\n\n"},
-    // a "*/" in the argument must not end the stub's comment
-    {"rtSetClock(x * length(\"a*/b\"));", "\t0 /* rtSetClock((x * (double)strlen(\"a* /b\"))) */;\n\n",
+    // a "*/" in the argument must not end the stub's comment; an argument
+    // that runs code still runs in the stub
+    {"rtSetClock(x * length(\"a*/b\"));",
+     "\t((void)((x * (double)strlen(\"a*/b\"))), 0 /* rtSetClock((x * (double)strlen(\"a* /b\"))) */);\n\n",
      "\trtSetClock((x * (double)strlen(\"a*/b\")));\n\n"},
     {"n = Inport(888);", "\t(n = 0);\n\n", "\t(n = inpw((unsigned short)((signed int)888)));\n\n"},
     {"Inportb(n);", "\t0;\n\n", "\t(unsigned char)inp((unsigned short)(n));\n\n"},
