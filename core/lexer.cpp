@@ -700,7 +700,9 @@ int read_string() {
   int prev = 0;
   for (;;) {
     int c = next_char();
-    if (c == '\n' || c == -1) compile_error("Missing quote", "");
+    // No C literal holds a raw NUL (the runtime's text would end there)
+    // or a line end (a lone CR is one too).
+    if (c == '\n' || c == -1 || c == '\0') compile_error("Missing quote", "");
     if (c == '"' && prev != '\\') break;
     if (n == INPUT_TEXT_MAX - 1) {
       text[n] = '\0';
