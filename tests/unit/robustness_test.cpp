@@ -658,17 +658,11 @@ Job mutant(const std::vector<Seed> &from, size_t k) {
   return job;
 }
 
-size_t first_mutant() { return knob("VEKT_FUZZ_FIRST", 0); }
-
-const std::vector<Job> &mutant_jobs() {
-  static const std::vector<Job> jobs = [] {
-    std::vector<Seed> from = seeds();
-    std::vector<Job> all;
-    size_t first = first_mutant(), count = knob("VEKT_FUZZ_MUTANTS", 3000);
-    for (size_t k = first; k < first + count; ++k) all.push_back(mutant(from, k));
-    return all;
-  }();
-  return jobs;
+std::vector<Job> mutants(size_t first, size_t count) {
+  std::vector<Seed> from = seeds();
+  std::vector<Job> all;
+  for (size_t k = first; k < first + count; ++k) all.push_back(mutant(from, k));
+  return all;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -754,12 +748,6 @@ std::vector<Translation> translate_all(const std::vector<Job> &jobs) {
   return outcomes;
 }
 
-// The translations of the mutants, made once for every test of the run.
-const std::vector<Translation> &translations() {
-  static const std::vector<Translation> all = translate_all(mutant_jobs());
-  return all;
-}
-
 bool accepted(const Translation &t) { return t.run.status == 0 && t.left_c; }
 
 // What is wrong with a translation, or "" when it is sound.
@@ -815,16 +803,36 @@ std::string compile_fault(const RunResult &r) {
   return errors > 0 && errors == main_errors ? "" : "C that does not compile";
 }
 
-// Shows the first few faults of a check in full and keeps every one in the
+bool installed(const CCompiler &cc) { return *cc.path && fs::exists(cc.path); }
+
+// Compiles the C of the chosen translations with the compiler.
+std::vector<RunResult> compile_all(const CCompiler &cc, const std::vector<Job> &jobs,
+                                   const std::vector<Translation> &outcomes, const std::vector<size_t> &chosen) {
+  TempDir dir;
+  std::vector<RunResult> results(chosen.size());
+  run_all(
+      chosen.size(), dir.path,
+      [&](size_t n, const std::string &run_dir) {
+        write_file(run_dir + "/mutant.c", outcomes[chosen[n]].c);
+        return Command{.program = cc.path, .args = compile_args(jobs[chosen[n]]), .env = {{"LC_ALL", "C"}},
+                       .dir = run_dir, .deadline = compile_timeout};
+      },
+      [&](size_t n, const std::string &, const RunResult &result) { results[n] = result; });
+  return results;
+}
+
+// Shows the first few faults in full and keeps every one in the
 // VEKT_FUZZ_KEEP directory; counts them.
 struct FaultLog {
-  std::string check;  // "translate", or the compiler's name
+  const std::vector<Job> &jobs;
+  size_t first;  // the number of mutant 0 of jobs
   int count = 0;
   static constexpr int shown_max = 5;
 
-  void add(size_t i, const std::string &fault, const std::string &command, const std::string &messages,
-           const Translation &t) {
-    const Job &job = mutant_jobs()[i];
+  // A fault of mutant i in a check: "translate", or a compiler's name.
+  void add(size_t i, const std::string &check, const std::string &fault, const std::string &command,
+           const std::string &messages, const Translation &t) {
+    const Job &job = jobs[i];
     if (++count <= shown_max)
       ADD_FAILURE() << job.what << " " << fault << "\n"
                     << "command: " << command << "\n"
@@ -833,7 +841,7 @@ struct FaultLog {
     const char *keep = getenv("VEKT_FUZZ_KEEP");
     if (!keep || !*keep) return;
     fs::create_directories(keep);
-    std::string stem = std::string(keep) + "/" + std::to_string(first_mutant() + i);
+    std::string stem = std::string(keep) + "/" + std::to_string(first + i);
     write_file(stem + ".vp", job.source);
     if (t.left_c) write_file(stem + ".c", t.c);
     write_file(stem + "." + check + ".txt", job.what + " " + fault + "\ncommand: " + command + "\n" + messages);
@@ -854,60 +862,55 @@ TEST(Robustness, CorpusTranslates) {
                                          << outcomes[i].run.err;
 }
 
+// Every mutant translates soundly, and the C of every accepted one compiles
+// with each compiler that is installed (CCompilers.Installed reports a
+// missing one as skipped).
 TEST(Robustness, MutatedSourcesEndCleanly) {
-  const std::vector<Job> &jobs = mutant_jobs();
-  const std::vector<Translation> &outcomes = translations();
-  FaultLog log{"translate"};
-  size_t accepted_count = 0;
+  size_t first = knob("VEKT_FUZZ_FIRST", 0);
+  std::vector<Job> jobs = mutants(first, knob("VEKT_FUZZ_MUTANTS", 3000));
+  std::vector<Translation> outcomes = translate_all(jobs);
+  FaultLog log{jobs, first};
+  std::vector<size_t> chosen;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    if (accepted(outcomes[i])) ++accepted_count;
+    if (accepted(outcomes[i])) chosen.push_back(i);
     std::string fault = translation_fault(outcomes[i]);
-    if (!fault.empty()) log.add(i, fault, translate_command(jobs[i]), outcomes[i].run.err, outcomes[i]);
+    if (!fault.empty()) log.add(i, "translate", fault, translate_command(jobs[i]), outcomes[i].run.err, outcomes[i]);
   }
-  std::cout << jobs.size() << " mutants: " << accepted_count << " accepted, " << jobs.size() - accepted_count
+  std::cout << jobs.size() << " mutants: " << chosen.size() << " accepted, " << jobs.size() - chosen.size()
             << " refused; " << log.count << " with a fault of the translator\n";
+
+  for (const CCompiler &cc : c_compilers) {
+    if (!installed(cc)) {
+      std::cout << cc.name << ": not installed, no C compiled with it\n";
+      continue;
+    }
+    std::vector<RunResult> results = compile_all(cc, jobs, outcomes, chosen);
+    int failed = 0, excused = 0;
+    for (size_t n = 0; n < chosen.size(); ++n) {
+      std::string fault = compile_fault(results[n]);
+      if (results[n].status != 0 && fault.empty()) ++excused;
+      if (fault.empty()) continue;
+      ++failed;
+      std::string command = translate_command(jobs[chosen[n]]) + " && " + cc.name;
+      for (const std::string &a : compile_args(jobs[chosen[n]])) command += " " + a;
+      log.add(chosen[n], cc.name, fault + " under " + cc.name, command, results[n].err, outcomes[chosen[n]]);
+    }
+    std::cout << cc.name << ": the C of " << chosen.size() << " accepted mutants, " << failed << " not compiling, "
+              << excused << " refused for a main not int\n";
+  }
   EXPECT_EQ(log.count, 0) << "runs with a fault (the first " << FaultLog::shown_max << " are shown above)";
 }
 
-class AcceptedMutantsC : public testing::TestWithParam<CCompiler> {};
+// The compilers that the C of the accepted mutants is compiled with.
+class CCompilers : public testing::TestWithParam<CCompiler> {};
 
-TEST_P(AcceptedMutantsC, CompilesWith) {
+TEST_P(CCompilers, Installed) {
   const CCompiler &cc = GetParam();
-  if (!*cc.path || !fs::exists(cc.path))
-    GTEST_SKIP() << cc.name << " is not installed: the C of the accepted mutants is not compiled with it";
-  const std::vector<Job> &jobs = mutant_jobs();
-  const std::vector<Translation> &outcomes = translations();
-  std::vector<size_t> chosen;
-  for (size_t i = 0; i < jobs.size(); ++i)
-    if (accepted(outcomes[i])) chosen.push_back(i);
-
-  std::vector<RunResult> results(chosen.size());
-  TempDir dir;
-  run_all(
-      chosen.size(), dir.path,
-      [&](size_t n, const std::string &run_dir) {
-        write_file(run_dir + "/mutant.c", outcomes[chosen[n]].c);
-        return Command{.program = cc.path, .args = compile_args(jobs[chosen[n]]), .env = {{"LC_ALL", "C"}},
-                       .dir = run_dir, .deadline = compile_timeout};
-      },
-      [&](size_t n, const std::string &, const RunResult &result) { results[n] = result; });
-
-  FaultLog log{cc.name};
-  int excused = 0;
-  for (size_t n = 0; n < chosen.size(); ++n) {
-    std::string fault = compile_fault(results[n]);
-    if (results[n].status != 0 && fault.empty()) ++excused;
-    if (fault.empty()) continue;
-    std::string command = cc.name;
-    for (const std::string &a : compile_args(jobs[chosen[n]])) command += " " + a;
-    log.add(chosen[n], fault, translate_command(jobs[chosen[n]]) + " && " + command, results[n].err,
-            outcomes[chosen[n]]);
-  }
-  std::cout << cc.name << ": the C of " << chosen.size() << " accepted mutants, " << log.count
-            << " not compiling, " << excused << " refused for a main not int\n";
-  EXPECT_EQ(log.count, 0) << "accepted mutants whose C does not compile (the first " << FaultLog::shown_max
-                          << " are shown above)";
+  if (!installed(cc))
+    GTEST_SKIP() << cc.name << " is not installed: the robustness test compiles the C of no mutant with it";
+  RunResult r = run(cc.path, {"--version"});
+  EXPECT_EQ(r.status, 0) << cc.name << " (" << cc.path << ") does not run:\n" << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Robustness, AcceptedMutantsC, testing::ValuesIn(c_compilers),
+INSTANTIATE_TEST_SUITE_P(Robustness, CCompilers, testing::ValuesIn(c_compilers),
                          [](const testing::TestParamInfo<CCompiler> &info) { return std::string(info.param.name); });
