@@ -4,8 +4,9 @@
 // and end every run with 0 and a C file or with 255, a message and no C
 // file; and the C of every source they accept compiles with gcc and with
 // clang, each with the strict flags and the headers of the runtime.  The
-// mutations are drawn from a fixed generator, so every run of the test
-// translates the same sources.  Built with -DVEKT_SANITIZE=ON, VEKC_BIN is
+// mutations are drawn from a fixed generator and from the tree's own files
+// (seeds, and names of the runtime and of the expected C), so every run of
+// the test on one tree translates the same sources.  Built with -DVEKT_SANITIZE=ON, VEKC_BIN is
 // the instrumented translator, which is what finds the memory faults.
 //
 // The same test makes the large runs; environment variables steer it:
@@ -463,9 +464,8 @@ std::vector<std::string> tokens_of(const std::string &text) {
 
 bool is_solid(const std::string &t) { return !isspace(static_cast<unsigned char>(t[0])); }
 bool is_name(const std::string &t) { return isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'; }
-bool is_number(const std::string &t) {
-  return isdigit(static_cast<unsigned char>(t[0])) || (t[0] == '.' && t.size() > 1 && isdigit(static_cast<unsigned char>(t[1])));
-}
+bool is_digit(char c) { return isdigit(static_cast<unsigned char>(c)); }
+bool is_number(const std::string &t) { return is_digit(t[0]) || (t[0] == '.' && t.size() > 1 && is_digit(t[1])); }
 bool is_string(const std::string &t) { return t[0] == '"'; }
 
 // The positions of the tokens of one kind.
@@ -545,7 +545,8 @@ std::string copy_line(std::string &text, Rng &rng) {
   size_t from = rng.below(starts.size());
   size_t to = rng.below(2) ? std::min(starts.size() - 1, from + rng.below(4)) : rng.below(starts.size());
   size_t end = text.find('\n', starts[from]);
-  std::string line = end == std::string::npos ? text.substr(starts[from]) + "\n" : text.substr(starts[from], end + 1 - starts[from]);
+  std::string line = end == std::string::npos ? text.substr(starts[from]) + "\n"
+                                              : text.substr(starts[from], end + 1 - starts[from]);
   text.insert(starts[to], line);
   return "line " + std::to_string(from + 1) + " before line " + std::to_string(to + 1);
 }
