@@ -1,7 +1,10 @@
 // The mutator of the tests that run the translator over damaged sources:
 // a fixed generator, so that every run makes the same sources, and the
 // mutations it draws from, each a small change that keeps most of a
-// program's shape.
+// program's shape: by token, by byte and by line, and with a dictionary
+// of the names that C, its library, the runtime and the generated C
+// already give a meaning (read in part from the tree), numbers at the
+// edges of what C takes and the escapes of a C string literal.
 #pragma once
 
 #include <cstddef>
@@ -21,24 +24,7 @@ struct Rng {
   size_t below(size_t n) { return n ? static_cast<size_t>(next() % n) : 0; }
 };
 
-// The mutations: each changes the text in place, and does nothing to a
-// text too short for it.
-void drop_token(std::string &text, Rng &rng);
-void double_token(std::string &text, Rng &rng);
-void swap_tokens(std::string &text, Rng &rng);
-void flip_byte(std::string &text, Rng &rng);
-void cut_line(std::string &text, Rng &rng);
-
-struct MutationRow {
-  const char *name;
-  void (*apply)(std::string &, Rng &);
-};
-
-inline const MutationRow mutations[] = {
-    {"drop a token", drop_token},   {"double a token", double_token}, {"swap two tokens", swap_tokens},
-    {"flip a byte", flip_byte},     {"cut a line", cut_line},
-};
-
-// One to three mutations drawn from rng, applied to text; what says which,
-// each as " NAME;".
+// One to three mutations drawn from rng, applied to text; what receives
+// each as " NAME (what it put in or took out);".  On one tree the same
+// seed makes the same mutant, so a report may name a mutant by its seed.
 void mutate(std::string &text, Rng &rng, std::string &what);

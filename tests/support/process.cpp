@@ -210,13 +210,13 @@ RunResult run(const std::string &program, const std::vector<std::string> &args, 
   return run(Command{.program = program, .args = args, .env = env, .input = input});
 }
 
-std::vector<RunResult> run_all(const std::vector<Command> &commands) {
-  std::vector<RunResult> outcomes(commands.size());
+void run_all(size_t count, const std::function<Command(size_t)> &start,
+             const std::function<void(size_t, const RunResult &)> &finish, size_t width) {
+  if (width == 0) width = std::max(2u, std::thread::hardware_concurrency());
   std::vector<std::pair<size_t, std::unique_ptr<Child>>> running;
-  size_t width = std::max(2u, std::thread::hardware_concurrency());
-  for (size_t next = 0; next < commands.size() || !running.empty();) {
-    while (next < commands.size() && running.size() < width) {
-      running.emplace_back(next, std::make_unique<Child>(commands[next]));
+  for (size_t next = 0; next < count || !running.empty();) {
+    while (next < count && running.size() < width) {
+      running.emplace_back(next, std::make_unique<Child>(start(next)));
       ++next;
     }
     bool reaped = false;
@@ -225,11 +225,18 @@ std::vector<RunResult> run_all(const std::vector<Command> &commands) {
         ++r;
         continue;
       }
-      outcomes[running[r].first] = running[r].second->result;
+      finish(running[r].first, running[r].second->result);
       running.erase(running.begin() + static_cast<ptrdiff_t>(r));
       reaped = true;
     }
     if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+std::vector<RunResult> run_all(const std::vector<Command> &commands) {
+  std::vector<RunResult> outcomes(commands.size());
+  run_all(
+      commands.size(), [&](size_t i) { return commands[i]; },
+      [&](size_t i, const RunResult &result) { outcomes[i] = result; });
   return outcomes;
 }

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,6 +78,12 @@ struct Child {
 RunResult run(const Command &command);
 RunResult run(const std::string &program, const std::vector<std::string> &args, const EnvChanges &env = {},
               const std::string &input = "");
-// Runs the commands, several at once (as many as the machine has
-// processors, at least two), and returns their outcomes in order.
+// Runs count children, width at once (0: as many as the machine has
+// processors, at least two): start(i) gives the command of child i when
+// its turn comes, so that its files need not exist before, and finish(i,
+// outcome) takes its outcome as soon as it has ended, in whatever order
+// the children end.
+void run_all(size_t count, const std::function<Command(size_t)> &start,
+             const std::function<void(size_t, const RunResult &)> &finish, size_t width = 0);
+// The commands run so, their outcomes in order.
 std::vector<RunResult> run_all(const std::vector<Command> &commands);

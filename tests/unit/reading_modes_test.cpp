@@ -300,7 +300,9 @@ void rewrite_lines(std::string &text, Rng &rng) {
 }
 
 // Generated: a seed with fragments put in and its lines rewritten;
-// mutated: a seed with the robustness test's mutations; and both.
+// mutated: a seed with the mutator's mutations (the robustness test's,
+// which put in C's names too: a name the preprocessor defines leaves the
+// source out); and both.
 std::vector<DiffSource> made_sources(const std::vector<DiffSource> &seeds, int count) {
   std::vector<DiffSource> made;
   for (int k = 0; k < count; ++k) {
