@@ -29,6 +29,7 @@ The translator defaults to $VEKC, else build/vekc under the source tree.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -41,13 +42,21 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 import gen_source  # noqa: E402
 
-# The flags with which the generated C is checked, as the build's own check
-# of the program tests' C compiles it.
-CC_FLAGS = ["-std=c17", "-Werror=implicit-function-declaration", "-Werror=int-conversion",
-            "-Werror=incompatible-pointer-types", "-DMSVC=12", "-D_CRT_SECURE_NO_DEPRECATE=1"]
-TCC_FLAGS = ["-DMSVC=12", "-D_CRT_SECURE_NO_DEPRECATE=1"]
+# The definitions of the translator's compile line; the syntax check adds
+# the flags with which the stand-in cl compiles generated C (c_flags).
+DEFINES = ["-DMSVC=12", "-D_CRT_SECURE_NO_DEPRECATE=1"]
 TIME = "/usr/bin/time"
 GROWTH_TERMS = [2, 32, 512]
+
+
+def c_flags(cc):
+    """The flags with which cl compiles generated C on a host compiler like cc: VEKT_C_FLAGS of
+    toolchain/c_flags.h, their only source, and VEKT_CLANG_C_FLAGS when cc is clang."""
+    with open(os.path.join(ROOT, "toolchain", "c_flags.h")) as f:
+        flags = dict(re.findall(r'^#define (VEKT_\w*C_FLAGS) "([^"]*)"$', f.read(), re.M))
+    version = subprocess.run([cc, "--version"], stdin=subprocess.DEVNULL, capture_output=True, text=True).stdout
+    clang = "clang" in version.split("\n")[0]
+    return flags["VEKT_C_FLAGS"].split() + (flags["VEKT_CLANG_C_FLAGS"].split() if clang else [])
 
 
 def run(argv, cwd, what):
@@ -100,6 +109,7 @@ def main():
     vekc = os.path.abspath(args.vekc)
     include = os.path.join(ROOT, "runtime", "include")
     translate = [vekc, "-vp", "-nocpp", "bench.vp"]
+    check_flags = c_flags(args.cc) + DEFINES
 
     with tempfile.TemporaryDirectory(prefix="vekt-bench-") as work:
         # tcc removes its output file before it writes it: never /dev/null.
@@ -118,9 +128,9 @@ def main():
             with open(os.path.join(work, "bench.c")) as f:
                 c_lines = f.read().count("\n")
             commands = [(translate, "vekc"),
-                        ([args.cc, "-fsyntax-only", *CC_FLAGS, "-I", include, "bench.c"], "the syntax check")]
+                        ([args.cc, "-fsyntax-only", *check_flags, "-I", include, "bench.c"], "the syntax check")]
             if args.tcc:
-                commands.append(([args.tcc, "-c", *TCC_FLAGS, "-I", include, "bench.c", "-o", tcc_out], "tcc"))
+                commands.append(([args.tcc, "-c", *DEFINES, "-I", include, "bench.c", "-o", tcc_out], "tcc"))
             times = best_rounds(args.repeat, commands, work)
             seconds, check = times[0], times[1]
             peak = peak_kib(translate, work)

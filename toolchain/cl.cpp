@@ -10,11 +10,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolchain/c_flags.h"
 #include "toolchain/host_tools.h"
+#include "toolchain/toolchain_config.h"
 
 namespace {
 
@@ -43,10 +46,9 @@ const ToolOption cl_options[] = {
     {nullptr, false, 0, nullptr},
 };
 
-// A main() of any type but int is an error, as clang makes it anyway: gcc
-// would otherwise build a program whose exit status is garbage.
-const char *const c_mode_flags[] = {"-std=c17", "-Werror=implicit-function-declaration", "-Werror=int-conversion",
-                                    "-Werror=incompatible-pointer-types", "-Werror=main"};
+// The flags of generated C (toolchain/c_flags.h), with clang's on a clang
+// host; each text holds flags separated by blanks.
+const char *const c_mode_flags[] = {VEKT_C_FLAGS, VEKT_HOST_IS_CLANG ? VEKT_CLANG_C_FLAGS : ""};
 
 // The Windows libraries that the link line names; the host has none.
 const char *const system_libraries[] = {"user32.lib", "advapi32.lib", "wsock32.lib", "winmm.lib"};
@@ -109,7 +111,10 @@ bool parse_request(const std::vector<std::string> &words, ClRequest &r) {
 
 std::vector<std::string> compile_words(const ClRequest &r) {
   std::vector<std::string> words = {HOST_CC};
-  words.insert(words.end(), std::begin(c_mode_flags), std::end(c_mode_flags));
+  for (const char *text : c_mode_flags) {
+    std::istringstream flags(text);
+    for (std::string flag; flags >> flag;) words.push_back(flag);
+  }
   words.insert(words.end(), r.host_flags.begin(), r.host_flags.end());
   words.insert(words.end(), r.defines.begin(), r.defines.end());
   return words;

@@ -418,18 +418,21 @@ std::string translation_fault(const Translation &t) {
 
 struct CCompiler {
   const char *name;
-  const char *path;  // empty when the build found none
+  const char *path;   // empty when the build found none
+  const char *flags;  // what cl gives it for generated C, and the translator's definitions
 };
 
-const CCompiler c_compilers[] = {{"gcc", VEKT_GCC}, {"clang", VEKT_CLANG}};
+const CCompiler c_compilers[] = {{"gcc", VEKT_GCC, VEKT_GCC_STRICT_FLAGS},
+                                 {"clang", VEKT_CLANG, VEKT_CLANG_STRICT_FLAGS}};
 
 void PrintTo(const CCompiler &cc, std::ostream *out) { *out << cc.name; }
 
-// The command line of the strict compile: the runtime's flags for generated
-// C, its headers, and the switch of its real-time build.
-std::vector<std::string> compile_args(const Job &job) {
+// The command line of the strict compile: the compiler's flags for
+// generated C, the runtime's headers, and the switch of its real-time
+// build.
+std::vector<std::string> compile_args(const CCompiler &cc, const Job &job) {
   std::vector<std::string> args;
-  std::istringstream flags(VEKT_STRICT_C_FLAGS);
+  std::istringstream flags(cc.flags);
   for (std::string flag; flags >> flag;) args.push_back(flag);
   if (job.realtime) args.push_back("-DVEKT_RT=1");
   args.insert(args.end(), {"-I" VEKT_RUNTIME_INCLUDE, "-c", "mutant.c", "-o", "mutant.o"});
@@ -466,7 +469,7 @@ std::vector<RunResult> compile_all(const CCompiler &cc, const std::vector<Job> &
       chosen.size(), dir.path,
       [&](size_t n, const std::string &run_dir) {
         write_file(run_dir + "/mutant.c", outcomes[chosen[n]].c);
-        return Command{.program = cc.path, .args = compile_args(jobs[chosen[n]]), .env = {{"LC_ALL", "C"}},
+        return Command{.program = cc.path, .args = compile_args(cc, jobs[chosen[n]]), .env = {{"LC_ALL", "C"}},
                        .dir = run_dir, .deadline = compile_timeout};
       },
       [&](size_t n, const std::string &, const RunResult &result) { results[n] = result; });
@@ -544,7 +547,7 @@ TEST(Robustness, MutatedSourcesEndCleanly) {
       if (fault.empty()) continue;
       ++failed;
       std::string command = translate_command(jobs[chosen[n]]) + " && " + cc.name;
-      for (const std::string &a : compile_args(jobs[chosen[n]])) command += " " + a;
+      for (const std::string &a : compile_args(cc, jobs[chosen[n]])) command += " " + a;
       log.add(chosen[n], cc.name, fault + " under " + cc.name, command, results[n].err, outcomes[chosen[n]]);
     }
     std::cout << cc.name << ": the C of " << chosen.size() << " accepted mutants, " << failed << " not compiling, "

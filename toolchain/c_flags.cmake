@@ -1,0 +1,21 @@
+# vekt_generated_c_flags(<out> <compiler id>): the flags with which a C
+# compiler of that CMake id (GNU, Clang) compiles generated C, read from
+# toolchain/c_flags.h, their only source.
+function(vekt_generated_c_flags out compiler_id)
+  set(header ${CMAKE_SOURCE_DIR}/toolchain/c_flags.h)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  set(names VEKT_C_FLAGS)
+  if(compiler_id MATCHES "Clang")
+    list(APPEND names VEKT_CLANG_C_FLAGS)
+  endif()
+  set(flags)
+  foreach(name IN LISTS names)
+    file(STRINGS ${header} line REGEX "^#define ${name} ")
+    if(NOT line MATCHES "^#define ${name} \"([^\"]*)\"$")
+      message(FATAL_ERROR "${header} has no line #define ${name} \"FLAGS\"")
+    endif()
+    separate_arguments(words UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(APPEND flags ${words})
+  endforeach()
+  set(${out} ${flags} PARENT_SCOPE)
+endfunction()
