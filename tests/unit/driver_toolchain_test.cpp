@@ -73,6 +73,45 @@ TEST(DriverToolchain, ClRefusesAMainThatIsNotInt) {
   }
 }
 
+// The C of an expression nests as deep as it has operators, each in
+// parentheses of its own, and blocks in blocks nest as deep as they go:
+// past the 256 brackets that clang takes by default, which cl raises on a
+// clang host (toolchain/c_flags.h).  Built and run, on either host.
+TEST(DriverToolchain, ClBuildsDeeplyNestedC) {
+  const int depth = 300;
+  auto sum = [&](const std::string &operand) {
+    std::string terms = operand;
+    for (int i = 1; i < depth; ++i) terms += " + " + operand;
+    return terms;
+  };
+  std::string opened, closed;
+  for (int i = 0; i < depth; ++i) {
+    opened += "  if (y > 0) {\n";
+    closed += "  }\n";
+  }
+  struct Deep {
+    const char *name;
+    std::string body;
+    const char *prints;
+  } cases[] = {
+      {"a sum of Real terms", "  Real y, z;\n  y = 1;\n  z = " + sum("y") + ";\n  print z;\n", "z = 300\n"},
+      {"a sum of Matrix terms", "  Matrix A, B;\n  A = [1 2];\n  B = " + sum("A") + ";\n  print B;\n",
+       "B =\n         300         600\n"},
+      {"nested blocks", "  Real y;\n  y = 1;\n" + opened + "  y = y + 1;\n" + closed + "  print y;\n", "y = 2\n"},
+  };
+  TempDir dir;
+  for (const Deep &c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("deep.vp", "Func void main()\n{\n" + c.body + "}\n");
+    RunResult built = run(VEKC_BIN, {"deep.vp"});
+    EXPECT_EQ(built.status, 0) << built.err;
+    if (built.status != 0) continue;
+    RunResult program = run(dir.file("deep"), {});
+    EXPECT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.out, c.prints);
+  }
+}
+
 const char *const SOURCE =
     "// it's a comment\n"
     "#define N 3\n"
