@@ -45,12 +45,9 @@ void note_body_declaration(Sym *sym) {
   if (!file_decls.at_file_scope.count(sym)) file_decls.in_bodies_only.insert(sym);
 }
 
-// A name that the header lists is the parameter in the C, whatever it
-// stands for in the source: a declaration of it would be a second one.
 // Some instructions take no symbol.
 void note_use_declared_elsewhere(Sym *sym) {
-  if (sym && declared_elsewhere(sym) && !listed_in_header(sym) && !holds(gen.body_only_used, sym))
-    gen.body_only_used.push_back(sym);
+  if (sym && declared_elsewhere(sym) && !holds(gen.body_only_used, sym)) gen.body_only_used.push_back(sym);
 }
 
 std::vector<Sym *> take_unseen_declarations() {

@@ -43,11 +43,13 @@ namespace {
 
 // A parameter named like the function whose header it stands in is a
 // name of its own, as it is once the function is known (in the second
-// pass the name lexes as the function, and is hidden).
-// A declared name is no use of what the name stood for before (a global
-// that a local or a parameter hides needs no declaration in this body).
+// pass the name lexes as the function, and is hidden); so is one named
+// like a global variable, which it hides as the C parameter does, whether
+// the parameter is declared or not.  A declared name is no use of what
+// the name stood for before (a global that a local or a parameter hides
+// needs no declaration in this body).
 Sym *push_declarator(Sym *name) {
-  if (name == gen.header_name) name = local_symbol(name);
+  if (name == gen.header_name || (gen.header_name && sym_is_variable(name))) name = local_symbol(name);
   stack_push(name);
   prog_append_pair({.inst = op_push}, {.sym = name});
   return name;

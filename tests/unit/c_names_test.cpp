@@ -122,6 +122,11 @@ TEST(CNames, DeclarationsTheCCannotTakeAreRefused) {
        "\"e.vp\", in f(), \"a(DefinedVar,Matrix)\", Redeclaration of variable\n"},
       {"Func void f(a, ...)\n  Matrix a;\n{\n  extern Integer nargs;\n}\n",
        "\"e.vp\", in f(), \"nargs(DefinedVar,Integer)\", Redeclaration of variable\n"},
+      // A parameter hides a global of its name, declared or not, as in C.
+      {"Matrix a;\nFunc void f(a)\n{\n  print a;\n}\n",
+       "\"e.vp\", in f(), \"a(UndefType,UndefClass)\", Undefined variable\n"},
+      {"Func void f()\n{\n  extern Real b;\n}\nFunc void g(b)\n{\n  print b;\n}\n",
+       "\"e.vp\", in g(), \"b(UndefType,UndefClass)\", Undefined variable\n"},
       // A function-valued parameter declared again in the body.
       {"Func Real apply(x, f)\n  Real x;\n  Real f();\n{\n  Real f();\n  return x;\n}\n",
        "\"e.vp\", in apply(), \"f(UserFunc,Real)\", Redeclaration of variable\n"},
@@ -269,8 +274,7 @@ TEST(CNames, AFileMayDefineWhatAnotherDefined) {
 // What the start-up files or an earlier source of the run declared, and a
 // later source uses without declaring it: each function that uses it
 // declares it at the head of its body, once, and one that hides it with a
-// local or a parameter, or names it as a parameter its header lists, does
-// not; the single pass writes what two passes write; each run compiles
+// local or a parameter does not; the single pass writes what two passes write; each run compiles
 // its C strictly (-c), and the objects link into a program that does what
 // the source says.  The start-up files' own C goes nowhere, so the
 // definitions come from a source of their own.
@@ -302,13 +306,11 @@ TEST(CNames, WhatEarlierFilesDeclaredReachesItsUses) {
        {{"lib.vp", "Integer count;\nFunc void bump()\n{\n  count = count + 1;\n}\n"},
         {"prog.vp", "Func void twice()\n{\n  bump();\n  bump();\n}\n"
                     "Func Integer own(count)\n  Integer count;\n{\n  Integer bump;\n  bump = count;\n  return bump;\n}\n"
-                    "Func Integer raw(count)\n{\n  return count;\n}\n"
                     "Func void main()\n{\n  twice();\n  print count, own(5);\n}\n"}},
        {{"lib.vp", "prog.vp"}},
        {{"void twice()", "\tvoid bump();\n", 1},
         {"int own(count)", "\tvoid bump();\n", 0},
         {"int own(count)", "\textern int count;\n", 0},
-        {"int raw(count)", "\textern int count;\n", 0},
         {"static void VektMain(void)", "\textern int count;\n", 1},
         {"static void VektMain(void)", "\tvoid bump();\n", 0}},
        "count = 2\nans = 5\n"},
