@@ -315,16 +315,14 @@ void replay_body_decls_here() {
   else watch.holding = true;
 }
 
-void replay_body_end(Sym *fn, const std::string &decls, bool placed) {
+void replay_body_end(Sym *fn, const std::string &decls) {
   if (!watch.on) return;
-  if (placed != watch.holding || !sym_func_record(fn)) {
+  if (!watch.holding || !sym_func_record(fn)) {
     watch.spoiled = true;
     return;
   }
-  if (placed) {
-    output_insert(watch.body_decls_at, decls.data(), decls.size());
-    output_release();
-    watch.holding = false;
-  }
+  output_insert(watch.body_decls_at, decls.data(), decls.size());
+  output_release();
+  watch.holding = false;
   watch.functions.push_back({fn, decls});
 }
