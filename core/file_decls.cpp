@@ -2,6 +2,9 @@
 #include "core/file_decls.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "core/sym.h"
 
 FileDecls file_decls;
 
@@ -12,23 +15,39 @@ bool holds(const std::vector<T> &list, const Sym *sym) {
   return std::find(list.begin(), list.end(), sym) != list.end();
 }
 
+// Whether the C declarations of the name stand only elsewhere: in function
+// bodies, or in the files read before this one, while this file's file
+// scope declares it not.  Every variable or function that an earlier file
+// made outlives it: a global, or a function.
+bool declared_elsewhere(const Sym *sym) {
+  bool earlier = sym->serial < file_decls.first_serial &&
+                 (sym_is_function(sym) || sym->kind == SymKind::DefinedVar);
+  return (earlier || file_decls.in_bodies_only.count(sym)) && !file_decls.at_file_scope.count(sym);
+}
+
 }  // namespace
 
-void file_decls_reset() { file_decls = FileDecls{}; }
+void file_decls_reset() {
+  uint32_t first_serial = file_decls.first_serial;
+  file_decls = FileDecls{};
+  file_decls.first_serial = first_serial;
+}
+
+void file_decls_file_done() { file_decls.first_serial = sym_next_serial; }
 
 void note_file_scope_declaration(const Sym *sym) {
   file_decls.at_file_scope.insert(sym);
-  std::erase(file_decls.in_bodies_only, sym);
+  file_decls.in_bodies_only.erase(sym);
 }
 
 void note_body_declaration(Sym *sym) {
   gen.body_declared.push_back(sym);
-  if (!file_decls.at_file_scope.count(sym) && !holds(file_decls.in_bodies_only, sym))
-    file_decls.in_bodies_only.push_back(sym);
+  if (!file_decls.at_file_scope.count(sym)) file_decls.in_bodies_only.insert(sym);
 }
 
-void note_body_only_use(Sym *sym) {
-  if (holds(file_decls.in_bodies_only, sym) && !holds(gen.body_only_used, sym)) gen.body_only_used.push_back(sym);
+// Some instructions take no symbol.
+void note_use_declared_elsewhere(Sym *sym) {
+  if (sym && declared_elsewhere(sym) && !holds(gen.body_only_used, sym)) gen.body_only_used.push_back(sym);
 }
 
 std::vector<Sym *> take_unseen_declarations() {
@@ -38,4 +57,16 @@ std::vector<Sym *> take_unseen_declarations() {
   gen.body_only_used.clear();
   gen.body_declared.clear();
   return unseen;
+}
+
+bool listed_in_header(const Sym *sym) {
+  for (const Sym *param : gen.header_params)
+    if (strcmp(param->c_text, sym->c_text) == 0) return true;
+  return false;
+}
+
+bool declared_in_definition(const Sym *sym, bool body_declarations) {
+  if (!gen.in_arg_decls && listed_in_header(sym)) return true;
+  if ((sym_is_variable(sym) || sym_is_function(sym)) && SymInScope(sym)) return true;
+  return body_declarations && holds(gen.body_declared, sym);
 }

@@ -102,7 +102,10 @@ Sym *declare_function_argument(Sym *name, int varargs) {
   return param;
 }
 
+// In a body, a parameter's name, declared or not, cannot be declared a
+// function again: both would stand in one C block.
 Sym *SymDeclareFunc(Sym *name, int varargs) {
+  if (gen.in_func_def && declared_in_definition(name, false)) symbol_error("Redeclaration of variable", name);
   if (name->kind == SymKind::NewName) {
     SymSetKind(name, SymKind::UserFunc);
     new_record(name, varargs);

@@ -43,11 +43,15 @@ namespace {
 
 // A parameter named like the function whose header it stands in is a
 // name of its own, as it is once the function is known (in the second
-// pass the name lexes as the function, and is hidden).
+// pass the name lexes as the function, and is hidden); so is one named
+// like a global variable, which it hides as the C parameter does, whether
+// the parameter is declared or not.  A declared name is no use of what
+// the name stood for before (a global that a local or a parameter hides
+// needs no declaration in this body).
 Sym *push_declarator(Sym *name) {
-  if (name == gen.header_name) name = local_symbol(name);
+  if (name == gen.header_name || (gen.header_name && sym_is_variable(name))) name = local_symbol(name);
   stack_push(name);
-  emit_push(name);
+  prog_append_pair({.inst = op_push}, {.sym = name});
   return name;
 }
 
@@ -69,11 +73,11 @@ Sym *declarator_function(Sym *name, int varargs) {
 
 // Inside a definition a function's name may be declared as a local, which
 // hides the function until the definition ends; a function-valued
-// parameter of the same definition cannot be hidden, as both would stand
-// in one C block.
+// parameter of the same definition, or a function that its body
+// declared, cannot be hidden, as both would stand in one C block.
 Sym *declarator_hiding(Sym *name) {
   if (!gen.in_func_def) builtin_redefined(name);
-  if (SymInScope(name)) symbol_error("Redeclaration of variable", name);
+  if (declared_in_definition(name, true)) symbol_error("Redeclaration of variable", name);
   return declarator_name(local_symbol(name));
 }
 
@@ -112,6 +116,7 @@ void open_function_body() {
 void end_function() {
   --gen.indent_level;
   gen.in_func_def = 0;
+  gen.header_params.clear();
   emit(op_func_end);
 }
 

@@ -172,7 +172,8 @@ bool shows(const FactsRecord &record, const FactsRecord::Entry &e, const Sym *sy
 // call_tmp_made, which every loop clears; the most assignment temporaries
 // of a function, which its declaration clears and its end reads; the
 // names a definition uses and declares, which its end takes; the file's
-// declarations (core/file_decls.h), which every pass starts anew;
+// declarations (core/file_decls.h), which every pass starts anew from
+// what the files before it declared, which changes only between files;
 // expect_operand outside brackets, which only the comma insertion reads,
 // and '[' sets first.
 std::string carried_state() {
@@ -314,16 +315,14 @@ void replay_body_decls_here() {
   else watch.holding = true;
 }
 
-void replay_body_end(Sym *fn, const std::string &decls, bool placed) {
+void replay_body_end(Sym *fn, const std::string &decls) {
   if (!watch.on) return;
-  if (placed != watch.holding || !sym_func_record(fn)) {
+  if (!watch.holding || !sym_func_record(fn)) {
     watch.spoiled = true;
     return;
   }
-  if (placed) {
-    output_insert(watch.body_decls_at, decls.data(), decls.size());
-    output_release();
-    watch.holding = false;
-  }
+  output_insert(watch.body_decls_at, decls.data(), decls.size());
+  output_release();
+  watch.holding = false;
   watch.functions.push_back({fn, decls});
 }

@@ -36,6 +36,6 @@ void replay_cancel();
 void replay_note_report();
 // The text of a definition's body reaches the place where the
 // declarations collected by the first pass stand; the definition of fn
-// ends with those declarations (placed: their place was marked).
+// ends with those declarations.
 void replay_body_decls_here();
-void replay_body_end(Sym *fn, const std::string &decls, bool placed);
+void replay_body_end(Sym *fn, const std::string &decls);

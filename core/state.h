@@ -40,7 +40,7 @@ struct GenState {
   int indent_level = 0;  // tabs in front of each line written; above 0 inside a function body
   Sym *cur_func = nullptr;  // the function being declared, or written
   // While a definition's parameter list is read: its class keyword and
-  // name; then, while its parameters are declared, the header's list.
+  // name; then, until its body ends, the header's list.
   Sym *header_keyword = nullptr;
   Sym *header_name = nullptr;
   std::vector<const Sym *> header_params;
@@ -70,8 +70,8 @@ struct GenState {
   // assignments inside it so far, every piece followed by ", ".
   std::vector<std::string> operand_stores;
   // The names the definition uses whose C declarations stand only in
-  // other functions' bodies, and the functions and externs its own body
-  // declares (core/file_decls.h); given back by its end.
+  // other functions' bodies or other files, and the functions and externs
+  // its own body declares (core/file_decls.h); given back by its end.
   std::vector<Sym *> body_only_used;
   std::vector<const Sym *> body_declared;
 };

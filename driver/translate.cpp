@@ -10,6 +10,7 @@
 
 #include "builtins/builtins.h"
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/functab.h"
 #include "core/lexer.h"
 #include "core/machine.h"
@@ -266,6 +267,7 @@ void read_startup_file(const std::string &path, const char *found_message, const
   if (null_out) fclose(null_out);
   out_file = nullptr;
   FuncTableSourceDone();
+  file_decls_file_done();
 }
 
 // One pass over the standard input: C text to the standard output, no
@@ -429,6 +431,7 @@ int translate_files(int argc, char **argv) {
     }
     main_defined = 0;
     FuncTableSourceDone();
+    file_decls_file_done();
     set_src_path(nullptr);
     discard_run_file(source_copy.file, false);
   }

@@ -111,10 +111,12 @@ void declare_procedure_name(Sym *name, Sym *require) {
 const char *const main_own_names[] = {"argc", "argv", "arguments", "vekt_return", "vekt_main_i"};
 
 // A global variable, or an extern one anywhere: it outlives the function
-// being defined.
+// being defined.  An extern in a body may repeat an extern of the body,
+// but not follow a parameter or a local of the name.
 void declare_global_var(Sym *name, int cls, int keyword) {
   for (const char *own : main_own_names)
     if (strcmp(name->c_text, own) == 0) symbol_error("Name used in main() is used for global variable", name);
+  if (gen.in_func_def && declared_in_definition(name, false)) symbol_error("Redeclaration of variable", name);
   if (name->kind == SymKind::NewName) {
     SymScopeExempt(name);
     SymSet(name, cls, SymVarValueDef(keyword));
@@ -132,13 +134,6 @@ void note_where_declared(Sym *name) {
   else if (!gen.in_arg_decls) note_body_declaration(name);
 }
 
-// Whether the header of the definition being parsed lists the name.
-bool in_header(const Sym *name) {
-  for (const Sym *param : gen.header_params)
-    if (strcmp(param->c_text, name->c_text) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
@@ -151,7 +146,7 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
     if (require) symbol_error("'require' is used in argument definition", class_keyword);
     // A parameter declaration names a parameter of the header's list.
     for (Sym *name : names)
-      if (!in_header(name)) symbol_error("Incorrect declaration of arguments", name);
+      if (!listed_in_header(name)) symbol_error("Incorrect declaration of arguments", name);
   }
   int keyword = class_keyword->cls;
   int cls = class_of_keyword(keyword);
@@ -182,15 +177,8 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
   }
 }
 
-// Whether the name is a variable that this definition has declared
-// already: a second declaration would stand in the same C block as the
-// first, which C refuses.
-static bool declared_in_definition(const Sym *sym) {
-  return sym_is_variable(sym) && SymInScope(sym);
-}
-
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {
-  if (gen.in_func_def && declared_in_definition(sym)) symbol_error("Redeclaration of variable", sym);
+  if (gen.in_func_def && declared_in_definition(sym, true)) symbol_error("Redeclaration of variable", sym);
   Sym *local = local_symbol(sym);
   if (gen.in_arg_decls || storage == 2) {
     // Arguments and static variables count as set.

@@ -232,6 +232,9 @@ std::string_view pool_lines(PoolLine line, bool reversed, int tabs) {
   return text;
 }
 
+// The body of the global-variable file is pasted into main(): it has no
+// brace or pools of its own, but it declares what its statements need as
+// any body does.
 void op_func_body_begin() {
   if (!is_global_var_file(gen.cur_func)) {
     if (!has_varargs(gen.cur_func)) put("{\n");
@@ -241,11 +244,11 @@ void op_func_body_begin() {
       out_write(markers.data(), markers.size());
       put("\n");
     }
-    if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
-    const FuncNode *node = sym_func_record(gen.cur_func);
-    if (node && node->extra_decls) put(node->extra_decls);
-    replay_body_decls_here();
   }
+  if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
+  const FuncNode *node = sym_func_record(gen.cur_func);
+  if (node && node->extra_decls) put(node->extra_decls);
+  replay_body_decls_here();
   ++gen.indent_level;
   gen.gen_arg_decls = 0;
   gen.return_written = 0;
@@ -303,7 +306,7 @@ void op_func_end() {
   // The functions and globals it uses whose declarations only other
   // bodies hold.
   for (const Sym *name : take_unseen_declarations()) decls += declaration_line(name);
-  replay_body_end(gen.cur_func, decls, !global_var_file);
+  replay_body_end(gen.cur_func, decls);
   if (FuncNode *node = sym_func_record(gen.cur_func)) {
     FuncNodeAppendText(node, decls.c_str());
     // The argument slots name symbols that the scope's end releases.

@@ -1,12 +1,15 @@
 // The names of a program as the generated C has them, from the real
-// translator: names that the C already uses are refused, a parameter is
-// declared once, the functions and externs declared in one body reach the
-// C of the bodies after it, and a second program of a run may define what
-// the first defined.
+// translator: names that the C already uses are refused, a name is
+// declared once in a definition's C block, the functions and externs
+// declared in one body reach the C of the bodies after it, what earlier
+// files declared reaches the C of a later one, and a second program of a
+// run may define what the first defined.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/driver_support.h"
 #include "support/test_support.h"
@@ -99,6 +102,58 @@ TEST(CNames, DeclarationsTheCCannotTakeAreRefused) {
        "\"e.vp\", line 4: \"f(UserFunc,Real)\", Redeclaration of variable\n"},
       {"Func Real apply(x, f)\n  Real x;\n  Real f();\n  Real f(...);\n{\n  return f(x);\n}\n",
        "\"e.vp\", line 4: \"f(UserFunc,Real)\", Redeclaration of variable\n"},
+      // A parameter that the header lists, declared or not, stands in the
+      // definition's C block: no declaration in the body may name it.
+      {"Func void f(a)\n{\n  Matrix a;\n}\n",
+       "\"e.vp\", in f(), \"a(UndefType,UndefClass)\", Redeclaration of variable\n"},
+      {"Func void f(a)\n{\n  static Real a;\n}\n",
+       "\"e.vp\", in f(), \"a(UndefType,UndefClass)\", Redeclaration of variable\n"},
+      {"Func void f(a)\n{\n  extern Real a;\n}\n",
+       "\"e.vp\", in f(), \"a(UndefType,UndefClass)\", Redeclaration of variable\n"},
+      {"Func void f(a)\n{\n  void a();\n}\n",
+       "\"e.vp\", in f(), \"a(UndefType,UndefClass)\", Redeclaration of variable\n"},
+      {"Func Real apply(x, f)\n  Real x;\n{\n  Real f();\n  return f(x);\n}\n",
+       "\"e.vp\", in apply(), \"f(UndefType,UndefClass)\", Redeclaration of variable\n"},
+      {"Func Matrix g()\n{\n  return [1];\n}\nFunc void f(g)\n{\n  Real g;\n}\n",
+       "\"e.vp\", in f(), \"g(UndefType,UndefClass)\", Redeclaration of variable\n"},
+      {"Func Real f(f)\n{\n  Real f;\n  return 1.0;\n}\n",
+       "\"e.vp\", in f(), \"f(UndefType,UndefClass)\", Redeclaration of variable\n"},
+      {"Func void f(a)\n  Matrix a;\n{\n  extern Matrix a;\n}\n",
+       "\"e.vp\", in f(), \"a(DefinedVar,Matrix)\", Redeclaration of variable\n"},
+      {"Func void f(a, ...)\n  Matrix a;\n{\n  extern Integer nargs;\n}\n",
+       "\"e.vp\", in f(), \"nargs(DefinedVar,Integer)\", Redeclaration of variable\n"},
+      // A parameter hides a global of its name, declared or not, as in C.
+      {"Matrix a;\nFunc void f(a)\n{\n  print a;\n}\n",
+       "\"e.vp\", in f(), \"a(UndefType,UndefClass)\", Undefined variable\n"},
+      {"Func void f()\n{\n  extern Real b;\n}\nFunc void g(b)\n{\n  print b;\n}\n",
+       "\"e.vp\", in g(), \"b(UndefType,UndefClass)\", Undefined variable\n"},
+      // A function-valued parameter declared again in the body.
+      {"Func Real apply(x, f)\n  Real x;\n  Real f();\n{\n  Real f();\n  return x;\n}\n",
+       "\"e.vp\", in apply(), \"f(UserFunc,Real)\", Redeclaration of variable\n"},
+      {"Func Real apply(x, f)\n  Real x;\n  Real f();\n{\n  extern Real f();\n  return x;\n}\n",
+       "\"e.vp\", in apply(), \"f(UserFunc,Real)\", Redeclaration of variable\n"},
+      {"Func void apply(p)\n  void p();\n{\n  void p();\n}\n",
+       "\"e.vp\", in apply(), \"p(UserProc,VoidFunc)\", Redeclaration of variable\n"},
+      // An extern and a local of one name in one body, in either order.
+      {"Func void f()\n{\n  extern Matrix b;\n  Real b;\n}\n",
+       "\"e.vp\", in f(), \"b(DefinedVar,Matrix)\", Redeclaration of variable\n"},
+      {"Func void f()\n{\n  extern Matrix b;\n  Matrix b;\n}\n",
+       "\"e.vp\", in f(), \"b(DefinedVar,Matrix)\", Redeclaration of variable\n"},
+      {"Func void f()\n{\n  extern Matrix b;\n  static Matrix b;\n}\n",
+       "\"e.vp\", in f(), \"b(DefinedVar,Matrix)\", Redeclaration of variable\n"},
+      {"Func void f()\n{\n  Matrix b;\n  extern Matrix b;\n}\n",
+       "\"e.vp\", in f(), \"b(UnsetVar,Matrix)\", Redeclaration of variable\n"},
+      {"Func void f()\n{\n  static Real b;\n  extern Real b;\n}\n",
+       "\"e.vp\", in f(), \"b(DefinedVar,Real)\", Redeclaration of variable\n"},
+      // A local after a function that the body declared.
+      {"Func void f()\n{\n  Real a();\n  Real a;\n}\n",
+       "\"e.vp\", in f(), \"a(UserFunc,Real)\", Redeclaration of variable\n"},
+      {"Func void f()\n{\n  Real a();\n  static Real a;\n}\n",
+       "\"e.vp\", in f(), \"a(UserFunc,Real)\", Redeclaration of variable\n"},
+      {"Func void f()\n{\n  void a();\n  Matrix a;\n}\n",
+       "\"e.vp\", in f(), \"a(UserProc,VoidFunc)\", Redeclaration of variable\n"},
+      {"Func void f()\n{\n  extern Real a();\n  String a;\n}\n",
+       "\"e.vp\", in f(), \"a(UserFunc,Real)\", Redeclaration of variable\n"},
       // One file still defines a function once.
       {"Func void f()\n{\n}\nFunc void f()\n{\n}\n", "\"e.vp\", line 4: \"f(UserProc,VoidFunc)\", Redefinition of function\n"},
       // A constant keeps its own refusal.
@@ -146,9 +201,9 @@ size_t count_of(const std::string &text, const std::string &part) {
 // The C of the program tests of declarations in bodies (which build and
 // run them): a function that uses a function or an extern variable
 // declared only in another body declares it once; a function that
-// declares it itself, or sees its declaration at file scope, gets none;
-// and the single pass without the preprocessor writes what two passes
-// write.
+// declares it itself, sees its declaration at file scope, or hides it with
+// a local or a parameter, gets none; and the single pass without the
+// preprocessor writes what two passes write.
 TEST(CNames, BodyDeclarationsReachTheBodiesAfterThem) {
   const struct {
     const char *source;
@@ -156,12 +211,16 @@ TEST(CNames, BodyDeclarationsReachTheBodiesAfterThem) {
     struct {
       const char *header;
       size_t count;
-    } bodies[4];
+    } bodies[5];  // the unused ones have no header
   } cases[] = {
       {"body_function", "\tMatrix g();\n",
        {{"void q()", 1}, {"Matrix twice(f)", 0}, {"static void VektMain(void)", 1}, {"void r()", 0}}},
       {"body_extern", "\textern Matrix EA;\n",
        {{"void f()", 1}, {"void g()", 1}, {"void h()", 0}, {"static void VektMain(void)", 0}}},
+      // A local or a parameter of the name hides the global: no extern.
+      {"body_names_hidden", "\textern double scale;\n",
+       {{"void set_scale()", 2}, {"double local_scale()", 0}, {"double param_scale(scale)", 0},
+        {"double apply_scale(scale, x)", 0}, {"static void VektMain(void)", 1}}},
   };
   static const std::regex time_line("Generated by vekc [^\n]*");
   for (const auto &c : cases) {
@@ -177,6 +236,7 @@ TEST(CNames, BodyDeclarationsReachTheBodiesAfterThem) {
     EXPECT_EQ(std::regex_replace(one_pass, time_line, ""), std::regex_replace(two_passes, time_line, ""))
         << c.source;
     for (const auto &b : c.bodies) {
+      if (!b.header) continue;
       std::string body = body_of(two_passes, b.header);
       ASSERT_FALSE(body.empty()) << b.header;
       EXPECT_EQ(count_of(body, c.declaration), b.count) << b.header << body;
@@ -211,3 +271,122 @@ TEST(CNames, AFileMayDefineWhatAnotherDefined) {
 }
 
 }  // namespace
+
+// What the start-up files or an earlier source of the run declared, and a
+// later source uses without declaring it: each function that uses it
+// declares it at the head of its body, once, and one that hides it with a
+// local or a parameter does not; the single pass writes what two passes write; each run compiles
+// its C strictly (-c), and the objects link into a program that does what
+// the source says.  The start-up files' own C goes nowhere, so the
+// definitions come from a source of their own.
+TEST(CNames, WhatEarlierFilesDeclaredReachesItsUses) {
+  struct Body {
+    const char *header;
+    const char *declaration;
+    size_t count;
+  };
+  const struct {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> files;
+    std::vector<std::vector<std::string>> runs;  // the last translates prog.vp
+    std::vector<Body> bodies;                    // of prog.c
+    const char *out;
+  } cases[] = {
+      {"the start-up files",
+       {{"_vektrc", "Func void helper()\n{\n  print 1;\n}\nInteger level;\n"},
+        {"VeKTRC.vp", "Real half(...) require \"lib/ctrl/half.vp\";\n"},
+        {"lib.vp", "Integer level;\nFunc void helper()\n{\n  print 2;\n}\n"
+                   "Func Real half(x, ...)\n  Real x;\n{\n  return x / 2.0;\n}\n"},
+        {"prog.vp", "Func void main()\n{\n  helper();\n  level = 3;\n  print level, half(5.0);\n}\n"}},
+       {{"lib.vp"}, {"prog.vp"}},
+       {{"static void VektMain(void)", "\tvoid helper();\n", 1},
+        {"static void VektMain(void)", "\textern int level;\n", 1},
+        {"static void VektMain(void)", "\tdouble ctrl_half(int, ...);\n", 1}},
+       "ans = 2\nlevel = 3\nans = 2.5\n"},
+      {"an earlier source",
+       {{"lib.vp", "Integer count;\nFunc void bump()\n{\n  count = count + 1;\n}\n"},
+        {"prog.vp", "Func void twice()\n{\n  bump();\n  bump();\n}\n"
+                    "Func Integer own(count)\n  Integer count;\n{\n  Integer bump;\n  bump = count;\n  return bump;\n}\n"
+                    "Func void main()\n{\n  twice();\n  print count, own(5);\n}\n"}},
+       {{"lib.vp", "prog.vp"}},
+       {{"void twice()", "\tvoid bump();\n", 1},
+        {"int own(count)", "\tvoid bump();\n", 0},
+        {"int own(count)", "\textern int count;\n", 0},
+        {"static void VektMain(void)", "\textern int count;\n", 1},
+        {"static void VektMain(void)", "\tvoid bump();\n", 0}},
+       "count = 2\nans = 5\n"},
+  };
+  static const std::regex time_line("Generated by vekc [^\n]*");
+  for (const auto &c : cases) {
+    TempDir dir;
+    for (const auto &[name, text] : c.files) write_file(name, text);
+    std::vector<std::string> last = c.runs.back();
+    last.insert(last.begin(), "-vp");
+    ASSERT_EQ(run(VEKC_BIN, last).status, 0) << c.name;
+    std::string two_passes = read_file("prog.c");
+    last.insert(last.begin(), "-nocpp");
+    ASSERT_EQ(run(VEKC_BIN, last).status, 0) << c.name;
+    EXPECT_EQ(std::regex_replace(read_file("prog.c"), time_line, ""), std::regex_replace(two_passes, time_line, ""))
+        << c.name;
+    for (const Body &b : c.bodies) {
+      std::string body = body_of(two_passes, b.header);
+      ASSERT_FALSE(body.empty()) << c.name << ": " << b.header;
+      EXPECT_EQ(count_of(body, b.declaration), b.count) << c.name << ": " << b.header << body;
+    }
+
+    std::vector<std::string> objects;
+    for (const std::vector<std::string> &sources : c.runs) {
+      std::vector<std::string> args = {"-nocpp", "-c"};
+      args.insert(args.end(), sources.begin(), sources.end());
+      RunResult r = run(VEKC_BIN, args);
+      ASSERT_EQ(r.status, 0) << c.name << r.err;
+      for (const std::string &source : sources) objects.push_back(source.substr(0, source.size() - 3) + ".obj");
+    }
+    objects.push_back("-Feprog");
+    RunResult link = run(VEKC_BIN, objects);
+    ASSERT_EQ(link.status, 0) << c.name << link.err;
+    EXPECT_EQ(run(dir.file("prog"), {}).out, c.out) << c.name;
+  }
+}
+
+// A global of the global-variable file, translated earlier in the run:
+// each function of a later source that uses it declares it, so that its C
+// compiles with the installation's VeKTGVAL.h, which declares nothing, and
+// with the file's own translation as VeKTGVAL.h, whose main() then sets
+// it before the program's main runs.  The file's VeKTGVAL body, which
+// main() takes in, declares what it uses too: the list it splits, an
+// assignment temporary and a global of the user start-up file; the single
+// pass writes what two passes write.
+TEST(CNames, GlobalsOfTheGlobalVariableFileReachTheirUses) {
+  TempDir dir;
+  write_file("_vektrc", "Integer level;\n");
+  write_file("VeKTGVAL.vp", "Integer limit;\nFunc void VeKTGVAL()\n{\n  Matrix A;\n  {limit} = {7};\n  level = limit - 4;\n"
+                            "  A = [1, 2];\n  A(2) = limit * 2;\n  print A;\n}\n");
+  write_file("prog.vp", "Integer level;\nFunc Integer twice()\n{\n  return 2 * limit;\n}\n"
+                        "Func void main()\n{\n  print limit, twice(), level;\n}\n");
+  RunResult r = run(VEKC_BIN, {"-nocpp", "-c", "VeKTGVAL.vp", "prog.vp"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(run(VEKC_BIN, {"-vp", "VeKTGVAL.vp", "prog.vp"}).status, 0);
+  std::string two_passes = read_file("VeKTGVAL.c");
+  ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-vp", "VeKTGVAL.vp", "prog.vp"}).status, 0);
+  static const std::regex time_line("Generated by vekc [^\n]*");
+  std::string values = read_file("VeKTGVAL.c");
+  EXPECT_EQ(std::regex_replace(values, time_line, ""), std::regex_replace(two_passes, time_line, ""));
+  EXPECT_NE(values.find("#else\n\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n\tint Integer_assign_tmp1;\n\textern int level;\n\tMatrix A=MAT_DEF;\n"),
+            std::string::npos)
+      << values;
+  std::string prog = read_file("prog.c");
+  for (const char *header : {"int twice()", "static void VektMain(void)"})
+    EXPECT_EQ(count_of(body_of(prog, header), "\textern int limit;\n"), 1u) << header << prog;
+  EXPECT_EQ(count_of(prog, "\textern int level;\n"), 0u) << prog;
+
+  ASSERT_EQ(mkdir("inc", 0755), 0);
+  write_file("inc/VeKTGVAL.h", values);
+  std::vector<std::string> cl_args = {"-Iinc", "-I" + driver_test::STAGED_INSTALL + "/include", "prog.c"};
+  for (const char *lib : {"libvksig", "libvkctr", "libvkgra", "libvkmat", "libVeKT"})
+    cl_args.push_back(driver_test::STAGED_INSTALL + "/lib/" + lib + ".lib");
+  cl_args.push_back("-Feprog");
+  RunResult built = run(driver_test::STAGED_VC + "/bin/cl.exe", cl_args);
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(run("./prog", {}).out, "A =\n           1          14\nlimit = 7\nans = 14\nlevel = 3\n");
+}
