@@ -119,8 +119,14 @@ void check_arguments(const Sym *fn, const FuncNode *node, std::span<Sym *const> 
   }
 }
 
+// The user's main is written as the file's static VektMain, and C's own
+// main stands in its name: a call of main, or main given as a function
+// argument, would reach C's main, so neither is taken.
+bool is_program_main(const Sym *fn) { return sym_is_function(fn) && func_c_name(fn) == "main"; }
+
 void call_user(Sym *fn, std::span<Sym *const> args) {
   gen.call_tmp_made = 1;
+  if (is_program_main(fn)) call_error("Function main can not be called", fn);
   int n = static_cast<int>(args.size());
   FuncNode *node = sym_func(fn);
   check_arguments(fn, node, args);
@@ -165,6 +171,7 @@ void op_call() {
     verify_defined(arg);
     verify_set(arg);
     if (is_complex_matrix(arg)) complex_arg = 1;
+    if (is_program_main(arg)) symbol_error("Function main can not be an argument", arg);
     args[k] = arg;
   }
   join_texts<sym_c_view>(list_buf, args);

@@ -156,6 +156,14 @@ TEST(CNames, DeclarationsTheCCannotTakeAreRefused) {
        "\"e.vp\", in f(), \"a(UserFunc,Real)\", Redeclaration of variable\n"},
       // One file still defines a function once.
       {"Func void f()\n{\n}\nFunc void f()\n{\n}\n", "\"e.vp\", line 4: \"f(UserProc,VoidFunc)\", Redefinition of function\n"},
+      // The program's main is C's static VektMain, and C's own main has its
+      // name: it is neither called nor passed.
+      {"Func void main()\n{\n}\nFunc void g()\n{\n  main();\n}\n",
+       "\"e.vp\", in g(),  \"main()\", Function main can not be called\n"},
+      {"Func Integer main()\n{\n  return main() + 1;\n}\n",
+       "\"e.vp\", in main(),  \"main()\", Function main can not be called\n"},
+      {"Func void apply(p)\n  void p();\n{\n  p();\n}\nFunc void main()\n{\n  apply(main);\n}\n",
+       "\"e.vp\", in main(), \"main(UserProc,VoidFunc)\", Function main can not be an argument\n"},
       // A constant keeps its own refusal.
       {"Func void f()\n{\n  Real EPS;\n}\n",
        "\"e.vp\", in f(), \"EPS(Constant,Real)\", Name of constant is used for variable or function\n"},
