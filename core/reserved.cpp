@@ -161,10 +161,11 @@ const ReservedRow c_library_rows[] = {
 // each class (added from the class facts) and what the runtime declares
 // for it (the pool markers, execerror_recovery): those that begin with
 // vekt_ or with Vekt and a capital (vekt_fp, vekt_list, vekt_ap, vekt_die,
-// VektMain, VektExit, ...), and the few others.
+// VektMain, VektExit, ...), and the few others (VEKTMAIN is a macro that
+// main() defines before it takes in the global-variable file).
 const ReservedRow generated_rows[] = {
     {NameForm::Prefix, "vekt_"},      {NameForm::PrefixUpper, "Vekt"}, {NameForm::Exact, "static_var_init"},
-    {NameForm::Exact, "LIST_TEMP"},   {NameForm::Exact, "signal_type"},
+    {NameForm::Exact, "LIST_TEMP"},   {NameForm::Exact, "VEKTMAIN"},
 };
 
 // Every name and macro that the runtime's headers declare, read from them

@@ -1,7 +1,8 @@
 # Writes the names that the runtime's headers declare, as C++ string
 # literals one a line, to OUT: every name that a line of a declaration list
 # (INCLUDE/*.def: VK_FN, VK_STUB, VK_TYPE, VK_VAR) declares, and every
-# macro that a header (INCLUDE/*.h) defines.  The file is rewritten only
+# macro that a header (INCLUDE/*.h) defines and every type it names with a
+# typedef.  The file is rewritten only
 # when the names change.
 file(GLOB lists ${INCLUDE}/*.def)
 file(GLOB headers ${INCLUDE}/*.h)
@@ -15,11 +16,25 @@ foreach(list ${lists})
     list(APPEND names ${CMAKE_MATCH_1})
   endforeach()
 endforeach()
+set(name_re "[A-Za-z_][A-Za-z0-9_]*")
 foreach(header ${headers})
-  file(STRINGS ${header} lines REGEX "^#[ \t]*define[ \t]")
+  file(STRINGS ${header} lines REGEX "^(#[ \t]*define[ \t]|typedef[ \t]|}[ \t]*${name_re}[ \t]*;)")
   foreach(line ${lines})
-    if(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
-      list(APPEND names ${CMAKE_MATCH_1})
+    # A macro; a type a typedef names, of a pointer to a function too; the
+    # type that ends a typedef of a structure over several lines.  (A
+    # failed MATCHES clears the match of an earlier one: one test each.)
+    set(name "")
+    if(line MATCHES "^#[ \t]*define[ \t]+(${name_re})")
+      set(name ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^typedef[^;]*\\([ \t]*\\*[ \t]*(${name_re})[ \t]*\\)")
+      set(name ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^typedef[^;{(]*[ \t*](${name_re})[ \t]*;")
+      set(name ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^}[ \t]*(${name_re})[ \t]*;")
+      set(name ${CMAKE_MATCH_1})
+    endif()
+    if(name)
+      list(APPEND names ${name})
     endif()
   endforeach()
 endforeach()

@@ -64,7 +64,7 @@ const ReservedCase reserved_cases[] = {
     {&global_var, "Matrix_assign_tmp12"}, {&local_var, "vkString_assign_tmp3"}, {&parameter, "Integer_assign_tmp2"},
     {&local_var, "List_assign_tmp1"}, {&definition, "VektMain"}, {&procedure, "VektExit"},
     {&procedure, "VektSetSignal"}, {&definition, "vekt_die"}, {&procedure, "execerror_recovery"},
-    {&global_var, "signal_type"},
+    {&global_var, "signal_type"}, {&local_var, "VEKTMAIN"},
     // names that the runtime's headers and the C library declare
     {&definition, "factorial"}, {&procedure, "signal"}, {&prototype, "hypot"}, {&definition, "div"},
     {&procedure, "abort"}, {&local_var, "strlen"}, {&parameter, "fmax"}, {&global_var, "remainder"},
@@ -72,7 +72,7 @@ const ReservedCase reserved_cases[] = {
     {&local_var, "MAT_DEF"}, {&prototype, "malloc"}, {&procedure, "free"}, {&local_var, "sinf"},
     {&global_var, "SIGINT"}, {&local_var, "DBL_MAX"}, {&local_var, "va_list"}, {&body_function, "MatPrint"},
     {&global_var, "vekt_withlog_flag"}, {&local_var, "MATRIX_H"}, {&local_var, "max"}, {&parameter, "VKS_LIST"},
-    {&global_var, "randu"},
+    {&global_var, "randu"}, {&parameter, "vkrt_object"}, {&local_var, "vkString"},
 };
 
 TEST(CNames, NamesTheGeneratedCUsesAreRefused) {
