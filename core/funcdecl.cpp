@@ -31,6 +31,7 @@ FuncNode *new_record(Sym *sym, int varargs) {
 // A definition read by an earlier file is another file's C: its record
 // has no marker, and its declarations are not this definition's.
 void define_function(Sym *name, int ret_class, int cls, int count) {
+  check_main_class(name, cls);
   class_use_flags_clear();
   assign_tmp_reset_counts();
   assign_tmp_reset_max();
@@ -74,6 +75,11 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
 }
 
 }  // namespace
+
+void check_main_class(Sym *name, int cls) {
+  if (cls != SymClass::Integer && cls != SymClass::VoidFunc && func_c_name(name) == "main")
+    symbol_error("Incorrect class of main()", name);
+}
 
 void declare_function(Sym *class_keyword, Sym *name, int count) {
   define_function(name, class_keyword->cls, class_of_keyword(class_keyword->cls), count);

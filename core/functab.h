@@ -64,6 +64,10 @@ std::string func_c_name(const Sym *fn);
 // argument count with that many fixed arguments.
 void declare_function(Sym *class_keyword, Sym *name, int count);
 void declare_procedure(Sym *name, int count);
+// C keeps the name main for its program, which must return an int: a
+// function of that C name, declared or defined, is an Integer or a void
+// one ("Incorrect class of main()").
+void check_main_class(Sym *name, int cls);
 // A function-valued parameter; returns the symbol that stands for it.
 Sym *declare_function_argument(Sym *name, int varargs);
 // A function declarator outside a parameter list.

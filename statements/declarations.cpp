@@ -81,6 +81,7 @@ void set_function_result(Sym *name, int keyword, Sym *require) {
     name->value.p = node;
   }
   node->ret_class = keyword;
+  check_main_class(name, class_of_keyword(keyword));
   if (!require) return;
   FuncNodeSetPrefix(node, require_path(require).c_str());
   // The prefix begins the function's C name.
@@ -114,6 +115,8 @@ const char *const main_own_names[] = {"argc", "argv", "arguments", "vekt_return"
 // being defined.  An extern in a body may repeat an extern of the body,
 // but not follow a parameter or a local of the name.
 void declare_global_var(Sym *name, int cls, int keyword) {
+  // C's main is a function of the file's scope.
+  if (strcmp(name->c_text, "main") == 0) symbol_error("Name is reserved in the generated C", name);
   for (const char *own : main_own_names)
     if (strcmp(name->c_text, own) == 0) symbol_error("Name used in main() is used for global variable", name);
   if (gen.in_func_def && declared_in_definition(name, false)) symbol_error("Redeclaration of variable", name);

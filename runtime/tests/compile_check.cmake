@@ -1,9 +1,7 @@
 # Compiles every C file under DIRS with CC and FLAGS against the runtime
 # headers in INCLUDE (syntax only) and fails when one does not compile.
 # Files named *.rt.c or lying in a folder named rt are compiled as C of the
-# real-time build (VEKT_RT defined).  A file NAME.c with a NAME.ccerr beside
-# it must fail to compile instead, with messages that match the regular
-# expression NAME.ccerr holds.
+# real-time build (VEKT_RT defined).
 set(files)
 foreach(dir ${DIRS})
   file(GLOB_RECURSE found ${dir}/*.c)
@@ -20,15 +18,7 @@ foreach(f ${files})
   endif()
   execute_process(COMMAND ${CC} ${FLAGS} ${defs} -I${INCLUDE} -fsyntax-only ${f}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  string(REGEX REPLACE "\\.c$" ".ccerr" refusal ${f})
-  if(EXISTS ${refusal})
-    file(STRINGS ${refusal} expected LIMIT_COUNT 1)
-    if(rc EQUAL 0 OR NOT out MATCHES "${expected}")
-      math(EXPR failed "${failed} + 1")
-      message("NOT REFUSED AS EXPECTED (${expected}): ${f}\n${out}")
-      continue()
-    endif()
-  elseif(NOT rc EQUAL 0)
+  if(NOT rc EQUAL 0)
     math(EXPR failed "${failed} + 1")
     message("FAILED: ${f}\n${out}")
     continue()

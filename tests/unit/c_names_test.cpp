@@ -164,6 +164,11 @@ TEST(CNames, DeclarationsTheCCannotTakeAreRefused) {
        "\"e.vp\", in main(),  \"main()\", Function main can not be called\n"},
       {"Func void apply(p)\n  void p();\n{\n  p();\n}\nFunc void main()\n{\n  apply(main);\n}\n",
        "\"e.vp\", in main(), \"main(UserProc,VoidFunc)\", Function main can not be an argument\n"},
+      // C keeps main for a function of the file that returns an int.
+      {"Real main();\n", "\"e.vp\", line 1: \"main(UserFunc,Real)\", Incorrect class of main()\n"},
+      {"Func void f()\n{\n  Matrix main();\n}\n",
+       "\"e.vp\", in f(), \"main(UserFunc,Matrix)\", Incorrect class of main()\n"},
+      {"Real main;\n", "\"e.vp\", line 1: \"main(UndefType,UndefClass)\", Name is reserved in the generated C\n"},
       // A constant keeps its own refusal.
       {"Func void f()\n{\n  Real EPS;\n}\n",
        "\"e.vp\", in f(), \"EPS(Constant,Real)\", Name of constant is used for variable or function\n"},

@@ -58,19 +58,16 @@ TEST(DriverToolchain, ClIsStrictC) {
   EXPECT_EQ(run(CL, {"@b.rsp"}).status, 0);
 }
 
-// A Real function named main is an ordinary function, so its C is a
-// main() that returns double: cl refuses it under gcc and clang alike, and
-// the compiler's reason shows, with -v or without.
+// A main() of any type but int is an error, as clang makes it anyway (the
+// translator refuses such a main before any C is written).
 TEST(DriverToolchain, ClRefusesAMainThatIsNotInt) {
   TempDir dir;
-  write_file("prog.vp", "Func Real main()\n{\n  return 1.5;\n}\n");
-  for (bool verbose : {false, true}) {
-    RunResult r = run(VEKC_BIN, verbose ? std::vector<std::string>{"-v", "prog.vp"} : std::vector<std::string>{"prog.vp"});
-    EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(std::regex_search(r.err, std::regex("prog\\.c:.*error: .*main.* .*int"))) << r.err;
-    EXPECT_NE(r.err.find("The compiler failed (exit status 2).\n"), std::string::npos) << r.err;
-    EXPECT_FALSE(exists("prog"));
-  }
+  write_file("prog.c", "double main() { return 1.5; }\n");
+  write_file("prog.rsp", "-c prog.c");
+  RunResult r = run(CL, {"@prog.rsp"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(std::regex_search(r.err, std::regex("prog\\.c:.*error: .*main.* .*int"))) << r.err;
+  EXPECT_FALSE(exists("prog.obj"));
 }
 
 // The C of an expression nests as deep as it has operators, each in

@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 #include "support/mutator.h"
@@ -439,23 +438,11 @@ std::vector<std::string> compile_args(const CCompiler &cc, const Job &job) {
   return args;
 }
 
-// What is wrong with a compile of accepted C, or "" when it is sound.  The
-// one refusal left to the compiler by design: a function named main of a
-// class other than Integer or void is an ordinary function, and strict C
-// wants an int main; a compile whose only errors say so is sound.
+// What is wrong with a compile of accepted C, or "" when it is sound.
 std::string compile_fault(const RunResult &r) {
   if (r.timed_out) return "no end of the compile within the timeout";
   if (r.signal) return std::string("compiler killed by signal ") + strsignal(r.signal);
-  if (r.status == 0) return "";
-  static const std::regex non_int_main("error: [^\n]*'main'[^\n]*'int'");
-  std::istringstream lines(r.err);
-  int errors = 0, main_errors = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("error:") == std::string::npos) continue;
-    ++errors;
-    if (std::regex_search(line, non_int_main)) ++main_errors;
-  }
-  return errors > 0 && errors == main_errors ? "" : "C that does not compile";
+  return r.status == 0 ? "" : "C that does not compile";
 }
 
 bool installed(const CCompiler &cc) { return *cc.path && fs::exists(cc.path); }
@@ -540,18 +527,16 @@ TEST(Robustness, MutatedSourcesEndCleanly) {
       continue;
     }
     std::vector<RunResult> results = compile_all(cc, jobs, outcomes, chosen);
-    int failed = 0, excused = 0;
+    int failed = 0;
     for (size_t n = 0; n < chosen.size(); ++n) {
       std::string fault = compile_fault(results[n]);
-      if (results[n].status != 0 && fault.empty()) ++excused;
       if (fault.empty()) continue;
       ++failed;
       std::string command = translate_command(jobs[chosen[n]]) + " && " + cc.name;
       for (const std::string &a : compile_args(cc, jobs[chosen[n]])) command += " " + a;
       log.add(chosen[n], cc.name, fault + " under " + cc.name, command, results[n].err, outcomes[chosen[n]]);
     }
-    std::cout << cc.name << ": the C of " << chosen.size() << " accepted mutants, " << failed << " not compiling, "
-              << excused << " refused for a main not int\n";
+    std::cout << cc.name << ": the C of " << chosen.size() << " accepted mutants, " << failed << " not compiling\n";
   }
   EXPECT_EQ(log.count, 0) << "runs with a fault (the first " << FaultLog::shown_max << " are shown above)";
 }
