@@ -648,6 +648,9 @@ bool universal_allowed(unsigned long v) {
 // hold is refused.
 size_t escape_end(const char *text, size_t n, size_t i) {
   int c = static_cast<unsigned char>(text[i + 1]);
+  // An unknown letter stands for itself in gcc's C, but clang reads \o as
+  // the start of an octal sequence in braces, and refuses it without them.
+  if (c == 'o') compile_error("Unknown escape sequence", "\\o");
   for (const EscapeForm &form : escape_forms) {
     if (form.lead ? c != form.lead : digit_in_base(c, form.base) < 0) continue;
     size_t first = form.lead ? i + 2 : i + 1, end = first;

@@ -34,6 +34,7 @@ const RefusedCase refused_cases[] = {
     {"s = \"\\777\";", "line 10, in main(),  \"\\777\", Escape sequence out of range"},
     {"s = \"\\x100\";", "line 10, in main(),  \"\\x100\", Escape sequence out of range"},
     {"s = \"\\U00110000\";", "line 10, in main(),  \"\\U00110000\", Escape sequence out of range"},
+    {"s = \"a\\o\";", "line 10, in main(),  \"\\o\", Unknown escape sequence"},
     // an infinite exponent converts to no int
     {"p = $; p = p ^ Inf;",
      "in main(), \"p(DefinedVar,Polynomial)\", \"Inf(Constant,Real)\", Exponent must be a finite number"},
