@@ -166,6 +166,10 @@ const ReservedRow c_library_rows[] = {
 const ReservedRow generated_rows[] = {
     {NameForm::Prefix, "vekt_"},      {NameForm::PrefixUpper, "Vekt"}, {NameForm::Exact, "static_var_init"},
     {NameForm::Exact, "LIST_TEMP"},   {NameForm::Exact, "VEKTMAIN"},
+    // the macros that the compile line of the generated C defines (the
+    // driver's -DMSVC=12 -D_CRT_SECURE_NO_DEPRECATE=1, and -DVEKT_RT=1 in
+    // the real-time build; the underscore and capital are C's own above)
+    {NameForm::Exact, "MSVC"},        {NameForm::Exact, "VEKT_RT"},
 };
 
 // Every name and macro that the runtime's headers declare, read from them

@@ -64,7 +64,7 @@ const ReservedCase reserved_cases[] = {
     {&global_var, "Matrix_assign_tmp12"}, {&local_var, "vkString_assign_tmp3"}, {&parameter, "Integer_assign_tmp2"},
     {&local_var, "List_assign_tmp1"}, {&definition, "VektMain"}, {&procedure, "VektExit"},
     {&procedure, "VektSetSignal"}, {&definition, "vekt_die"}, {&procedure, "execerror_recovery"},
-    {&global_var, "signal_type"}, {&local_var, "VEKTMAIN"},
+    {&global_var, "signal_type"}, {&local_var, "VEKTMAIN"}, {&body_function, "MSVC"}, {&parameter, "VEKT_RT"},
     // names that the runtime's headers and the C library declare
     {&definition, "factorial"}, {&procedure, "signal"}, {&prototype, "hypot"}, {&definition, "div"},
     {&procedure, "abort"}, {&local_var, "strlen"}, {&parameter, "fmax"}, {&global_var, "remainder"},
