@@ -20,7 +20,7 @@ void assign_tmp_reset_counts() {
 }
 
 void assign_tmp_reset_max() {
-  for (int &n : gen.assign_tmp_max) n = 0;
+  for (int &n : gen.fresh.assign_tmp_max) n = 0;
 }
 
 void assign_tmp_fold() {
@@ -28,7 +28,7 @@ void assign_tmp_fold() {
   static constexpr int none[ASSIGN_TMP_SLOTS] = {};
   if (memcmp(gen.assign_tmp_count, none, sizeof none) != 0)
     for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
-      if (gen.assign_tmp_count[slot] > gen.assign_tmp_max[slot]) gen.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
+      if (gen.assign_tmp_count[slot] > gen.fresh.assign_tmp_max[slot]) gen.fresh.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
       gen.assign_tmp_count[slot] = 0;
     }
   gen.assign_line_open = 0;

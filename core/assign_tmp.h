@@ -4,7 +4,7 @@
 // form's, a conversion's, a built-in's, a literal's) stores it in one, and a
 // list split inside an expression holds its copy of the list in one.  Their
 // counts live in the generation state (gen.assign_tmp_count and
-// gen.assign_tmp_max); every instruction that completes a C statement ends
+// gen.fresh.assign_tmp_max); every instruction that completes a C statement ends
 // with assign_tmp_fold, so that the numbering starts again in the next.
 #pragma once
 

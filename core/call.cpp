@@ -125,7 +125,7 @@ void check_arguments(const Sym *fn, const FuncNode *node, std::span<Sym *const> 
 bool is_program_main(const Sym *fn) { return sym_is_function(fn) && func_c_name(fn) == "main"; }
 
 void call_user(Sym *fn, std::span<Sym *const> args) {
-  gen.call_tmp_made = 1;
+  gen.fresh.call_tmp_made = 1;
   if (is_program_main(fn)) call_error("Function main can not be called", fn);
   int n = static_cast<int>(args.size());
   FuncNode *node = sym_func(fn);

@@ -8,11 +8,12 @@
 #include "core/classes.h"
 #include "core/lexer.h"
 #include "core/machine.h"
-#include "core/replay.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
+
+long messages_printed = 0;
 
 Sym *verify_defined(Sym *sym) {
   if (sym->kind == SymKind::NewName) {
@@ -67,7 +68,7 @@ namespace {
 void write_error_fields(FILE *out, const char *msg, const char *text) {
   if (src_path) fprintf(out, "\"%s\", ", src_path);
   if (gen.in_func_def) fprintf(out, "line %d, ", line_no - 1);
-  if (gen.indent_level > 0) fprintf(out, "in %s(), ", gen.cur_func ? gen.cur_func->c_text : "");
+  if (gen.indent_level > 0) fprintf(out, "in %s(), ", gen.fresh.cur_func ? gen.fresh.cur_func->c_text : "");
   if (text) fprintf(out, " \"%s\"", text);
   fprintf(out, ", %s\n", msg);
 }
@@ -103,7 +104,7 @@ void write_operand(const char *lead, const Sym *sym) {
 }  // namespace
 
 void print_error(const char *msg, const char *text) {
-  replay_note_report();
+  ++messages_printed;
   if (vekt_withlog_flag == 1) {
     FILE *log = fopen(LOG_FILE_NAME, "a");
     if (!log) {
@@ -118,9 +119,9 @@ void print_error(const char *msg, const char *text) {
 }
 
 void print_symbol_error(const char *msg, Sym *a, Sym *b) {
-  replay_note_report();
+  ++messages_printed;
   if (src_path) fprintf(stderr, "\"%s\", ", src_path);
-  if (gen.indent_level > 0) fprintf(stderr, "in %s(), ", gen.cur_func ? gen.cur_func->c_text : "");
+  if (gen.indent_level > 0) fprintf(stderr, "in %s(), ", gen.fresh.cur_func ? gen.fresh.cur_func->c_text : "");
   else fprintf(stderr, "line %d: ", line_no - 1);
   if (a) write_operand("", a);
   if (b) write_operand(", ", b);

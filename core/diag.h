@@ -19,6 +19,9 @@ Sym *verify_value(Sym *sym);
 [[noreturn]] void symbol_error(const char *msg, Sym *sym);
 [[noreturn]] void symbols_error(const char *msg, Sym *a, Sym *b);
 [[noreturn]] void compile_error(const char *msg, const char *text);
+// The messages print_error and print_symbol_error have printed, every
+// report of the run: what a pass reported is the difference.
+extern long messages_printed;
 void print_error(const char *msg, const char *text);
 void print_symbol_error(const char *msg, Sym *a, Sym *b);
 [[noreturn]] void yyerror(const char *msg);

@@ -41,26 +41,26 @@ void note_file_scope_declaration(const Sym *sym) {
 }
 
 void note_body_declaration(Sym *sym) {
-  gen.body_declared.push_back(sym);
+  gen.fresh.body_declared.push_back(sym);
   if (!file_decls.at_file_scope.count(sym)) file_decls.in_bodies_only.insert(sym);
 }
 
 // Some instructions take no symbol.
 void note_use_declared_elsewhere(Sym *sym) {
-  if (sym && declared_elsewhere(sym) && !holds(gen.body_only_used, sym)) gen.body_only_used.push_back(sym);
+  if (sym && declared_elsewhere(sym) && !holds(gen.fresh.body_only_used, sym)) gen.fresh.body_only_used.push_back(sym);
 }
 
 std::vector<Sym *> take_unseen_declarations() {
   std::vector<Sym *> unseen;
-  for (Sym *sym : gen.body_only_used)
-    if (!holds(gen.body_declared, sym)) unseen.push_back(sym);
-  gen.body_only_used.clear();
-  gen.body_declared.clear();
+  for (Sym *sym : gen.fresh.body_only_used)
+    if (!holds(gen.fresh.body_declared, sym)) unseen.push_back(sym);
+  gen.fresh.body_only_used.clear();
+  gen.fresh.body_declared.clear();
   return unseen;
 }
 
 bool listed_in_header(const Sym *sym) {
-  for (const Sym *param : gen.header_params)
+  for (const Sym *param : gen.fresh.header_params)
     if (strcmp(param->c_text, sym->c_text) == 0) return true;
   return false;
 }
@@ -68,5 +68,5 @@ bool listed_in_header(const Sym *sym) {
 bool declared_in_definition(const Sym *sym, bool body_declarations) {
   if (!gen.in_arg_decls && listed_in_header(sym)) return true;
   if ((sym_is_variable(sym) || sym_is_function(sym)) && SymInScope(sym)) return true;
-  return body_declarations && holds(gen.body_declared, sym);
+  return body_declarations && holds(gen.fresh.body_declared, sym);
 }

@@ -71,7 +71,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
   note_file_scope_declaration(name);
   SymSetClass(name, cls);
   SymSetKind(name, ret_class == ClassKeyword::Void ? SymKind::UserProc : SymKind::UserFunc);
-  gen.cur_func = name;
+  gen.fresh.cur_func = name;
 }
 
 }  // namespace

@@ -292,9 +292,9 @@ case_label
 expression
   : value_name                         { emit_push($1); }
   | DOLLAR                             { emit(op_push_poly_variable); }
-  | '(' expression ',' all_mark ')'    { gen.uses_complex = 1; emit(op_make_complex_real); }
-  | '(' all_mark ',' expression ')'    { gen.uses_complex = 1; emit(op_make_complex_imag); }
-  | '(' expression ',' expression ')'  { gen.uses_complex = 1; emit(op_make_complex_pair); }
+  | '(' expression ',' all_mark ')'    { gen.fresh.uses_complex = 1; emit(op_make_complex_real); }
+  | '(' all_mark ',' expression ')'    { gen.fresh.uses_complex = 1; emit(op_make_complex_imag); }
+  | '(' expression ',' expression ')'  { gen.fresh.uses_complex = 1; emit(op_make_complex_pair); }
   | '(' expression ')'
   | matrix_literal
   | list_literal
@@ -377,8 +377,8 @@ all_mark
 
 /* Literals. */
 row
-  : '[' expression_list ']'  { gen.uses_matrix = 1; emit_count(op_make_matrix_row, $2); }
-  | '[' range ']'            { gen.uses_matrix = 1; emit_count(op_make_series_literal, $2); }
+  : '[' expression_list ']'  { gen.fresh.uses_matrix = 1; emit_count(op_make_matrix_row, $2); }
+  | '[' range ']'            { gen.fresh.uses_matrix = 1; emit_count(op_make_series_literal, $2); }
   ;
 
 rows
@@ -392,7 +392,7 @@ matrix_literal
   ;
 
 list_literal
-  : '{' expression_list '}'  { gen.uses_list = 1; emit_count(op_make_list_literal, $2); }
+  : '{' expression_list '}'  { gen.fresh.uses_list = 1; emit_count(op_make_list_literal, $2); }
   ;
 
 /* A name that is indexed lies below its indices on the stack. */
@@ -457,7 +457,7 @@ assignment
   | list_name list_index '=' expression        { emit_list_index($2, true); }
   | list_name '(' ':' ')' '=' expression       { emit_count(op_assign_list_slice, 0); }
   | '{' expression_list '}' '=' expression
-      { gen.uses_list_split = 1; gen.uses_list = 1; emit_count(op_assign_list_split, $2); }
+      { gen.fresh.uses_list_split = 1; gen.fresh.uses_list = 1; emit_count(op_assign_list_split, $2); }
   ;
 
 /* A user function can be passed by name; a built-in cannot. */

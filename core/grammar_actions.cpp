@@ -49,7 +49,7 @@ namespace {
 // the name stood for before (a global that a local or a parameter hides
 // needs no declaration in this body).
 Sym *push_declarator(Sym *name) {
-  if (name == gen.header_name || (gen.header_name && sym_is_variable(name))) name = local_symbol(name);
+  if (name == gen.fresh.header_name || (gen.fresh.header_name && sym_is_variable(name))) name = local_symbol(name);
   stack_push(name);
   prog_append_pair({.inst = op_push}, {.sym = name});
   return name;
@@ -91,16 +91,16 @@ void end_declaration(Sym *class_keyword, int count, int storage, Sym *require) {
 
 Sym *function_named(Sym *class_keyword, Sym *name) {
   check_c_name(name);
-  gen.header_keyword = class_keyword;
-  gen.header_name = name;
+  gen.fresh.header_keyword = class_keyword;
+  gen.fresh.header_name = name;
   return name;
 }
 
 void begin_function(Sym *name, int count) {
-  Sym *class_keyword = gen.header_keyword;
-  gen.header_keyword = gen.header_name = nullptr;
+  Sym *class_keyword = gen.fresh.header_keyword;
+  gen.fresh.header_keyword = gen.fresh.header_name = nullptr;
   int n = count < 0 ? -count : count;
-  gen.header_params.assign(value_stack + value_sp - n, value_stack + value_sp);
+  gen.fresh.header_params.assign(value_stack + value_sp - n, value_stack + value_sp);
   if (class_keyword->cls == ClassKeyword::Void) declare_procedure(name, count);
   else declare_function(class_keyword, name, count);
   gen.in_arg_decls = 1;
@@ -116,7 +116,7 @@ void open_function_body() {
 void end_function() {
   --gen.indent_level;
   gen.in_func_def = 0;
-  gen.header_params.clear();
+  gen.fresh.header_params.clear();
   emit(op_func_end);
 }
 

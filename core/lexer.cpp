@@ -103,7 +103,7 @@ constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 // line editor; a standard input that is no terminal is read like a file.
 bool read_line(FILE *file, char *line, size_t *n) {
   if (file == stdin && isatty(fileno(stdin))) {
-    const char *typed = read_console_line(lexer.prompt_buf);
+    const char *typed = read_console_line(lexer.fresh.prompt_buf);
     if (!typed) return false;
     snprintf(line, INPUT_TEXT_MAX, "%s\n", typed);
     *n = strlen(line);
@@ -513,7 +513,7 @@ int read_single(int c) {
       return c;
     case CharEffect::Dollar:
       if (comma_due()) return insert_comma();
-      gen.uses_poly = 1;
+      gen.fresh.uses_poly = 1;
       end_operand();
       return Tok::DOLLAR;
     case CharEffect::Logical:
@@ -723,7 +723,7 @@ int read_string() {
   c_text.append(CALL).append(literal).append(")");
   Sym *sym = SymDefN(c_text.data(), c_text.size(), SymCode::ConstString, vkStringStringDef(text));
   SymSetTextN(sym, c_text.data() + sizeof CALL - 1, literal.size());
-  gen.uses_string = 1;
+  gen.fresh.uses_string = 1;
   yylval.sym = sym;
   end_operand();
   return Tok::STRVAL;
@@ -999,12 +999,12 @@ int token_at(int c) {
 }  // namespace
 
 int yylex() {
-  lexer.prompt_buf[0] = '\0';
+  lexer.fresh.prompt_buf[0] = '\0';
   for (;;) {
     int c;
     for (;;) {
       if (lexer.prompt_needed && !src_path) {
-        snprintf(lexer.prompt_buf, sizeof lexer.prompt_buf, " VeKT (%d) ", lexer.stmt_counter);
+        snprintf(lexer.fresh.prompt_buf, sizeof lexer.fresh.prompt_buf, " VeKT (%d) ", lexer.fresh.stmt_counter);
         lexer.prompt_needed = 0;
       }
       c = skip_blanks();

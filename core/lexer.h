@@ -12,16 +12,27 @@ constexpr int INPUT_TEXT_MAX = 512;
 
 // The lexer's state.  It persists across calls, sources and passes; a
 // source that a translation error abandons leaves it to lexer_reset.
+// Two states compare equal when the lexer reads on from either alike:
+// the fields in Fresh are left out, as each pass sets them before it reads
+// them.  A new field is compared unless it is put into Fresh.
 struct LexerState {
+  // What one pass leaves here does not reach the next.
+  struct Fresh {
+    int stmt_counter = 1;      // the statement number the console prompt shows; set at each pass's start
+    char prompt_buf[12] = {};  // " VeKT (n) " for the standard input; written before each prompt
+    // Equal by construction: see above.
+    bool operator==(const Fresh &) const { return true; }
+  };
   int at_line_start = 1;   // the next token begins a line, so '#' starts a line marker
   int prompt_needed = 1;   // a new console prompt is due
   int expect_operand = 1;  // the previous token did not end an operand
   int bracket_depth = 0;   // nesting of [ ... ]
   int paren_depth = 0;     // nesting of ( ... ) inside brackets
   int last_char = '\n';    // the last character read
-  int stmt_counter = 1;    // the statement number the console prompt shows
-  char prompt_buf[12] = {};  // " VeKT (n) " for the standard input
   bool read_hit_end = false;  // the last read found the end of the input
+  Fresh fresh;
+
+  bool operator==(const LexerState &) const = default;
 };
 extern LexerState lexer;
 

@@ -1,6 +1,8 @@
 // Global state of the translation in progress.
 #include "core/state.h"
 
+#include "core/pass_watch.h"
+
 char *src_path = nullptr;
 FILE *src_file = nullptr;
 int translation_pass = 0;
@@ -14,14 +16,15 @@ int opt_checkblock = 0;
 int opt_checkpoly = 0;
 
 GenState gen;
+PassWatch pass_watch;
 
 void gen_state_reset() { gen = GenState{}; }
 
 void class_use_flags_clear() {
-  gen.uses_string = gen.uses_complex = gen.uses_poly = gen.uses_rat = gen.uses_matrix = gen.uses_list =
-      gen.uses_list_split = gen.uses_datafile = 0;
+  gen.fresh.uses_string = gen.fresh.uses_complex = gen.fresh.uses_poly = gen.fresh.uses_rat = gen.fresh.uses_matrix = gen.fresh.uses_list =
+      gen.fresh.uses_list_split = gen.fresh.uses_datafile = 0;
 }
 
 bool any_class_flag() {
-  return gen.uses_string || gen.uses_complex || gen.uses_poly || gen.uses_rat || gen.uses_matrix || gen.uses_list;
+  return gen.fresh.uses_string || gen.fresh.uses_complex || gen.fresh.uses_poly || gen.fresh.uses_rat || gen.fresh.uses_matrix || gen.fresh.uses_list;
 }

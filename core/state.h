@@ -34,31 +34,50 @@ constexpr int ASSIGN_TMP_SLOTS = 11;
 // Everything the current function's definition sets while it is parsed
 // and while its instructions write it.  A translation error leaves it to
 // gen_state_reset, so that the next unit starts outside any function.
+//
+// Two states compare equal when a unit that starts from either writes the
+// same: the fields in Fresh are left out, as every unit sets them before
+// it reads them.  A new field is compared unless it is put into Fresh.
 struct GenState {
+  // What one unit leaves here does not reach the next.
+  struct Fresh {
+    Sym *cur_func = nullptr;  // the function being declared, or written; read only inside it
+    // While a definition's parameter list is read: its class keyword and
+    // name; then, until its body ends, the header's list.  Set by the
+    // header before anything reads them.
+    Sym *header_keyword = nullptr;
+    Sym *header_name = nullptr;
+    std::vector<const Sym *> header_params;
+    // The classes whose runtime pools the function uses (uses_matrix also
+    // for Array and Index); the splitting of lists and data files are no
+    // class.  Cleared by each function declaration, before its body reads
+    // them.
+    int uses_string = 0, uses_complex = 0, uses_poly = 0, uses_rat = 0, uses_matrix = 0, uses_list = 0;
+    int uses_list_split = 0, uses_datafile = 0;
+    int call_tmp_made = 0;  // a user function was called in the loop body being written; every loop clears it
+    // The most named assignment temporaries of each slot in the function:
+    // its declaration clears them, its end reads them.
+    int assign_tmp_max[ASSIGN_TMP_SLOTS] = {};
+    // The names the definition uses whose C declarations stand only in
+    // other functions' bodies or other files, and the functions and externs
+    // its own body declares (core/file_decls.h); given back by its end.
+    std::vector<Sym *> body_only_used;
+    std::vector<const Sym *> body_declared;
+
+    // Equal by construction: see above.
+    bool operator==(const Fresh &) const { return true; }
+  };
+
   int in_func_def = 0;   // from Func to the end of that definition, while it is parsed
   int in_arg_decls = 0;  // between a definition's ")" and its body
   int indent_level = 0;  // tabs in front of each line written; above 0 inside a function body
-  Sym *cur_func = nullptr;  // the function being declared, or written
-  // While a definition's parameter list is read: its class keyword and
-  // name; then, until its body ends, the header's list.
-  Sym *header_keyword = nullptr;
-  Sym *header_name = nullptr;
-  std::vector<const Sym *> header_params;
-  // The classes whose runtime pools the function uses (uses_matrix also
-  // for Array and Index); the splitting of lists and data files are no
-  // class.  Cleared by each function declaration.
-  int uses_string = 0, uses_complex = 0, uses_poly = 0, uses_rat = 0, uses_matrix = 0, uses_list = 0;
-  int uses_list_split = 0, uses_datafile = 0;
-  int call_tmp_made = 0;   // a user function was called in the loop body being written
   int else_pending = 0;    // an "else " was written: the next if or block continues its line
   int switch_depth = 0;    // switch bodies around the statement
   int return_written = 0;  // the body has written a return with a value
   int gen_in_func = 0;     // between a function's header and its end
   int gen_arg_decls = 0;   // the header's parameter declarations are being written
-  // The named assignment temporaries: the counts of the statement being
-  // written and their maxima in the function.
+  // The named assignment temporaries of the statement being written.
   int assign_tmp_count[ASSIGN_TMP_SLOTS] = {};
-  int assign_tmp_max[ASSIGN_TMP_SLOTS] = {};
   // A line that an indexed assignment wrote, ending in a comma, still
   // waits for the statement that uses its value; cleared with the counts.
   int assign_line_open = 0;
@@ -67,13 +86,12 @@ struct GenState {
   int in_control_head = 0;
   // The right operands of && and || being written, innermost last, which
   // C evaluates only sometimes: for each, the C of the indexed
-  // assignments inside it so far, every piece followed by ", ".
+  // assignments inside it so far, every piece followed by ", ".  Empty
+  // between statements, so that comparing its texts costs nothing there.
   std::vector<std::string> operand_stores;
-  // The names the definition uses whose C declarations stand only in
-  // other functions' bodies or other files, and the functions and externs
-  // its own body declares (core/file_decls.h); given back by its end.
-  std::vector<Sym *> body_only_used;
-  std::vector<const Sym *> body_declared;
+  Fresh fresh;
+
+  bool operator==(const GenState &) const = default;
 };
 extern GenState gen;
 

@@ -12,6 +12,7 @@
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/functab.h"
+#include "core/pass_watch.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
 
@@ -20,7 +21,6 @@ Sym *sym_top = nullptr;
 Sym *sym_scope_mark = nullptr;
 uint32_t sym_next_serial = 1;
 uint32_t sym_watch = 0;
-void (*sym_unit_survivor)(Sym *sym) = nullptr;
 
 namespace {
 
@@ -581,7 +581,7 @@ void SymUnitEnd() {
     if (sym->released) {
       slab_free(sym_records, sym);
     } else {
-      if (sym_unit_survivor) sym_unit_survivor(sym);
+      if (pass_watch.unit_survivor) pass_watch.unit_survivor(sym);
       // A text shared by two fields is copied once.
       char *old_c = sym->c_text, *old_ref = sym->c_ref;
       if (sym->unit_texts & TEXT_C) sym->c_text = arena_strdup(lasting_memory, old_c);

@@ -204,9 +204,6 @@ bool SymInScope(const Sym *sym);
 // that it can tell whether its second pass would find other symbols.
 extern uint32_t sym_next_serial;
 extern uint32_t sym_watch;
-// Called for every symbol that outlives the unit that made it, at the
-// unit's end, while a pass is watched.
-extern void (*sym_unit_survivor)(Sym *sym);
 
 // The end of a top-level unit: the texts of the symbols made during it
 // that outlive it move to memory that lasts, the records of those that did

@@ -14,11 +14,11 @@
 #include "core/functab.h"
 #include "core/lexer.h"
 #include "core/machine.h"
-#include "core/replay.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
 #include "driver/driver.h"
+#include "driver/single_pass.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
 #include "platform/platform.h"
@@ -225,6 +225,38 @@ SourceCopy source_copy;
 // file put in place.
 PassOutput repeated;
 
+// The check build's second pass, which single_pass_finish left out, writes
+// its C text here (null: a pass writes the C file).
+std::string *scratch_c = nullptr;
+#if VEKT_CHECK_SINGLE_PASS
+constexpr bool check_single_pass = true;
+#else
+constexpr bool check_single_pass = false;
+#endif
+
+// What a pass has written into its file so far.
+std::string file_text(PassOutput &out) {
+  fflush(out.file);
+  std::string text;
+  if (FILE *in = platform_fopen_made(out.temp.c_str(), out.id)) {
+    char block[65536];
+    for (size_t n; (n = fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    fclose(in);
+  }
+  return text;
+}
+
+// Runs the second pass that the single pass left out, as the check build
+// does, and compares what it leaves with what the single pass made.
+void check_left_out_pass() {
+  std::string second_c;
+  long messages = messages_printed;
+  scratch_c = &second_c;
+  int status = translate_file();
+  scratch_c = nullptr;
+  single_pass_check(status, file_text(repeated), second_c, messages_printed - messages);
+}
+
 int finish_repeated_pass() {
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", repeated.path.c_str());
   PassOutput out = repeated;
@@ -303,7 +335,7 @@ void translator_init(int nc_value, int np_value) {
 
 int translate_file() {
   line_no = 2;
-  lexer.stmt_counter = 1;
+  lexer.fresh.stmt_counter = 1;
   // Each pass initialises only the globals it declares itself: what an
   // earlier pass or source left (a file without main) must not reach
   // this file's main().
@@ -325,7 +357,7 @@ int translate_file() {
 
   RunFile copy;
   FILE *in = nullptr;
-  bool shown = vekt_verbose && translation_pass == 2;
+  bool shown = vekt_verbose && translation_pass == 2 && !scratch_c;
   if (!opt_nocpp) {
     Preprocessed got = preprocess_source(source_path.c_str(), copy, text.path);
     if (got == Preprocessed::Failed) return -1;
@@ -363,8 +395,11 @@ int translate_file() {
     out_file = nullptr;
     // A first pass that the second would only repeat has written the
     // second's file, which is put in place where the second pass would end.
-    if (result == 0 && translation_pass == 1 && replay_finish()) repeated = out;
-    else if (close_output(out, result == 0, result == 0 && translation_pass == 2) != 0) result = -1;
+    if (result == 0 && translation_pass == 1 && single_pass_finish()) repeated = out;
+    else if (scratch_c) {
+      *scratch_c = file_text(out);
+      close_output(out, false, false);
+    } else if (close_output(out, result == 0, result == 0 && translation_pass == 2) != 0) result = -1;
   }
   global_file = 0;
   fclose(in);
@@ -408,9 +443,9 @@ int translate_files(int argc, char **argv) {
     // A second pass that would only repeat the first is left out; the
     // first then writes the C file as the second would.
     bool watched = opt_nocpp && source_path != "-";
-    if (watched) replay_begin();
+    if (watched) single_pass_begin();
     if (translate_file() != 0) {
-      replay_cancel();
+      single_pass_cancel();
       ++failures;
     } else {
       if (!main_defined && !global_init_text.empty())
@@ -423,6 +458,7 @@ int translate_files(int argc, char **argv) {
         translation_pass = 2;
         main_defined = 0;
         if (repeated.file) {
+          if (check_single_pass) check_left_out_pass();
           if (finish_repeated_pass() != 0) ++failures;
         } else if (translate_file() != 0) {
           ++failures;

@@ -104,7 +104,7 @@ int comp_result_class(CompObject object, int cls) {
 // the function's use of complex values.
 void *comp_object(CompObject object, const Sym *real_part) {
   switch (object) {
-    case CompObject::Number: gen.uses_complex = 1; return new_complex_value();
+    case CompObject::Number: gen.fresh.uses_complex = 1; return new_complex_value();
     case CompObject::Poly: return poly_value(true);
     case CompObject::Rat: return rat_value(true);
     case CompObject::Matrix: break;

@@ -99,7 +99,7 @@ struct HeldOutput {
 
 // At the end of a loop body, and before a break or continue that leaves
 // one, the runtime's temporaries are released.
-bool loop_cleanup_needed() { return any_class_flag() || gen.call_tmp_made; }
+bool loop_cleanup_needed() { return any_class_flag() || gen.fresh.call_tmp_made; }
 
 void write_loop_cleanup(int level) {
   if (!loop_cleanup_needed()) return;
@@ -110,7 +110,7 @@ void write_loop_cleanup(int level) {
 // Runs a loop's body one level deeper, then writes its clean-up line and
 // the closing text at the loop's own level.
 void run_loop_body(ProgWord *body, int level, const char *close) {
-  gen.call_tmp_made = 0;
+  gen.fresh.call_tmp_made = 0;
   ++gen.indent_level;
   {
     LoopBody loop;
@@ -356,10 +356,10 @@ void op_return_value() {
   Sym *value = stack_pop();
   verify_defined(value);
   verify_set(value);
-  if (gen.cur_func->kind == SymKind::UserProc) symbol_error("Void function returns value", gen.cur_func);
-  if (value->cls != gen.cur_func->cls) symbol_error("Incompatible types in return", value);
+  if (gen.fresh.cur_func->kind == SymKind::UserProc) symbol_error("Void function returns value", gen.fresh.cur_func);
+  if (value->cls != gen.fresh.cur_func->cls) symbol_error("Incompatible types in return", value);
   if (value->kind != SymKind::DefinedVar && value->kind != SymKind::TempVar && value->kind != SymKind::Constant)
-    symbol_error("Function returns incorrect object", gen.cur_func);
+    symbol_error("Function returns incorrect object", gen.fresh.cur_func);
   // A bound value's comma expression, or any indexed assignment's line
   // still open, must end before the return block.
   if (is_assign_tmp_text(value->c_text)) gen.assign_line_open = 1;
@@ -371,6 +371,6 @@ void op_return_value() {
 // A function with a result class returns a value: C refuses a plain
 // return there.
 void op_return() {
-  if (gen.cur_func && gen.cur_func->kind == SymKind::UserFunc) symbol_error("Function returns no value", gen.cur_func);
+  if (gen.fresh.cur_func && gen.fresh.cur_func->kind == SymKind::UserFunc) symbol_error("Function returns no value", gen.fresh.cur_func);
   write_return("return;\n");
 }

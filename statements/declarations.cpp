@@ -36,16 +36,16 @@ struct DeclClass {
 };
 
 const DeclClass decl_class_table[] = {
-    {SymClass::String, SymCode::UnsetString, &gen.uses_string},
+    {SymClass::String, SymCode::UnsetString, &gen.fresh.uses_string},
     {SymClass::Integer, SymCode::UnsetInteger, nullptr},
     {SymClass::Real, SymCode::UnsetReal, nullptr},
-    {SymClass::Complex, SymCode::UnsetComplex, &gen.uses_complex},
-    {SymClass::Polynomial, SymCode::UnsetPolynomial, &gen.uses_poly},
-    {SymClass::Rational, SymCode::UnsetRational, &gen.uses_rat},
-    {SymClass::Matrix, SymCode::UnsetMatrix, &gen.uses_matrix},
-    {SymClass::Array, SymCode::UnsetArray, &gen.uses_matrix},
-    {SymClass::Index, SymCode::UnsetIndex, &gen.uses_matrix},
-    {SymClass::List, SymCode::UnsetList, &gen.uses_list},
+    {SymClass::Complex, SymCode::UnsetComplex, &gen.fresh.uses_complex},
+    {SymClass::Polynomial, SymCode::UnsetPolynomial, &gen.fresh.uses_poly},
+    {SymClass::Rational, SymCode::UnsetRational, &gen.fresh.uses_rat},
+    {SymClass::Matrix, SymCode::UnsetMatrix, &gen.fresh.uses_matrix},
+    {SymClass::Array, SymCode::UnsetArray, &gen.fresh.uses_matrix},
+    {SymClass::Index, SymCode::UnsetIndex, &gen.fresh.uses_matrix},
+    {SymClass::List, SymCode::UnsetList, &gen.fresh.uses_list},
 };
 
 const DeclClass *decl_class(int cls) {

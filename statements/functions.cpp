@@ -15,7 +15,7 @@
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/output.h"
-#include "core/replay.h"
+#include "core/pass_watch.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -175,7 +175,7 @@ void op_func_header() {
     if (!global_file) symbol_error("VeKTGVAL() is defined out of VeKTGVAL.vp", fsym);
     global_file_closed = 1;
   }
-  gen.cur_func = fsym;
+  gen.fresh.cur_func = fsym;
   gen.gen_in_func = 1;
   gen.gen_arg_decls = 1;
   list_buf.clear();
@@ -236,8 +236,8 @@ std::string_view pool_lines(PoolLine line, bool reversed, int tabs) {
 // brace or pools of its own, but it declares what its statements need as
 // any body does.
 void op_func_body_begin() {
-  if (!is_global_var_file(gen.cur_func)) {
-    if (!has_varargs(gen.cur_func)) put("{\n");
+  if (!is_global_var_file(gen.fresh.cur_func)) {
+    if (!has_varargs(gen.fresh.cur_func)) put("{\n");
     put("\n");
     if (any_class_flag()) {
       std::string_view markers = pool_lines(PoolLine::Marker, false, 1);
@@ -245,10 +245,10 @@ void op_func_body_begin() {
       put("\n");
     }
   }
-  if (gen.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
-  const FuncNode *node = sym_func_record(gen.cur_func);
+  if (gen.fresh.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
+  const FuncNode *node = sym_func_record(gen.fresh.cur_func);
   if (node && node->extra_decls) put(node->extra_decls);
-  replay_body_decls_here();
+  watch_body_decls_here();
   ++gen.indent_level;
   gen.gen_arg_decls = 0;
   gen.return_written = 0;
@@ -256,12 +256,12 @@ void op_func_body_begin() {
 
 void op_func_args_init() {
   if (!static_init_text.empty()) put("\tstatic int static_var_init = 0;\n");
-  if (has_varargs(gen.cur_func)) {
+  if (has_varargs(gen.fresh.cur_func)) {
     put_lines(varargs_start);
-    const FuncNode *node = sym_func_record(gen.cur_func);
+    const FuncNode *node = sym_func_record(gen.fresh.cur_func);
     for (int k = 1; k <= node->nargs; ++k) {
       const Sym *arg = node->args[k - 1];
-      if (!arg) compile_error("In correct number of arguments", gen.cur_func->c_text);
+      if (!arg) compile_error("In correct number of arguments", gen.fresh.cur_func->c_text);
       out_printf("\tif (nargs >= %d) ", k);
       write_argument_unpacking(arg);
     }
@@ -277,7 +277,7 @@ void op_func_args_init() {
 
 void op_func_end() {
   if (gen.indent_level == 0) compile_error("Number confliction of {", "");
-  bool global_var_file = is_global_var_file(gen.cur_func);
+  bool global_var_file = is_global_var_file(gen.fresh.cur_func);
   // The pools are given back in the reverse order of their markers.
   if (!gen.return_written && !global_var_file && any_class_flag()) {
     std::string_view frees = pool_lines(PoolLine::Frees, true, 1);
@@ -292,11 +292,11 @@ void op_func_end() {
   // is appended even when empty, so that the record shows that a
   // definition was completed and a second one in the same pass is caught.
   std::string decls;
-  if (gen.uses_datafile) decls += "\t/* print -> \"file\"  and  read <- \"file\" */\n\tFILE *vekt_fp;\n\n";
+  if (gen.fresh.uses_datafile) decls += "\t/* print -> \"file\"  and  read <- \"file\" */\n\tFILE *vekt_fp;\n\n";
   // One line of assignment temporaries for each class that counts them.
   for (int cls = SymClass::String; cls <= SymClass::List; ++cls) {
     const ClassFacts &facts = class_facts[cls];
-    int max = gen.assign_tmp_max[cls];
+    int max = gen.fresh.assign_tmp_max[cls];
     if (facts.group != cls || max <= 0) continue;
     (((decls += '\t') += facts.c_type) += ' ') += facts.tmp_prefix;
     decls += '1';
@@ -306,8 +306,8 @@ void op_func_end() {
   // The functions and globals it uses whose declarations only other
   // bodies hold.
   for (const Sym *name : take_unseen_declarations()) decls += declaration_line(name);
-  replay_body_end(gen.cur_func, decls);
-  if (FuncNode *node = sym_func_record(gen.cur_func)) {
+  watch_body_end(gen.fresh.cur_func, decls);
+  if (FuncNode *node = sym_func_record(gen.fresh.cur_func)) {
     FuncNodeAppendText(node, decls.c_str());
     // The argument slots name symbols that the scope's end releases.
     for (int k = 0; k < node->nargs; ++k) node->args[k] = nullptr;

@@ -120,7 +120,7 @@ void write_named(const char *form, const char *name) { out_printf(form, name, na
 
 // The statements with a data file open in vekt_fp.
 void data_file_open(const char *open, Sym *file) {
-  gen.uses_datafile = 1;
+  gen.fresh.uses_datafile = 1;
   close_assign_line();
   emit_indent(gen.indent_level);
   out_printf("if ((vekt_fp = %s(vkStringString(%s)))) {\n", open, file->c_text);

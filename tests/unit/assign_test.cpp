@@ -37,7 +37,7 @@ struct AssignTmpTest : ::testing::Test {
     prog_reset();
     out_file = out;
     gen.indent_level = 1;
-    gen.cur_func = SymSetClass(SymDef("fn", SymKind::UserFunc, nullptr), SymClass::Integer);
+    gen.fresh.cur_func = SymSetClass(SymDef("fn", SymKind::UserFunc, nullptr), SymClass::Integer);
     assign_tmp_reset_counts();
     assign_tmp_reset_max();
     class_use_flags_clear();
@@ -48,7 +48,7 @@ struct AssignTmpTest : ::testing::Test {
     out_file = nullptr;
     fclose(out);
     gen.indent_level = 0;
-    gen.cur_func = nullptr;
+    gen.fresh.cur_func = nullptr;
   }
   std::string written() { return stream_text(out); }
 };
@@ -78,10 +78,10 @@ TEST_F(AssignTmpTest, TemporariesAreNumberedPerClassAndStatement) {
   assign_tmp_fold();
   bind_assign_tmp(temp("MatSub(a, b)", SymClass::Matrix));
   assign_tmp_fold();
-  EXPECT_EQ(gen.assign_tmp_max[SymClass::Matrix], 2);
-  EXPECT_EQ(gen.assign_tmp_max[SymClass::String], 1);
+  EXPECT_EQ(gen.fresh.assign_tmp_max[SymClass::Matrix], 2);
+  EXPECT_EQ(gen.fresh.assign_tmp_max[SymClass::String], 1);
   EXPECT_EQ(gen.assign_tmp_count[SymClass::Matrix], 0);
-  EXPECT_EQ(gen.assign_tmp_max[SymClass::Array], 0);
+  EXPECT_EQ(gen.fresh.assign_tmp_max[SymClass::Array], 0);
 }
 
 TEST_F(AssignTmpTest, TemporaryOfNoValueClassIsRefused) {
@@ -147,7 +147,7 @@ TEST_F(AssignTmpTest, DataFileStatementEndsAnOpenStore) {
             "\t\tRealWrite(x, vekt_fp, \"x\");\n"
             "\t\tfclose(vekt_fp);\n"
             "\t}\n\n");
-  EXPECT_EQ(gen.uses_datafile, 1);
+  EXPECT_EQ(gen.fresh.uses_datafile, 1);
 }
 
 namespace {

@@ -45,7 +45,7 @@ struct BuiltinTest : ::testing::Test {
     prog_reset();
     out_file = out;
     gen.indent_level = 1;
-    gen.cur_func = SymDef("f", SymKind::UserProc, nullptr);
+    gen.fresh.cur_func = SymDef("f", SymKind::UserProc, nullptr);
     assign_tmp_reset_counts();
   }
   void TearDown() override {
@@ -54,7 +54,7 @@ struct BuiltinTest : ::testing::Test {
     out_file = nullptr;
     fclose(out);
     gen.indent_level = 0;
-    gen.cur_func = nullptr;
+    gen.fresh.cur_func = nullptr;
   }
 
   static Sym *object_var(const char *name, int cls, void *object) {

@@ -60,7 +60,7 @@ struct CallTest : ::testing::Test {
     prog_reset();
     out_file = out;
     gen.indent_level = 1;
-    gen.cur_func = SymDef("caller", SymKind::UserProc, nullptr);
+    gen.fresh.cur_func = SymDef("caller", SymKind::UserProc, nullptr);
     assign_tmp_reset_counts();
     assign_tmp_reset_max();
   }
@@ -70,7 +70,7 @@ struct CallTest : ::testing::Test {
     out_file = nullptr;
     fclose(out);
     gen.indent_level = 0;
-    gen.cur_func = nullptr;
+    gen.fresh.cur_func = nullptr;
   }
   // Runs op_call on fn with the arguments pushed in source order.
   static void call(Sym *fn, const std::vector<Sym *> &args) {
@@ -136,7 +136,7 @@ TEST_F(CallTest, BuiltinProcedureDropsItsResultAndEndsTheStatement) {
   EXPECT_EQ(seen.argtext, "");
   EXPECT_EQ(value_sp, 0);
   EXPECT_EQ(gen.assign_tmp_count[SymClass::Matrix], 0);
-  EXPECT_EQ(gen.assign_tmp_max[SymClass::Matrix], 2);
+  EXPECT_EQ(gen.fresh.assign_tmp_max[SymClass::Matrix], 2);
 }
 
 TEST_F(CallTest, RefusedOrUnknownCallsAreErrors) {

@@ -20,14 +20,14 @@ struct DiagTest : ::testing::Test {
   char *saved_path = src_path;
   int saved_indent = gen.indent_level;
   int saved_in_func = gen.in_func_def;
-  Sym *saved_func = gen.cur_func;
+  Sym *saved_func = gen.fresh.cur_func;
   int saved_line = line_no;
   int saved_log = vekt_withlog_flag;
   void TearDown() override {
     src_path = saved_path;
     gen.indent_level = saved_indent;
     gen.in_func_def = saved_in_func;
-    gen.cur_func = saved_func;
+    gen.fresh.cur_func = saved_func;
     line_no = saved_line;
     vekt_withlog_flag = saved_log;
   }
@@ -62,7 +62,7 @@ TEST_F(DiagTest, SymbolReportsNameTheLocationAndEachOperand) {
       {nullptr, 0, builtin, nullptr, "line 6: \"sin(BuiltinFunc,BuitinFunc)\", msg\n"},
       {nullptr, 0, nullptr, nullptr, "line 6: msg\n"},
   };
-  gen.cur_func = func;
+  gen.fresh.cur_func = func;
   line_no = 7;
   for (const Case &c : cases) {
     src_path = c.path;
@@ -87,7 +87,7 @@ TEST_F(DiagTest, TextReportsNameLineInsideADefinitionAndFunctionInsideABody) {
       {nullptr, 1, 0, nullptr, "line 4, , syntax error\n"},
       {nullptr, 0, 0, nullptr, ", syntax error\n"},
   };
-  gen.cur_func = func;
+  gen.fresh.cur_func = func;
   line_no = 5;
   for (const Case &c : cases) {
     src_path = c.path;
@@ -194,11 +194,11 @@ TEST_F(DiagTest, RecoveryAfterAnAbortClearsTheStateOfTheFunctionBeingWritten) {
   lexer.bracket_depth = 1;
   lexer.paren_depth = 1;
   lexer.expect_operand = 0;
-  gen.uses_matrix = gen.uses_datafile = gen.uses_list_split = 1;
+  gen.fresh.uses_matrix = gen.fresh.uses_datafile = gen.fresh.uses_list_split = 1;
   gen.switch_depth = 2;
   gen.else_pending = 1;
   gen.assign_tmp_count[7] = 3;
-  gen.assign_tmp_max[7] = 4;
+  gen.fresh.assign_tmp_max[7] = 4;
   Sym *global = SymSetKind(SymRealDef("g", SymClass::Real, 0.0), SymKind::DefinedVar);
   SymScopeBegin();
   SymSetKind(SymObjDef("g", SymClass::Matrix, MatDef("", 0, 0)), SymKind::DefinedVar);
@@ -213,7 +213,7 @@ TEST_F(DiagTest, RecoveryAfterAnAbortClearsTheStateOfTheFunctionBeingWritten) {
   EXPECT_FALSE(any_class_flag());
   EXPECT_EQ(gen.switch_depth, 0);
   EXPECT_EQ(gen.else_pending, 0);
-  EXPECT_EQ(gen.assign_tmp_count[7] + gen.assign_tmp_max[7], 0);
+  EXPECT_EQ(gen.assign_tmp_count[7] + gen.fresh.assign_tmp_max[7], 0);
   // Nothing more of the source is read.
   EXPECT_EQ(input_getc(src_file), -1);
   // The failed definition's locals are gone; the global is visible again.

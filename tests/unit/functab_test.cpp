@@ -223,14 +223,14 @@ TEST_F(FuncTableTest, FunctionsNamedInsideADefinitionStayKnown) {
 }
 
 TEST_F(FuncTableTest, AHeaderClearsTheFunctionsGenerationState) {
-  gen.uses_matrix = 1;
+  gen.fresh.uses_matrix = 1;
   gen.assign_tmp_count[7] = 2;
-  gen.assign_tmp_max[7] = 3;
+  gen.fresh.assign_tmp_max[7] = 3;
   parse_keeping_scope("Func void fg_f() { }");
-  EXPECT_EQ(gen.uses_matrix, 0);
+  EXPECT_EQ(gen.fresh.uses_matrix, 0);
   EXPECT_EQ(gen.assign_tmp_count[7], 0);
-  EXPECT_EQ(gen.assign_tmp_max[7], 0);
-  EXPECT_EQ(gen.cur_func, SymLookup("fg_f"));
+  EXPECT_EQ(gen.fresh.assign_tmp_max[7], 0);
+  EXPECT_EQ(gen.fresh.cur_func, SymLookup("fg_f"));
   SymScopeEnd();
 }
 

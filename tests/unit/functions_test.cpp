@@ -27,8 +27,8 @@ std::string translate_definition(const std::string &source, int pass) {
   translation_pass = pass;
   prog_reset();
   EXPECT_EQ(yyparse(), 1);
-  gen.assign_tmp_max[SymClass::Integer] = 1;
-  gen.assign_tmp_max[SymClass::Matrix] = 2;
+  gen.fresh.assign_tmp_max[SymClass::Integer] = 1;
+  gen.fresh.assign_tmp_max[SymClass::Matrix] = 2;
   prog_execute(prog_base);
   assign_tmp_reset_max();
   translation_pass = 0;

@@ -49,7 +49,7 @@ struct GrammarTest : ::testing::Test {
     lexer.bracket_depth = lexer.paren_depth = 0;
     lexer.expect_operand = 1;
     gen.switch_depth = 0;
-    gen.cur_func = nullptr;
+    gen.fresh.cur_func = nullptr;
     src_path = nullptr;
   }
 
@@ -379,15 +379,15 @@ TEST_F(GrammarTest, LiteralsMarkTheClassesTheFunctionUses) {
     const char *statement;
     int *flag;
   } cases[] = {
-      {"[i];", &gen.uses_matrix},
-      {"[i:j];", &gen.uses_matrix},
-      {"{i};", &gen.uses_list},
-      {"{i} = j;", &gen.uses_list_split},
-      {"{i} = j;", &gen.uses_list},
-      {"(i, j);", &gen.uses_complex},
-      {"(i, *);", &gen.uses_complex},
-      {"$;", &gen.uses_poly},
-      {"\"x\";", &gen.uses_string},
+      {"[i];", &gen.fresh.uses_matrix},
+      {"[i:j];", &gen.fresh.uses_matrix},
+      {"{i};", &gen.fresh.uses_list},
+      {"{i} = j;", &gen.fresh.uses_list_split},
+      {"{i} = j;", &gen.fresh.uses_list},
+      {"(i, j);", &gen.fresh.uses_complex},
+      {"(i, *);", &gen.fresh.uses_complex},
+      {"$;", &gen.fresh.uses_poly},
+      {"\"x\";", &gen.fresh.uses_string},
   };
   for (const FlagCase &c : cases) {
     SourceInput input(std::string("Func void gr_t() { Integer i, j;\n") + c.statement + "\n}\n");

@@ -30,7 +30,7 @@ struct IndexingObjectsTest : ::testing::Test {
     SymScopeBegin();
     out_file = out;
     gen.indent_level = 1;
-    gen.cur_func = SymSetClass(SymDef("fn", SymKind::UserFunc, nullptr), SymClass::Integer);
+    gen.fresh.cur_func = SymSetClass(SymDef("fn", SymKind::UserFunc, nullptr), SymClass::Integer);
   }
   void TearDown() override {
     assign_tmp_fold();
@@ -39,7 +39,7 @@ struct IndexingObjectsTest : ::testing::Test {
     out_file = nullptr;
     fclose(out);
     gen.indent_level = 0;
-    gen.cur_func = nullptr;
+    gen.fresh.cur_func = nullptr;
     vekt_version(saved_version);
   }
 

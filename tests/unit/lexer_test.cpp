@@ -235,7 +235,7 @@ TEST_F(LexerTest, StringLiteralsKeepTheirTextAsWritten) {
       {"\"say \\\"hi\\\"\"", "say \\\"hi\\\""},  // a quote after a backslash stays in the text
   };
   for (const Text &t : texts) {
-    gen.uses_string = 0;
+    gen.fresh.uses_string = 0;
     SourceInput input(std::string(t.source) + "\n");
     ASSERT_EQ(yylex(), Tok::STRVAL) << t.source;
     Sym *sym = yylval.sym;
@@ -244,7 +244,7 @@ TEST_F(LexerTest, StringLiteralsKeepTheirTextAsWritten) {
     EXPECT_EQ(sym->kind, SymKind::Constant);
     EXPECT_EQ(sym->cls, SymClass::String);
     EXPECT_STREQ(sym_str(sym)->text, t.content);
-    EXPECT_EQ(gen.uses_string, 1);
+    EXPECT_EQ(gen.fresh.uses_string, 1);
   }
 }
 

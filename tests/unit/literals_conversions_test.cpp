@@ -112,7 +112,7 @@ Sym *function_fn = nullptr;
 
 void enter_function_body() {
   gen.indent_level = 1;
-  gen.cur_func = function_fn;
+  gen.fresh.cur_func = function_fn;
 }
 
 struct ExprTest : ::testing::Test {
@@ -121,13 +121,13 @@ struct ExprTest : ::testing::Test {
     prog_reset();
     function_fn = SymDef("fn", SymKind::UserFunc, nullptr);
     enter_function_body();
-    gen.uses_complex = 0;
+    gen.fresh.uses_complex = 0;
   }
   void TearDown() override {
     prog_reset();
     SymScopeEnd();
     gen.indent_level = 0;
-    gen.cur_func = nullptr;
+    gen.fresh.cur_func = nullptr;
     opt_checkpoly = 0;
     vekt_version(saved_version);
     class_use_flags_clear();
@@ -211,7 +211,7 @@ TEST_F(LiteralTest, ComplexPairsByClass) {
       {{"Polynomial p", "Polynomial q"}, pair, 0, "PolyRealAndImag(p, q)", "(p, q)", SymClass::Polynomial, 1},
       {{"Rational r", "Rational t"}, pair, 0, "RatRealAndImag(r, t)", "(r, t)", SymClass::Rational, 1},
   });
-  EXPECT_EQ(gen.uses_complex, 1);
+  EXPECT_EQ(gen.fresh.uses_complex, 1);
 }
 
 TEST_F(LiteralTest, HalfComplexLiteralsByClass) {

@@ -1,9 +1,11 @@
 // Leaving out a second pass that would repeat the first.
-#include "core/replay.h"
+#include "driver/single_pass.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -12,11 +14,14 @@
 
 #include "core/call.h"
 #include "core/classes.h"
+#include "core/diag.h"
 #include "core/functab.h"
 #include "core/lexer.h"
 #include "core/output.h"
+#include "core/pass_watch.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "objects/memory.h"
 #include "objects/objects.h"
 
 namespace {
@@ -167,32 +172,26 @@ bool shows(const FactsRecord &record, const FactsRecord::Entry &e, const Sym *sy
 // ---- what the passes leave ----
 
 // The state outside the symbols that a pass carries to the next and that
-// the next may read before it sets it.  Not so: the class-use flags, which
-// every function's declaration clears before its body reads them;
-// call_tmp_made, which every loop clears; the most assignment temporaries
-// of a function, which its declaration clears and its end reads; the
-// names a definition uses and declares, which its end takes; the file's
-// declarations (core/file_decls.h), which every pass starts anew from
-// what the files before it declared, which changes only between files;
-// expect_operand outside brackets, which only the comma insertion reads,
-// and '[' sets first.
-std::string carried_state() {
-  std::string out;
-  const GenState &g = gen;
-  for (int v : {g.in_func_def, g.in_arg_decls, g.indent_level, g.else_pending, g.switch_depth, g.return_written,
-                g.gen_in_func, g.gen_arg_decls, g.assign_line_open, g.in_control_head,
-                static_cast<int>(g.operand_stores.size())})
-    put_int(out, v);
-  for (int count : g.assign_tmp_count) put_int(out, count);
-  const LexerState &l = lexer;
-  for (int v : {l.at_line_start, l.prompt_needed, l.bracket_depth, l.paren_depth, l.last_char,
-                static_cast<int>(l.read_hit_end)})
-    put_int(out, v);
-  if (l.bracket_depth > 0) put_int(out, l.expect_operand);
-  put_int(out, int_value_cell);
-  put_bits(out, &real_value_cell, sizeof real_value_cell);
-  put_int(out, sym_scope_mark != nullptr);
-  return out;
+// the next may read before it sets it: the generation and the lexer's
+// state as their comparisons see them (what they leave out, each pass
+// sets first), the value cells of the built-ins, and whether a
+// definition's scope is open.
+struct Carried {
+  GenState gen;
+  LexerState lexer;
+  int int_cell;
+  std::string real_cell;  // the bits of the double, so that a NaN equals itself
+  bool in_scope;
+  bool operator==(const Carried &) const = default;
+};
+
+Carried carried_state() {
+  Carried c{gen, lexer, int_value_cell, std::string(), sym_scope_mark != nullptr};
+  put_bits(c.real_cell, &real_value_cell, sizeof real_value_cell);
+  // Outside brackets only the comma insertion reads expect_operand, and
+  // '[' sets it first.
+  if (c.lexer.bracket_depth == 0) c.lexer.expect_operand = 0;
+  return c;
 }
 
 struct DefinedFunction {
@@ -204,8 +203,9 @@ struct Watch {
   bool on = false;
   bool spoiled = false;  // something the second pass would see otherwise
   uint32_t first_serial = 0;
+  long messages = 0;   // messages_printed when the pass began
   FactsRecord before;  // the symbols there before the pass, oldest first
-  std::string carried;
+  Carried carried;
   // What each symbol that outlived the unit that made it showed at that
   // unit's end; its serial tells it from a later symbol at the same place.
   FactsRecord survivors;
@@ -225,7 +225,7 @@ void give_up() {
 }
 
 void note_survivor(Sym *sym) {
-  if (!watch.on || watch.spoiled || sym->serial < watch.first_serial) return;
+  if (watch.spoiled || sym->serial < watch.first_serial) return;
   try {
     watch.survivors.add(sym, false);
   } catch (const std::bad_alloc &) {
@@ -233,11 +233,27 @@ void note_survivor(Sym *sym) {
   }
 }
 
+void note_body_decls_here() {
+  if (watch.holding || !output_hold(&watch.body_decls_at)) watch.spoiled = true;
+  else watch.holding = true;
+}
+
+void note_body_end(Sym *fn, const std::string &decls) {
+  if (!watch.holding || !sym_func_record(fn)) {
+    watch.spoiled = true;
+    return;
+  }
+  output_insert(watch.body_decls_at, decls.data(), decls.size());
+  output_release();
+  watch.holding = false;
+  watch.functions.push_back({fn, decls});
+}
+
 void end_watch() {
   if (watch.holding) output_release();
   watch = Watch{};
   sym_watch = 0;
-  sym_unit_survivor = nullptr;
+  pass_watch = PassWatch{};
 }
 
 // A symbol the pass made and left that the second pass would meet as it
@@ -260,12 +276,78 @@ bool replayable(const Sym *sym, std::string &scratch) {
   return node->body ? true : !sym->born_in_scope;
 }
 
+bool pass_left_out() {
+  if (!watch.on || watch.spoiled || watch.holding || messages_printed != watch.messages) return false;
+  try {
+    if (!(carried_state() == watch.carried)) return false;
+    // The symbols of before the pass, unchanged, in their order, first.
+    std::string scratch;
+    Sym *s = sym_top;
+    for (const FactsRecord::Entry &e : watch.before.entries) {
+      if (!s || !shows(watch.before, e, s, true, scratch)) return false;
+      s = s->newer;
+    }
+    // Then only what the second pass would meet as the first made it.
+    std::vector<FactsRecord::Entry> &notes = watch.survivors.entries;
+    auto by_serial = [](const FactsRecord::Entry &a, const FactsRecord::Entry &b) { return a.serial < b.serial; };
+    std::stable_sort(notes.begin(), notes.end(), by_serial);
+    for (; s; s = s->newer)
+      if (!replayable(s, scratch)) return false;
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  return true;
+}
+
+#if VEKT_CHECK_SINGLE_PASS
+// What a second pass could read of the tables: the carried state and the
+// facts of every symbol, oldest first.
+struct Tables {
+  Carried carried;
+  std::string facts;
+  bool operator==(const Tables &) const = default;
+};
+
+Tables tables_now() {
+  Tables t{carried_state(), std::string()};
+  for (Sym *s = sym_top; s; s = s->newer) put_facts(t.facts, s, true);
+  return t;
+}
+
+// The tables as the single pass made them, for single_pass_check.
+Tables made_tables;
+
+// The declarations of each defined function as the first pass left them,
+// given back after made_tables is taken, so that the second pass starts
+// where it would without the single pass.
+void give_back_decls(const std::vector<std::pair<FuncNode *, char *>> &saved) {
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+    if (it->first->extra_decls) efree(it->first->extra_decls);
+    it->first->extra_decls = it->second;
+  }
+}
+
+[[noreturn]] void check_failed(const char *what) {
+  fprintf(stderr, "vekc: the single pass over %s differs from the second pass it left out: %s\n",
+          src_path ? src_path : "-", what);
+  fflush(stderr);
+  abort();
+}
+
+// The C text behind the first comment, which holds the time of writing.
+std::string_view behind_stamp(const std::string &c) {
+  size_t end = c.find("*/");
+  return end == std::string::npos ? std::string_view(c) : std::string_view(c).substr(end);
+}
+#endif
+
 }  // namespace
 
-void replay_begin() {
+void single_pass_begin() {
   end_watch();
   watch.on = true;
   watch.first_serial = sym_next_serial;
+  watch.messages = messages_printed;
   try {
     for (Sym *s = sym_top; s; s = s->newer) watch.before.add(s, true);
     watch.carried = carried_state();
@@ -273,56 +355,42 @@ void replay_begin() {
     give_up();
   }
   sym_watch = ++watch_count ? watch_count : ++watch_count;
-  sym_unit_survivor = note_survivor;
+  pass_watch = PassWatch{note_survivor, note_body_decls_here, note_body_end};
 }
 
-void replay_cancel() { end_watch(); }
+void single_pass_cancel() { end_watch(); }
 
-bool replay_finish() {
-  if (!watch.on) return false;
-  bool ok = !watch.spoiled && !watch.holding;
-  try {
-    ok = ok && carried_state() == watch.carried;
-    // The symbols of before the pass, unchanged, in their order, first.
-    std::string scratch;
-    Sym *s = sym_top;
-    for (size_t i = 0; ok && i < watch.before.entries.size(); ++i, s = s->newer)
-      ok = s && shows(watch.before, watch.before.entries[i], s, true, scratch);
-    // Then only what the second pass would meet as the first made it.
-    std::vector<FactsRecord::Entry> &notes = watch.survivors.entries;
-    auto by_serial = [](const FactsRecord::Entry &a, const FactsRecord::Entry &b) { return a.serial < b.serial; };
-    if (ok) std::stable_sort(notes.begin(), notes.end(), by_serial);
-    for (; ok && s; s = s->newer) ok = replayable(s, scratch);
-  } catch (const std::bad_alloc &) {
-    ok = false;
-  }
+bool single_pass_finish() {
+  bool ok = pass_left_out();
   if (ok) {
+#if VEKT_CHECK_SINGLE_PASS
+    std::vector<std::pair<FuncNode *, char *>> saved;
+    for (const DefinedFunction &f : watch.functions)
+      if (FuncNode *node = sym_func_record(f.sym))
+        saved.push_back({node, node->extra_decls ? StringDup(node->extra_decls) : nullptr});
+#endif
     // Each definition appends its declarations once more.
     for (const DefinedFunction &f : watch.functions)
       if (FuncNode *node = sym_func_record(f.sym)) FuncNodeAppendText(node, f.decls.c_str());
+#if VEKT_CHECK_SINGLE_PASS
+    made_tables = tables_now();
+    give_back_decls(saved);
+#endif
   }
   end_watch();
   return ok;
 }
 
-void replay_note_report() {
-  if (watch.on) watch.spoiled = true;
+#if VEKT_CHECK_SINGLE_PASS
+void single_pass_check(int status, const std::string &single_c, const std::string &second_c, long messages) {
+  if (status != 0) check_failed("the second pass fails");
+  if (messages != 0) check_failed("the second pass prints messages");
+  if (behind_stamp(single_c) != behind_stamp(second_c)) check_failed("the C texts differ");
+  Tables now = tables_now();
+  if (!(now.carried == made_tables.carried)) check_failed("the generation or the lexer's state differs");
+  if (now.facts != made_tables.facts) check_failed("the symbols differ");
+  made_tables = Tables{};
 }
-
-void replay_body_decls_here() {
-  if (!watch.on) return;
-  if (watch.holding || !output_hold(&watch.body_decls_at)) watch.spoiled = true;
-  else watch.holding = true;
-}
-
-void replay_body_end(Sym *fn, const std::string &decls) {
-  if (!watch.on) return;
-  if (!watch.holding || !sym_func_record(fn)) {
-    watch.spoiled = true;
-    return;
-  }
-  output_insert(watch.body_decls_at, decls.data(), decls.size());
-  output_release();
-  watch.holding = false;
-  watch.functions.push_back({fn, decls});
-}
+#else
+void single_pass_check(int, const std::string &, const std::string &, long) {}
+#endif

@@ -21,21 +21,19 @@
 
 #include <string>
 
-struct Sym;
-
 // Starts watching a first pass.
-void replay_begin();
+void single_pass_begin();
 // At the end of a first pass that succeeded: true when the second pass
 // can be left out, whose effect on the tables is then made.  The watch
 // ends either way.
-bool replay_finish();
+bool single_pass_finish();
 // Ends the watch without a second pass left out (the first pass failed).
-void replay_cancel();
+void single_pass_cancel();
 
-// A message was printed.
-void replay_note_report();
-// The text of a definition's body reaches the place where the
-// declarations collected by the first pass stand; the definition of fn
-// ends with those declarations.
-void replay_body_decls_here();
-void replay_body_end(Sym *fn, const std::string &decls);
+// The check build (VEKT_CHECK_SINGLE_PASS) runs the second pass that
+// single_pass_finish left out all the same, from the tables the first
+// pass left, into a scratch file.  single_pass_finish then gives the
+// second pass those tables, and this compares what that pass left (its
+// status, its C text, the messages it printed and the tables) with what
+// the single pass made, and aborts at any difference.
+void single_pass_check(int status, const std::string &single_c, const std::string &second_c, long messages);
