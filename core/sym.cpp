@@ -20,7 +20,6 @@ Sym *sym_head = nullptr;
 Sym *sym_top = nullptr;
 Sym *sym_scope_mark = nullptr;
 uint32_t sym_next_serial = 1;
-uint32_t sym_watch = 0;
 
 namespace {
 
@@ -216,22 +215,6 @@ NameEntry *name_find(const char *text, size_t n, uint32_t hash) {
   return *name_slot(text, n, hash);
 }
 
-// A lookup of the name by the program (not the making of a symbol).
-void note_lookup(NameEntry *e) {
-  if (!sym_watch) return;
-  if (e->watch != sym_watch) {
-    e->watch = sym_watch;
-    e->lookups = 0;
-    e->first_missed = e->newest == nullptr;
-    e->first_reused = false;
-    e->first_made = 0;
-  }
-  ++e->lookups;
-  // Serials start at 1, so a name the lexer made nothing for is done here.
-  if (e->first_made && e->newest && e->newest->serial == e->first_made && e->newest->kind == SymKind::NewName)
-    e->first_reused = true;
-}
-
 // A new entry of the name, the table grown first when it would be more than
 // half full.  Kept out of line, so that a name seen before is found with no
 // more than the look-up.
@@ -243,11 +226,6 @@ void note_lookup(NameEntry *e) {
   e->text = arena_strndup(lasting_memory, text, n);
   e->length = static_cast<uint32_t>(n);
   e->hash = hash;
-  e->watch = 0;
-  e->lookups = 0;
-  e->first_missed = false;
-  e->first_reused = false;
-  e->first_made = 0;
   *slot = e;
   ++names.count;
   return e;
@@ -325,7 +303,6 @@ void unlink_sym(Sym *sym) {
   sym->unit_texts = 0;
   sym->in_unit = true;
   sym->released = false;
-  sym->born_in_scope = sym_scope_mark != nullptr;
   sym->serial = sym_next_serial++;
   if (sym_head) sym_head->newer = sym;
   sym_head = sym;
@@ -469,16 +446,17 @@ Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
 
 NameEntry *SymNameEntry(const char *text, size_t n) { return SymNameEntryHashed(text, n, name_hash(text, n)); }
 
+// A lookup that finds no symbol is told the watcher by SymNameDefEntry,
+// with the new name that the lexer makes for it at once.
 NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash) {
   NameEntry *e = name_intern(text, n, hash);
-  note_lookup(e);
+  if (pass_watch.name_lookup && e->newest) pass_watch.name_lookup(e, nullptr);
   return e;
 }
 
 Sym *SymNameDefEntry(NameEntry *entry) {
   Sym *sym = new_sym(const_cast<char *>(entry->text), entry->length);
-  if (sym_watch && entry->watch == sym_watch && entry->lookups == 1 && entry->first_missed && !entry->first_made)
-    entry->first_made = sym->serial;
+  if (pass_watch.name_lookup) pass_watch.name_lookup(entry, sym);
   index_insert_entry(sym, entry);
   sym->kind = sym->cls = SymKind::NewName;
   sym->value.d = 0.0;
@@ -499,9 +477,9 @@ Sym *SymLookup(const char *name) {
   uint32_t hash;
   if (size_t n = strlen(name); is_name_text(name, n, &hash)) {
     // A watched pass records the lookup of a name it has not seen too.
-    NameEntry *e = sym_watch ? name_intern(name, n, hash) : name_find(name, n, hash);
+    NameEntry *e = pass_watch.name_lookup ? name_intern(name, n, hash) : name_find(name, n, hash);
     if (!e) return nullptr;
-    note_lookup(e);
+    if (pass_watch.name_lookup) pass_watch.name_lookup(e, nullptr);
     return e->newest;
   }
   for (Sym *s = sym_head; s; s = s->older)

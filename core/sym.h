@@ -39,15 +39,6 @@ struct NameEntry {
   const char *text;
   uint32_t length;
   uint32_t hash;
-  // The lookups of the name during a watched pass (sym_watch): the pass,
-  // their count, whether the first found nothing, the serial of the symbol
-  // the lexer made at that first lookup (0: none), and whether a later one
-  // found that symbol while it was still a new name.
-  uint32_t watch;
-  uint32_t lookups;
-  bool first_missed;
-  bool first_reused;
-  uint32_t first_made;
 };
 
 struct Sym {
@@ -71,8 +62,7 @@ struct Sym {
   uint8_t unit_texts;
   bool in_unit;
   bool released;
-  bool born_in_scope;  // made inside a function definition
-  uint32_t serial;     // the order of making
+  uint32_t serial;  // the order of making
   // The lengths of c_text and disp_text, kept with them.
   uint32_t c_length;
   uint32_t disp_length;
@@ -138,7 +128,9 @@ Sym *SymSetTextOwned(Sym *sym, char *text, size_t n);
 void SymRecycleTexts(Sym *sym);
 Sym *SymLookup(const char *name);
 // The entry of the name of n characters at text, made when it is new, so
-// that the lexer looks each name up without copying it.
+// that the lexer looks each name up without copying it.  When the entry
+// has no symbol, the lexer makes a new name for it with SymNameDefEntry,
+// which tells a watcher of the pass of the lookup (core/pass_watch.h).
 NameEntry *SymNameEntry(const char *text, size_t n);
 // The same, with the name's hash: FNV-1a of its bytes (name_hash_step).
 NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash);
@@ -199,11 +191,8 @@ void SymScopeEnd();
 void SymScopeUnwind();
 // True when sym was made inside the current definition (newer than the mark).
 bool SymInScope(const Sym *sym);
-// The serial number the next symbol gets, and the pass whose name lookups
-// NameEntry records (0: none): a source's first pass watches them, so
-// that it can tell whether its second pass would find other symbols.
+// The serial number the next symbol gets.
 extern uint32_t sym_next_serial;
-extern uint32_t sym_watch;
 
 // The end of a top-level unit: the texts of the symbols made during it
 // that outlive it move to memory that lasts, the records of those that did

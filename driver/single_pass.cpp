@@ -194,6 +194,55 @@ Carried carried_state() {
   return c;
 }
 
+// ---- the lookups of names ----
+
+// What the watched pass did with a name: how often it looked it up (at
+// most 2 counted), whether the first lookup found nothing, the serial of the new
+// name that the lexer made at that first lookup (0: none) and whether it
+// was made inside a definition, and whether a later lookup found that new
+// name while it still was one.
+struct FirstLookup {
+  const NameEntry *name;  // null: a free slot
+  uint32_t first_made;
+  uint8_t lookups;
+  bool first_missed;
+  bool first_reused;
+  bool made_in_scope;
+};
+
+// The record of the names the pass looked up, by open addressing at the
+// entry's own hash; never more than half full.
+struct LookupRecord {
+  std::vector<FirstLookup> slots;
+  size_t count = 0;
+
+  FirstLookup *slot(const NameEntry *e) {
+    size_t mask = slots.size() - 1;
+    for (size_t i = e->hash & mask;; i = (i + 1) & mask)
+      if (slots[i].name == e || !slots[i].name) return &slots[i];
+  }
+  const FirstLookup *find(const NameEntry *e) {
+    if (slots.empty()) return nullptr;
+    const FirstLookup *r = slot(e);
+    return r->name ? r : nullptr;
+  }
+  // The record of the name; a new one is all false.
+  FirstLookup *get(const NameEntry *e) {
+    if (2 * (count + 1) > slots.size()) {
+      std::vector<FirstLookup> old(slots.empty() ? 1024 : 2 * slots.size());
+      old.swap(slots);
+      for (const FirstLookup &r : old)
+        if (r.name) *slot(r.name) = r;
+    }
+    FirstLookup *r = slot(e);
+    if (!r->name) {
+      *r = FirstLookup{e, 0, 0, false, false, false};
+      ++count;
+    }
+    return r;
+  }
+};
+
 struct DefinedFunction {
   Sym *sym;
   std::string decls;
@@ -209,12 +258,12 @@ struct Watch {
   // What each symbol that outlived the unit that made it showed at that
   // unit's end; its serial tells it from a later symbol at the same place.
   FactsRecord survivors;
+  LookupRecord names;
   std::vector<DefinedFunction> functions;
   bool holding = false;
   size_t body_decls_at = 0;
 };
 Watch watch;
-uint32_t watch_count = 0;
 
 // Memory that the records cannot have gives up the single pass, never
 // the translation: the second pass then runs as it always could.
@@ -222,6 +271,28 @@ void give_up() {
   watch.spoiled = true;
   watch.before = FactsRecord{};
   watch.survivors = FactsRecord{};
+  watch.names = LookupRecord{};
+}
+
+// A lookup of the name by the program; made is the new name that the
+// lexer made for it because none was there.
+void note_lookup(NameEntry *e, const Sym *made) {
+  if (watch.spoiled) return;
+  try {
+    FirstLookup *r = watch.names.get(e);
+    if (r->lookups == 0) r->first_missed = e->newest == nullptr;
+    if (r->lookups < 2) ++r->lookups;
+    // Serials start at 1, so a name the lexer made nothing for is done here.
+    const Sym *newest = e->newest;
+    if (r->first_made && newest && newest->serial == r->first_made && newest->kind == SymKind::NewName)
+      r->first_reused = true;
+    if (made && r->lookups == 1 && r->first_missed && !r->first_made) {
+      r->first_made = made->serial;
+      r->made_in_scope = sym_scope_mark != nullptr;
+    }
+  } catch (const std::bad_alloc &) {
+    give_up();
+  }
 }
 
 void note_survivor(Sym *sym) {
@@ -252,7 +323,6 @@ void note_body_end(Sym *fn, const std::string &decls) {
 void end_watch() {
   if (watch.holding) output_release();
   watch = Watch{};
-  sym_watch = 0;
   pass_watch = PassWatch{};
 }
 
@@ -260,20 +330,20 @@ void end_watch() {
 // was at the end of the unit that declared it.  The survivors are sorted
 // by serial; the last note of a serial counts.
 bool replayable(const Sym *sym, std::string &scratch) {
-  const NameEntry *e = sym->name;
-  if (!e || e->watch != sym_watch || e->first_made != sym->serial || e->first_reused) return false;
+  const FirstLookup *first = sym->name ? watch.names.find(sym->name) : nullptr;
+  if (!first || first->first_made != sym->serial || first->first_reused) return false;
   const std::vector<FactsRecord::Entry> &notes = watch.survivors.entries;
   auto r = std::upper_bound(notes.begin(), notes.end(), sym->serial,
                             [](uint32_t serial, const FactsRecord::Entry &n) { return serial < n.serial; });
   if (r == notes.begin() || !shows(watch.survivors, *--r, sym, false, scratch)) return false;
-  if (sym->kind == SymKind::DefinedVar) return !sym->born_in_scope;
+  if (sym->kind == SymKind::DefinedVar) return !first->made_in_scope;
   if (!sym_is_function(sym)) return false;
   const FuncNode *node = sym_func(sym);
   if (!node) return false;
   // A definition is made inside its own scope; a declaration only at the
   // top level; neither has a prefix that the second pass would carry in.
   if (node->prefix) return false;
-  return node->body ? true : !sym->born_in_scope;
+  return node->body ? true : !first->made_in_scope;
 }
 
 bool pass_left_out() {
@@ -354,8 +424,7 @@ void single_pass_begin() {
   } catch (const std::bad_alloc &) {
     give_up();
   }
-  sym_watch = ++watch_count ? watch_count : ++watch_count;
-  pass_watch = PassWatch{note_survivor, note_body_decls_here, note_body_end};
+  pass_watch = PassWatch{note_lookup, note_survivor, note_body_decls_here, note_body_end};
 }
 
 void single_pass_cancel() { end_watch(); }
