@@ -8,11 +8,11 @@
 // are, and a lookup of such a text walks the list.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "base/codes.h"
+#include "core/names.h"
 
 struct Matrix;
 struct Polynomial;
@@ -27,27 +27,6 @@ union SymValue {
   int i;
   double d;
   void *p;
-};
-
-struct Sym;
-
-// One name of the table of names, kept for the whole run once it has been
-// seen: its text and the newest symbol of that C text (null when none is
-// alive).
-struct NameEntry {
-  Sym *newest;
-  const char *text;
-  uint32_t length;
-  uint32_t hash;
-  // The lookups of the name during a watched pass (sym_watch): the pass,
-  // their count, whether the first found nothing, the serial of the symbol
-  // the lexer made at that first lookup (0: none), and whether a later one
-  // found that symbol while it was still a new name.
-  uint32_t watch;
-  uint32_t lookups;
-  bool first_missed;
-  bool first_reused;
-  uint32_t first_made;
 };
 
 struct Sym {
@@ -140,21 +119,8 @@ Sym *SymLookup(const char *name);
 // The entry of the name of n characters at text, made when it is new, so
 // that the lexer looks each name up without copying it.
 NameEntry *SymNameEntry(const char *text, size_t n);
-// The same, with the name's hash: FNV-1a of its bytes (name_hash_step).
+// The same, with the name's hash (name_hash).
 NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash);
-constexpr uint32_t NAME_HASH_START = 2166136261u;
-// The characters of a name: letters as the C locale has them (the
-// translator never sets another), digits and '_'; no digit first.
-constexpr bool is_name_start(int c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_name_char(int c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
-// is_name_char of every byte, so that a scan of a name makes one look-up a
-// character.
-inline constexpr std::array<bool, 256> name_char_table = [] {
-  std::array<bool, 256> chars{};
-  for (int c = 0; c < 256; ++c) chars[c] = is_name_char(c);
-  return chars;
-}();
-inline uint32_t name_hash_step(uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
 // A new name (kind and class NewName) whose texts are the entry's text.
 Sym *SymNameDefEntry(NameEntry *entry);
 Sym *SymSetClass(Sym *sym, int cls);
