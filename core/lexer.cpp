@@ -576,7 +576,7 @@ int name_token(Sym *sym) {
 
 // The newest symbol of the name, or a new name.
 int name_symbol_token(NameEntry *entry) {
-  Sym *sym = entry->newest ? entry->newest : SymNameDefEntry(entry);
+  Sym *sym = entry->newest ? entry->newest : SymDefEntry(entry);
   yylval.sym = sym;
   end_operand();
   return name_token(sym);
@@ -597,7 +597,7 @@ int read_name(int c) {
     in.pos = static_cast<size_t>(p - in.buf);
     lexer.last_char = static_cast<unsigned char>(*p);
     lexer.read_hit_end = false;
-    return name_symbol_token(SymNameEntryHashed(first, static_cast<size_t>(p - first), hash));
+    return name_symbol_token(SymNameEntry(first, static_cast<size_t>(p - first), hash));
   }
   char name[INPUT_TEXT_MAX];
   int n = 0;
@@ -611,7 +611,8 @@ int read_name(int c) {
   }
   name[n] = '\0';
   string_ungetc();
-  return name_symbol_token(SymNameEntry(name, static_cast<size_t>(n)));
+  size_t length = static_cast<size_t>(n);
+  return name_symbol_token(SymNameEntry(name, length, name_hash(name, length)));
 }
 
 // The backslash sequences whose digits C limits: the letter after the
@@ -722,7 +723,7 @@ int read_string() {
   c_text.reserve(sizeof CALL + literal.size() + 1);
   c_text.append(CALL).append(literal).append(")");
   Sym *sym = SymDefN(c_text.data(), c_text.size(), SymCode::ConstString, vkStringStringDef(text));
-  SymSetTextN(sym, c_text.data() + sizeof CALL - 1, literal.size());
+  SymSetDispN(sym, c_text.data() + sizeof CALL - 1, literal.size());
   gen.uses_string = 1;
   yylval.sym = sym;
   end_operand();
@@ -737,7 +738,7 @@ int number_token(Sym *sym) {
 }
 
 int int_token(const std::string &c_text, int value) {
-  return number_token(SymIntDef(c_text.c_str(), SymCode::ConstInteger, value));
+  return number_token(SymDef(c_text.c_str(), SymCode::ConstInteger, &value));
 }
 
 // The value of an Integer constant's digits.  One beyond the int range
@@ -797,7 +798,8 @@ int read_decimal(std::string text) {
   }
   if (!well_formed_decimal(text)) compile_error("Malformed number", text.c_str());
   if (text.find_first_of(".eE") != std::string::npos) {
-    return number_token(SymRealDef(text.c_str(), SymCode::ConstReal, strtod(text.c_str(), nullptr)));
+    double value = strtod(text.c_str(), nullptr);
+    return number_token(SymDef(text.c_str(), SymCode::ConstReal, &value));
   }
   return int_token("(signed int)" + text, decimal_value(text, text.c_str()));
 }
@@ -846,14 +848,14 @@ int read_plain_decimal(int c, bool *done) {
     memcpy(text, first, n);
     text[n] = '\0';
     double number = n <= 16 ? short_decimal_value(first, p) : strtod(text, nullptr);
-    return number_token(SymDefOwned(text, n, SymCode::ConstReal, &number));
+    return number_token(SymDefInRoom(text, n, SymCode::ConstReal, &number));
   }
   char *text = SymTextRoom(12 + n);
   memcpy(text, "(signed int)", 12);
   memcpy(text + 12, first, n);
   text[12 + n] = '\0';
   int integer = decimal_value({first, n}, text + 12);
-  return number_token(SymDefOwned(text, 12 + n, SymCode::ConstInteger, &integer));
+  return number_token(SymDefInRoom(text, 12 + n, SymCode::ConstInteger, &integer));
 }
 
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction

@@ -276,8 +276,6 @@ Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name
 
 char *SymTextRoom(size_t n) { return text_room(n); }
 
-void SymTextRoomShrink(char *text, size_t n, size_t length) { text_room_shrink(text, n, length); }
-
 void SymRecycleTexts(Sym *sym) {
   if (!sym->released || !sym->in_unit) return;
   char *c = sym->c_text, *disp = sym->disp_text;
@@ -287,7 +285,7 @@ void SymRecycleTexts(Sym *sym) {
   sym->c_text = sym->c_ref = sym->disp_text = nullptr;
 }
 
-Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
+Sym *SymDefInRoom(char *text, size_t length, int code, const void *value) {
   uint32_t hash;
   if (is_name_text(text, length, &hash)) return SymDefN(text, length, code, value);
   Sym *sym = new_sym(text, length);
@@ -295,15 +293,13 @@ Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
   return set_value(sym, code, value);
 }
 
-NameEntry *SymNameEntry(const char *text, size_t n) { return SymNameEntryHashed(text, n, name_hash(text, n)); }
-
-NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash) {
+NameEntry *SymNameEntry(const char *text, size_t n, uint32_t hash) {
   NameEntry *e = name_intern(text, n, hash);
   note_lookup(e);
   return e;
 }
 
-Sym *SymNameDefEntry(NameEntry *entry) {
+Sym *SymDefEntry(NameEntry *entry) {
   Sym *sym = new_sym(const_cast<char *>(entry->text), entry->length);
   if (sym_watch && entry->watch == sym_watch && entry->lookups == 1 && entry->first_missed && !entry->first_made)
     entry->first_made = sym->serial;
@@ -313,15 +309,7 @@ Sym *SymNameDefEntry(NameEntry *entry) {
   return sym;
 }
 
-Sym *SymIntDef(const char *name, int code, int value) { return SymDef(name, code, &value); }
-
-// A double's 8 bytes are copied, also into a symbol of a code that is no
-// class (a keyword's value is 0).
-Sym *SymRealDef(const char *name, int code, double value) { return SymDef(name, code, &value); }
-
 Sym *SymObjDef(const char *name, int code, void *object) { return SymDef(name, code, object); }
-
-Sym *SymNameDef(const char *name) { return SymRealDef(name, SymKind::NewName, 0.0); }
 
 Sym *SymLookup(const char *name) {
   uint32_t hash;
@@ -373,20 +361,15 @@ Sym *SymSetCRefOf(Sym *sym, const Sym *of) {
   return sym;
 }
 
-Sym *SymSetText(Sym *sym, const char *text) {
-  if (!text) text = "";
-  return SymSetTextN(sym, text, strlen(text));
-}
-
-Sym *SymSetTextN(Sym *sym, const char *text, size_t n) {
+Sym *SymSetDispN(Sym *sym, const char *text, size_t n) {
   sym->unit_texts &= static_cast<uint8_t>(~ROOM_DISP);
   sym->disp_text = sym_text_copy(sym, text, n, TEXT_DISP);
   sym->disp_length = static_cast<uint32_t>(n);
   return sym;
 }
 
-Sym *SymSetTextOwned(Sym *sym, char *text, size_t n) {
-  if (!sym->in_unit) return SymSetTextN(sym, text, n);
+Sym *SymSetDispInRoom(Sym *sym, char *text, size_t n) {
+  if (!sym->in_unit) return SymSetDispN(sym, text, n);
   sym->unit_texts |= TEXT_DISP | ROOM_DISP;
   sym->disp_text = text;
   sym->disp_length = static_cast<uint32_t>(n);
@@ -488,9 +471,6 @@ Sym *SymMatTmpDef(const char *name, Matrix *model, int cls) {
   return SymObjDef(name, cls, object);
 }
 
-Sym *SymMatrixTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Matrix); }
-Sym *SymArrayTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Array); }
-Sym *SymIndexTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Index); }
 
 Sym *SymPolyTmpDef(const char *name, Polynomial *model) {
   return SymObjDef(name, SymClass::Polynomial, poly_value(model && model->coef_class));
@@ -503,7 +483,7 @@ Sym *SymRatTmpDef(const char *name, Rational *model) {
 void SymTopDef() {
   sym_head = nullptr;
   name_table_clear();
-  sym_top = SymRealDef("TOPSYM", SymCode::ConstReal, 0.0);
+  sym_top = SymDef("TOPSYM", SymCode::ConstReal, nullptr);
 }
 
 void SymScopeBegin() { sym_scope_mark = sym_head; }
@@ -543,13 +523,13 @@ bool SymInScope(const Sym *sym) {
 
 void SymTableInit(const BuiltinEntry *builtins) {
   SymTopDef();
-  for (const KeywordFacts &row : keyword_facts) SymSetKind(SymRealDef(row.name, row.token, 0.0), SymKind::ClassName);
-  for (const NameToken &row : keyword_table) SymRealDef(row.name, row.token, 0.0);
-  for (const NameValue &row : constant_table) SymRealDef(row.name, SymCode::ConstReal, row.value);
-  SymIntDef("PID", SymCode::ConstInteger, 0);
-  SymRealDef("EPS", SymCode::ConstReal, 2.22044605e-16);
-  SymRealDef("Inf", SymCode::ConstReal, inf_value());
-  SymRealDef("NaN", SymCode::ConstReal, nan_value());
+  for (const KeywordFacts &row : keyword_facts) SymSetKind(SymDef(row.name, row.token, nullptr), SymKind::ClassName);
+  for (const NameToken &row : keyword_table) SymDef(row.name, row.token, nullptr);
+  for (const NameValue &row : constant_table) SymDef(row.name, SymCode::ConstReal, &row.value);
+  SymDef("PID", SymCode::ConstInteger, nullptr);
+  // After PID, as they have always come: Inf and NaN are computed.
+  const NameValue run_constants[] = {{"EPS", 2.22044605e-16}, {"Inf", inf_value()}, {"NaN", nan_value()}};
+  for (const NameValue &row : run_constants) SymDef(row.name, SymCode::ConstReal, &row.value);
   for (const BuiltinEntry *row = builtins; row->name; ++row)
     SymDef(row->name, row->kind, reinterpret_cast<const void *>(row->handler));
 }

@@ -67,14 +67,6 @@ inline char *text_room(size_t n) {
   return static_cast<char *>(arena_alloc(unit_memory, size_t{1} << k));
 }
 
-// Gives back what a room of text_room(n) holds beyond a text of length
-// characters, before anything else is taken.  A room of a size class
-// keeps its size; an arena piece is the newest.
-inline void text_room_shrink(char *text, size_t n, size_t length) {
-  unsigned k = ceil_class(n + 1);
-  if (k < RECYCLE_MIN_CLASS || k >= ROOM_CLASSES) arena_shrink_last(unit_memory, text, n + 1, length + 1);
-}
-
 // Gives the room of a text of length characters to later texts of the
 // unit; a text too short for a size class stays where it is.
 inline void text_room_give(char *text, size_t length) {

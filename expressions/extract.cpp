@@ -273,8 +273,8 @@ constexpr ElementRow element_table[] = {
 Sym *element_temp(int cls, int kind) {
   const char *text = expr_buf.c_str();
   switch (cls) {
-    case SymClass::Integer: return SymIntDef(text, cls, 0);
-    case SymClass::Real: return SymRealDef(text, cls, 0.0);
+    case SymClass::Integer: return SymDef(text, cls, nullptr);
+    case SymClass::Real: return SymDef(text, cls, nullptr);
     case SymClass::Complex: return SymObjDef(text, cls, new_complex_value());
     case SymClass::Polynomial: return SymObjDef(text, cls, poly_value(kind & 1));
     default: return SymObjDef(text, cls, rat_value(kind & 1));
@@ -334,7 +334,7 @@ void extract_matrix(const MatrixForm &form) {
   scratch_text.clear();
   index_display(ops, scratch_text);
   text_set(disp_buf, scratch_text);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  SymSetDispN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
   release_index_operands(ops, true);
 }
@@ -366,7 +366,7 @@ namespace {
 
 void push_display(Sym *result, const std::string &display) {
   text_set(disp_buf, display);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  SymSetDispN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 

@@ -301,7 +301,7 @@ void finish_result(Sym *result, const Template &display, Sym *l, Sym *r) {
   std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
   size_t length;
   char *text = expand_to_room(display, texts, r ? 2 : 1, &length);
-  SymSetTextOwned(result, text, length);
+  SymSetDispInRoom(result, text, length);
   push_result(result, l, r);
 }
 
@@ -313,7 +313,7 @@ void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
   if (char *text = row_text_in_room(*row, col, l, r, &length)) {
     int cls;
     void *value = row_value(*row, l, r, &cls);
-    Sym *result = SymDefOwned(text, length, cls, value);
+    Sym *result = SymDefInRoom(text, length, cls, value);
     // A new symbol's display text is its C text: filling the display
     // template again would write the same characters.
     if (display_is_c_text(*row, row->templ[col], table.display[col], l, r)) push_result(result, l, r);
