@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // The zero (Z), identity (I) and ones (ONE) matrices, from the runtime's
 // constructor of each element family: real, complex, polynomial and

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // The functions that take the C library's function of their own name for
 // an Integer or a Real, and a runtime routine for a Complex and an Array.

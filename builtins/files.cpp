@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 constexpr BuiltinRow access_rows[] = {
     row1(STR, "access(vkStringString(%s), 4)", "a", Res::INT),

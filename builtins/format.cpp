@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 #ifdef VEKT_REALTIME
 constexpr const char *stop_realtime = "rtStop();";

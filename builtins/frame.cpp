@@ -19,9 +19,9 @@
 #include "objects/objects.h"
 
 unsigned arg_bit(const Sym *arg) {
-  if (sym_is_function(arg)) return Arg::FUNC;
+  if (sym_is_function(arg)) return ClassBits::FUNC;
   if (arg->kind == SymKind::ClassName || !is_value_class(arg->cls)) return 0;
-  return arg_class_bit(arg->cls);
+  return ClassBits::of(arg->cls);
 }
 
 int arg_kind(const Sym *arg) { return elem_kind(arg); }

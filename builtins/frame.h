@@ -17,31 +17,9 @@
 #include "builtins/builtins.h"
 #include "base/codes.h"
 #include "base/template.h"
+#include "core/classes.h"
 
 struct Sym;
-
-// ---- argument classes ----
-// Bit c for class code c; a user function or procedure given as an
-// argument has the bit FUNC whatever its result class, so that it fits
-// only a slot that asks for a function.
-constexpr unsigned arg_class_bit(int cls) { return 1u << cls; }
-namespace Arg {
-constexpr unsigned STR = arg_class_bit(1);
-constexpr unsigned INT = arg_class_bit(2);
-constexpr unsigned REAL = arg_class_bit(3);
-constexpr unsigned COMP = arg_class_bit(4);
-constexpr unsigned POLY = arg_class_bit(5);
-constexpr unsigned RAT = arg_class_bit(6);
-constexpr unsigned MAT = arg_class_bit(7);
-constexpr unsigned ARR = arg_class_bit(8);
-constexpr unsigned IDX = arg_class_bit(9);
-constexpr unsigned LIST = arg_class_bit(10);
-constexpr unsigned FUNC = 1u << 11;
-constexpr unsigned NUM = INT | REAL;
-constexpr unsigned MA = MAT | ARR;
-constexpr unsigned MAI = MA | IDX;
-constexpr unsigned ANY = STR | NUM | COMP | POLY | RAT | MAI | LIST;
-}  // namespace Arg
 
 // Element kinds as bits (bit k for MatElemClass k) for the kinds an
 // argument may have; 0 takes every kind.

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // The inverse of every class of number and of a matrix, element by element
 // for an array.  The inverse of an Integer is taken as 0; that of a Real

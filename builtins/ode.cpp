@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // The texts a builder prepares, by step mode (0 fixed, 1 automatic).  U
 // of the hybrid builders and S take the source's texts: U the step, t1 and

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // A Polynomial or Rational result of kind K_A is complex when a is.
 constexpr BuiltinRow degree_rows[] = {row1(POLY, "PolyDegree(%s)", "a", Res::INT)};

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 #ifdef VEKT_REALTIME
 constexpr bool realtime_build = true;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // A whole-matrix reduction of every element kind; an Index of reals gives
 // the value rounded back to an Integer.

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 constexpr BuiltinRow int2str_rows[] = {row1(INT, "vkStringCharToString(%s)", "a", Res::STR)};
 constexpr BuiltinRow strchr_rows[] = {row2(STR, STR, "vkStringIndex(%s)", "*", Res::INT)};

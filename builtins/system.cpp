@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 constexpr BuiltinRow socket_bind_rows[] = {
     row1(INT, "socket_bind(%s, (short int)0, \"\")", "a", Res::INT),

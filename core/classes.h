@@ -82,6 +82,33 @@ constexpr bool is_number_class(int cls) { return cls == SymClass::Integer || cls
 constexpr bool is_matrix_class(int cls) {
   return cls == SymClass::Matrix || cls == SymClass::Array || cls == SymClass::Index;
 }
+// Classes as bit sets, as the engines' rows name the classes they accept:
+// bit c for class code c, and two bits beyond the value classes, for a
+// class-name symbol (a class keyword used as a value) and for a user
+// function or procedure given as an argument, whatever its result class.
+namespace ClassBits {
+constexpr unsigned of(int cls) { return 1u << cls; }
+constexpr unsigned STR = of(SymClass::String);
+constexpr unsigned INT = of(SymClass::Integer);
+constexpr unsigned REAL = of(SymClass::Real);
+constexpr unsigned COMP = of(SymClass::Complex);
+constexpr unsigned POLY = of(SymClass::Polynomial);
+constexpr unsigned RAT = of(SymClass::Rational);
+constexpr unsigned MAT = of(SymClass::Matrix);
+constexpr unsigned ARR = of(SymClass::Array);
+constexpr unsigned IDX = of(SymClass::Index);
+constexpr unsigned LIST = of(SymClass::List);
+constexpr unsigned CNAME = 1u << 11;
+constexpr unsigned FUNC = 1u << 12;
+constexpr unsigned NUM = INT | REAL;
+constexpr unsigned SCALAR = NUM | COMP | POLY | RAT;
+constexpr unsigned MA = MAT | ARR;
+constexpr unsigned MAI = MA | IDX;
+constexpr unsigned ANY = STR | SCALAR | MAI | LIST;
+}  // namespace ClassBits
+// The bit of a value class; 0 for any other code.
+constexpr unsigned value_class_bit(int cls) { return is_value_class(cls) ? ClassBits::of(cls) : 0u; }
+
 // The class whose C type, temporaries and pool cls shares; any other code
 // stays itself.
 constexpr int class_group(int cls) { return is_value_class(cls) ? class_facts[cls].group : cls; }

@@ -8,6 +8,8 @@
 #include "expressions/optable.h"
 #include "objects/objects.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *CONFLICT = "Confliction between classes";

@@ -4,6 +4,8 @@
 #include "core/sym.h"
 #include "expressions/optable.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *CONFLICT = "Confliction between classes";

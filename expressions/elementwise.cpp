@@ -3,6 +3,8 @@
 #include "core/sym.h"
 #include "expressions/optable.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *CONFLICT = "Confliction between classes";

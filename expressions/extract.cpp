@@ -18,6 +18,8 @@
 #include "expressions/optable.h"
 #include "objects/objects.h"
 
+using namespace ClassBits;
+
 namespace {
 
 // ---- subscript styles of a matrix: shapes Integer, Index, Array, a:, a:b,

@@ -20,6 +20,8 @@
 #include "expressions/optable.h"
 #include "objects/objects.h"
 
+using namespace ClassBits;
+
 namespace {
 
 // ---- subscript styles of the matrix stores ----

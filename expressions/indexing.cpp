@@ -17,9 +17,6 @@
 
 namespace {
 
-// Bits of class codes 1 to 10; any other class has none.
-unsigned class_bits(int cls) { return is_value_class(cls) ? 1u << cls : 0u; }
-
 void pop_subscript(Slot slot, Subscript &sub) {
   switch (slot) {
     case Slot::None: break;
@@ -54,7 +51,7 @@ bool some_single_set(const IndexOperands &ops) {
 }
 
 bool passes(const CheckStep &step, const IndexOperands &ops) {
-  auto in = [&](const Sym *s) { return (class_bits(s->cls) & step.classes) != 0; };
+  auto in = [&](const Sym *s) { return (value_class_bit(s->cls) & step.classes) != 0; };
   switch (step.test) {
     case CheckTest::Variable: return sym_is_variable(ops.target);
     case CheckTest::Target: return in(ops.target);

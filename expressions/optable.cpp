@@ -16,6 +16,8 @@
 #include "core/text.h"
 #include "objects/objects.h"
 
+using namespace ClassBits;
+
 int elem_kind(const Sym *sym) {
   switch (sym->cls) {
     case SymClass::Complex: return MAT_COMPLEX;
@@ -49,7 +51,7 @@ namespace {
 // The bit of an operand's class in the rows' class sets, or -1 when no
 // row can match it.
 int operand_bit(const Sym *sym) {
-  if (sym->kind == SymKind::ClassName) return __builtin_ctz(CNAME);
+  if (sym->kind == SymKind::ClassName) return __builtin_ctz(ClassBits::CNAME);
   if (is_value_class(sym->cls)) return sym->cls;
   return -1;
 }

@@ -14,25 +14,6 @@
 struct Sym;
 struct Matrix;
 
-// Operand classes as bit sets: bit c for class code c, and one bit for a
-// class-name symbol (a class keyword used as a value).
-constexpr unsigned class_bit(int cls) { return 1u << cls; }
-constexpr unsigned STR = class_bit(SymClass::String);
-constexpr unsigned INT = class_bit(SymClass::Integer);
-constexpr unsigned REAL = class_bit(SymClass::Real);
-constexpr unsigned COMP = class_bit(SymClass::Complex);
-constexpr unsigned POLY = class_bit(SymClass::Polynomial);
-constexpr unsigned RAT = class_bit(SymClass::Rational);
-constexpr unsigned MAT = class_bit(SymClass::Matrix);
-constexpr unsigned ARR = class_bit(SymClass::Array);
-constexpr unsigned IDX = class_bit(SymClass::Index);
-constexpr unsigned LIST = class_bit(SymClass::List);
-constexpr unsigned CNAME = 1u << 11;
-constexpr unsigned NUM = INT | REAL;
-constexpr unsigned SCALAR = NUM | COMP | POLY | RAT;
-constexpr unsigned MA = MAT | ARR;
-constexpr unsigned MAI = MA | IDX;
-
 // A row's condition beyond the classes.
 enum class Test : unsigned char {
   None,

@@ -8,6 +8,8 @@
 #include "core/sym.h"
 #include "expressions/optable.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *NOT_AN_APPROPRIATE = "Not an appropriate class";
