@@ -24,8 +24,6 @@ unsigned arg_bit(const Sym *arg) {
   return ClassBits::of(arg->cls);
 }
 
-int arg_kind(const Sym *arg) { return elem_kind(arg); }
-
 bool value_known(const Sym *arg) { return arg->kind == SymKind::Constant; }
 
 namespace {
@@ -58,33 +56,9 @@ bool fits(const BuiltinRow &row, int nargs, Sym **args) {
   if (row.nargs != nargs) return false;
   for (int i = 0; i < nargs && i < static_cast<int>(std::size(row.cls)); ++i) {
     if (!(row.cls[i] & arg_bit(args[i]))) return false;
-    if (row.kinds[i] && !(row.kinds[i] & (1u << arg_kind(args[i])))) return false;
+    if (row.kinds[i] && !(row.kinds[i] & (1u << elem_kind(args[i])))) return false;
   }
   return row.cond == Cond::None || cond_holds(row.cond, args[row.cond_arg]);
-}
-
-int result_class(const BuiltinRow &row, Sym **args) {
-  switch (row.result) {
-    case RES_A: return args[0]->cls;
-    case RES_B: return args[1]->cls;
-    case RES_C: return args[2]->cls;
-    default: return row.result;
-  }
-}
-
-int result_kind(int rule, int cls, Sym **args, int nargs, int complex_arg) {
-  auto k = [&](int i) { return i < nargs ? arg_kind(args[i]) : MAT_REAL; };
-  switch (rule) {
-    case K_A: return k(0);
-    case K_B: return k(1);
-    case K_C: return k(2);
-    case K_LIKE_A: return cls == SymClass::Index ? MAT_REAL : k(0);
-    case K_FAMILY_A: return k(0) & ~MAT_COMPLEX;
-    case K_CARG: return complex_arg ? MAT_COMPLEX : MAT_REAL;
-    case K_B_ONE: return k(1) == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    case K_AB_ONE: return k(0) == MAT_COMPLEX || k(1) == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    default: return rule;
-  }
 }
 
 // A duplicate of a's object that keeps a's type word, so that the result
@@ -170,11 +144,11 @@ Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int compl
     emit_indent(gen.indent_level);
     out_printf("%s\n", expr_buf.c_str());
   }
-  int cls = result_class(row, args);
+  int cls = result_class(row.result, args);
   if (row.kind == K_DUP_A) return SymObjDef(expr_buf.c_str(), cls, duplicate_of(args[0]));
   if (row.cell == Cell::Zero) int_value_cell = 0;
   if (row.cell == Cell::Reciprocal) real_value_cell = value_known(args[0]) ? 1.0 / args[0]->value.d : 0.0;
-  Sym *result = new_result(expr_buf, cls, result_kind(row.kind, cls, args, row.nargs, complex_arg));
+  Sym *result = new_result(expr_buf, cls, result_kind(row.kind, cls, args, row.nargs, complex_arg != 0));
   // The value given to this one result goes no further.
   int_value_cell = 0;
   real_value_cell = 0.0;

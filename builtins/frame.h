@@ -50,38 +50,6 @@ enum class Cond : unsigned char {
   Constant,  // a constant
 };
 
-// The result class: a class code, or the class of argument a, b or c.
-namespace Res {
-constexpr int STR = SymClass::String;
-constexpr int INT = SymClass::Integer;
-constexpr int REAL = SymClass::Real;
-constexpr int COMP = SymClass::Complex;
-constexpr int POLY = SymClass::Polynomial;
-constexpr int RAT = SymClass::Rational;
-constexpr int MAT = SymClass::Matrix;
-constexpr int ARR = SymClass::Array;
-constexpr int IDX = SymClass::Index;
-constexpr int LIST = SymClass::List;
-}  // namespace Res
-constexpr int RES_A = -1;
-constexpr int RES_B = -2;
-constexpr int RES_C = -3;
-
-// The element kind of a matrix result, and for a polynomial or rational
-// result whether it has complex coefficients (an odd kind): a kind 0 to 5,
-// or a rule.
-enum KindRule : int {
-  K_A = 10,    // a's own kind
-  K_B,         // b's own kind
-  K_C,         // c's own kind
-  K_LIKE_A,    // a's kind, and real for an Index result (a temporary made like a)
-  K_FAMILY_A,  // the real kind of a's family
-  K_CARG,      // complex when an argument is a complex matrix
-  K_B_ONE,     // complex when b's elements are complex numbers
-  K_AB_ONE,    // complex when a's or b's elements are complex numbers
-  K_DUP_A,     // a duplicate of a's object, with its type word
-};
-
 // What a Real or Integer result carries as its compile-time value.
 enum class Cell : unsigned char {
   Held,        // what the value cells hold
@@ -193,9 +161,6 @@ Sym *apply_rows(BuiltinRows rows, int nargs, Sym **args, const char *argtext, in
 // The class bit of an argument (FUNC for a user function or procedure, 0
 // for a symbol of no value class).
 unsigned arg_bit(const Sym *arg);
-// The element kind of an argument (Integer and Real 0, Complex 1,
-// Polynomial 2 or 3, Rational 4 or 5, a matrix its own).
-int arg_kind(const Sym *arg);
 // Whether the argument's compile-time value says what it holds when the C
 // runs: only a constant's (a folded negation is one).  A variable's is what
 // the last translated assignment left, and a temporary's may come from

@@ -18,27 +18,6 @@
 
 using namespace ClassBits;
 
-int elem_kind(const Sym *sym) {
-  switch (sym->cls) {
-    case SymClass::Complex: return MAT_COMPLEX;
-    case SymClass::Polynomial: return MAT_POLYNOMIAL + (sym_poly(sym) && sym_poly(sym)->coef_class ? 1 : 0);
-    case SymClass::Rational: return MAT_RATIONAL + (sym_rat(sym) && sym_rat(sym)->coef_class ? 1 : 0);
-    case SymClass::Matrix:
-    case SymClass::Array:
-    case SymClass::Index: return sym_mat(sym) ? sym_mat(sym)->elem_class : MAT_REAL;
-    default: return MAT_REAL;
-  }
-}
-
-// The greater kind after clearing the complex bit, complex when either is.
-int comb(int a, int b) {
-  int base = (a & ~1) > (b & ~1) ? (a & ~1) : (b & ~1);
-  return base | ((a | b) & 1);
-}
-
-// The reciprocal of a polynomial kind is the rational kind.
-int inv_kind(int a) { return a == MAT_POLYNOMIAL || a == MAT_C_POLYNOMIAL ? a + 2 : a; }
-
 void pop_operands(Sym **l, Sym **r) {
   *r = stack_pop();
   *l = stack_pop();
@@ -155,24 +134,6 @@ const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t) {
 std::string scratch_text, scratch_binding;
 OnceOperand scratch_operands[2];
 
-int result_kind(int rule, Sym *l, Sym *r) {
-  if (rule < E_COMB) return rule;  // a kind as given
-  int kl = elem_kind(l);
-  int kr = r ? elem_kind(r) : MAT_REAL;
-  switch (rule) {
-    case E_COMB: return comb(kl, kr);
-    case E_COMB_INV_R: return comb(kl, inv_kind(kr));
-    case E_COMB_INV_L: return comb(inv_kind(kl), kr);
-    case E_LEFT: return kl;
-    case E_INV_LEFT: return inv_kind(kl);
-    case E_ONE_OR_LEFT: return kl == MAT_COMPLEX || kr == MAT_COMPLEX ? MAT_COMPLEX : kl;
-    case E_ONE_OR_REAL: return kl == MAT_COMPLEX || kr == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    case E_RIGHT_ONE_OR_REAL: return kr == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    case E_REAL_OR_COMPLEX: return kl == MAT_REAL ? MAT_REAL : MAT_COMPLEX;
-    default: return rule;
-  }
-}
-
 }  // namespace
 
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
@@ -243,8 +204,9 @@ char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length
 
 // The value of the row's result, and its class.
 void *row_value(const OpRow &row, Sym *l, Sym *r, int *result_cls) {
-  int cls = row.cls == RES_LEFT ? l->cls : row.cls == RES_RIGHT ? r->cls : row.cls;
-  int kind = result_kind(row.elem, l, r);
+  Sym *operands[2] = {l, r};
+  int cls = result_class(row.cls, operands);
+  int kind = result_kind(row.elem, cls, operands, 2);
   void *value = nullptr;
   switch (cls) {
     case SymClass::Integer:

@@ -27,24 +27,6 @@ enum class Test : unsigned char {
   RightMayBeZero,  // R is no constant other than zero
 };
 
-// Result class of a row: a class code, or the class of an operand.
-constexpr int RES_LEFT = -1;
-constexpr int RES_RIGHT = -2;
-
-// Element kind of a matrix result (for a polynomial or rational result,
-// only whether it is odd, i.e. complex): 0 to 5 as given, or a rule.
-enum ElemRule : int {
-  E_COMB = 10,          // comb(L, R)
-  E_COMB_INV_R,         // comb(L, inv R)
-  E_COMB_INV_L,         // comb(inv L, R)
-  E_LEFT,               // k(L)
-  E_INV_LEFT,           // inv k(L)
-  E_ONE_OR_LEFT,        // 1 when k(L) or k(R) is 1, else k(L)
-  E_ONE_OR_REAL,        // 1 when k(L) or k(R) is 1, else 0
-  E_RIGHT_ONE_OR_REAL,  // 1 when k(R) is 1, else 0
-  E_REAL_OR_COMPLEX,    // 0 when k(L) is 0, else 1
-};
-
 constexpr int OP_COLUMNS = 4;
 
 // A row's template has no more placeholders than this (make_op_table
@@ -109,8 +91,8 @@ struct OpRow {
   // the fill text, l or r the class code of L or R.  With a fill template
   // the fill's arguments come first, then ';'.
   RowArgs args = "";
-  int cls = 0;         // result class, or RES_LEFT / RES_RIGHT
-  int elem = 0;        // element kind, or an ElemRule
+  int cls = 0;         // result class, or RES_A (L) / RES_B (R)
+  int elem = 0;        // element kind, or a KindRule
   char dup = 0;        // 'L' or 'R': the result duplicates that operand's
                        // matrix object when their element kinds agree
   Test test = Test::None;
@@ -153,11 +135,6 @@ constexpr OpTable op_table(const OpRow (&rows)[N], const char *conflict, const c
                            const char *d2 = nullptr, const char *d3 = nullptr) {
   return make_op_table(rows, N, conflict, d0, d1, d2, d3);
 }
-
-// ---- element kinds ----
-int elem_kind(const Sym *sym);
-int comb(int a, int b);
-int inv_kind(int a);
 
 // ---- the engine ----
 // Pops R, then L, and checks both.
