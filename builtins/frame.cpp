@@ -116,18 +116,10 @@ void fill_template(std::string &out, const Template &templ, const char *codes, S
 Sym *new_result(std::string_view text, int cls, int kind) {
   int int_value = int_value_cell;
   double real_value = real_value_cell;
-  void *object;
-  switch (cls) {
-    case SymClass::Integer: return SymDefN(text.data(), text.size(), cls, &int_value);
-    case SymClass::Real: return SymDefN(text.data(), text.size(), cls, &real_value);
-    case SymClass::Polynomial: object = poly_value(kind & 1); break;
-    case SymClass::Rational: object = rat_value(kind & 1); break;
-    case SymClass::Matrix:
-    case SymClass::Array:
-    case SymClass::Index: object = matrix_value(kind); break;
-    default: object = SymValueDef(cls); break;  // a new empty string, complex number or list
-  }
-  return SymDefN(text.data(), text.size(), cls, object);
+  const void *value = cls == SymClass::Integer ? &int_value
+                      : cls == SymClass::Real  ? static_cast<const void *>(&real_value)
+                                               : empty_value(cls, kind);
+  return SymDefN(text.data(), text.size(), cls, value);
 }
 
 const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {

@@ -23,6 +23,20 @@ Matrix *matrix_value(int kind) {
 Polynomial *poly_value(bool complex) { return complex ? C_PolyDef("", -1, nullptr) : PolyDef("", -1, nullptr); }
 Rational *rat_value(bool complex) { return complex ? C_RatDef("", -1, -1) : RatDef("", -1, -1); }
 
+void *empty_value(int cls, int kind) {
+  switch (cls) {
+    case SymClass::String: return new_string_value();
+    case SymClass::Complex: return new_complex_value();
+    case SymClass::Polynomial: return poly_value(kind & 1);
+    case SymClass::Rational: return rat_value(kind & 1);
+    case SymClass::Matrix:
+    case SymClass::Array:
+    case SymClass::Index: return matrix_value(kind);
+    case SymClass::List: return new_list_value();
+    default: return nullptr;
+  }
+}
+
 int result_class(int res, Sym *const *operands) { return res < 0 ? operands[-res - 1]->cls : res; }
 
 int elem_kind(const Sym *sym) {

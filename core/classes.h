@@ -24,6 +24,11 @@ Matrix *matrix_value(int kind);
 // A polynomial or rational with real or complex coefficients.
 Polynomial *poly_value(bool complex);
 Rational *rat_value(bool complex);
+// A new empty value of a class and element kind, for a result: null for an
+// Integer or Real (the number 0), a matrix of the kind, a polynomial or
+// rational with complex coefficients for an odd kind, else a new empty
+// object of the class.
+void *empty_value(int cls, int kind);
 
 // ---- operations on the value object of a class that has one ----
 void *dup_value(int cls, void *object);              // a duplicate; null for null

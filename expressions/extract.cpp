@@ -270,18 +270,8 @@ constexpr ElementRow element_table[] = {
 };
 
 // A new temporary of an element of the class from expr_buf; kind tells a
-// complex polynomial or rational.  A number is 0; a complex element has an
-// object of its own.
-Sym *element_temp(int cls, int kind) {
-  const char *text = expr_buf.c_str();
-  switch (cls) {
-    case SymClass::Integer: return SymIntDef(text, cls, 0);
-    case SymClass::Real: return SymRealDef(text, cls, 0.0);
-    case SymClass::Complex: return SymObjDef(text, cls, new_complex_value());
-    case SymClass::Polynomial: return SymObjDef(text, cls, poly_value(kind & 1));
-    default: return SymObjDef(text, cls, rat_value(kind & 1));
-  }
-}
+// complex polynomial or rational.
+Sym *element_temp(int cls, int kind) { return SymDefN(expr_buf.data(), expr_buf.size(), cls, empty_value(cls, kind)); }
 
 Sym *element_result(const IndexOperands &ops) {
   int kind = elem_kind(ops.target);

@@ -207,21 +207,8 @@ void *row_value(const OpRow &row, Sym *l, Sym *r, int *result_cls) {
   Sym *operands[2] = {l, r};
   int cls = result_class(row.cls, operands);
   int kind = result_kind(row.elem, cls, operands, 2);
-  void *value = nullptr;
-  switch (cls) {
-    case SymClass::Integer:
-    case SymClass::Real: break;  // the number 0
-    case SymClass::Polynomial: value = poly_value(kind & MAT_COMPLEX); break;
-    case SymClass::Rational: value = rat_value(kind & MAT_COMPLEX); break;
-    case SymClass::Matrix:
-    case SymClass::Array:
-    case SymClass::Index: {
-      Sym *model = row.dup == 'L' ? l : row.dup == 'R' ? r : nullptr;
-      value = model && sym_mat(model) && elem_kind(model) == kind ? MatDup(sym_mat(model)) : matrix_value(kind);
-      break;
-    }
-    default: value = SymValueDef(cls); break;  // a new empty string, complex or list
-  }
+  Sym *model = is_matrix_class(cls) ? (row.dup == 'L' ? l : row.dup == 'R' ? r : nullptr) : nullptr;
+  void *value = model && sym_mat(model) && elem_kind(model) == kind ? MatDup(sym_mat(model)) : empty_value(cls, kind);
   *result_cls = cls;
   return value;
 }
