@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/template.h"
 #include "base/text.h"
 
 constexpr size_t MSG_BUF_SIZE = 512;
@@ -32,3 +33,9 @@ void text_check(const std::string &buf);
 // The same check for a text of n characters built elsewhere than msg_buf.
 void text_check_length(size_t n);
 void text_append(std::string &buf, std::string_view text);
+
+// The template filled with the n texts (see append_filled) as a new
+// symbol's text of *length characters, built where the symbols' texts live
+// so that SymDefOwned or SymSetTextOwned takes it without a copy; checked
+// as text_check checks a buffer.
+char *fill_room(const Template &templ, const std::string_view *texts, size_t n, size_t *length);

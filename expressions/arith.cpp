@@ -149,9 +149,10 @@ void dot_add_sub(Sym *l, Sym *r, int sign) {
   int col = sign > 0 ? 0 : 1;
   const OpRow *row = find_row(dot_add_sub_table, col, l, r);
   if (!row) class_conflict(l, r);
-  write_row_text(*row, col, l, r);
+  size_t length;
+  char *text = row_text(*row, col, l, r, &length);
   int cls = row->cls == RES_A ? l->cls : r->cls;
-  Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, scalar_matrix_value(l, r));
+  Sym *result = SymDefOwned(text, length, cls, scalar_matrix_value(l, r));
   finish_result(result, dot_add_sub_table.display[col], l, r);
 }
 

@@ -142,10 +142,12 @@ void pop_operands(Sym **l, Sym **r);
 // The row of the table for the operands (r null for a unary operator) and
 // the operator's column, or null.
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r);
-// Writes the row's C text into expr_buf.
-void write_row_text(const OpRow &row, int col, Sym *l, Sym *r);
-// A new temporary for the row's result with the C text of expr_buf.
-Sym *row_result(const OpRow &row, Sym *l, Sym *r);
+// The row's C text, built where the result's texts will live, of *length
+// characters: an operand named more than once is computed once, and the
+// fill text, written first, stands for F.
+char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length);
+// A new temporary for the row's result that takes that text as its own.
+Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length);
 // Gives the result its display text, pushes it and releases the operands.
 void finish_result(Sym *result, const Template &display, Sym *l, Sym *r);
 // The whole frame of a binary operator over checked operands; a pair
