@@ -48,6 +48,42 @@ char *write_filled(char *out, const Template &templ, const std::string_view *tex
 // the n texts (a placeholder past them by nothing).
 void append_filled(std::string &out, const Template &templ, const std::string_view *texts, size_t n);
 
+// ---- the letters of a template's arguments ----
+// A table row names what fills its template's placeholders by a string of
+// letters, one a placeholder, in order; each engine says what its letters
+// stand for (an operand's C or display text, a class code, a subscript's
+// text) by setting them in a Letters before it fills the template.  The
+// texts live elsewhere (a symbol's texts, the engine's scratch), and a
+// template names a few letters, so they are kept as a short list.
+struct Letters {
+  static constexpr int MAX = 16;
+  char letter[MAX];
+  std::string_view text[MAX];
+  int count = 0;
+  void set(char l, std::string_view t) {
+    for (int k = 0; k < count; ++k) {
+      if (letter[k] == l) {
+        text[k] = t;
+        return;
+      }
+    }
+    if (count == MAX) return;
+    letter[count] = l;
+    text[count++] = t;
+  }
+  // The letter's text; nothing for a letter not set.
+  std::string_view get(char l) const {
+    for (int k = 0; k < count; ++k)
+      if (letter[k] == l) return text[k];
+    return {};
+  }
+};
+
+// Appends the template to out with each placeholder filled by the text
+// that the next letter of args names (nothing for a letter not set; a
+// placeholder past the letters by nothing).
+void fill_letters(std::string &out, const Template &templ, const char *args, const Letters &letters);
+
 // The template filled with the texts in order, in a scratch text that the
 // next call reuses: for a text that is stored at once, and never itself
 // one of the texts.  Each placeholder takes a text (a template of strfmt

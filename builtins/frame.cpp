@@ -71,9 +71,8 @@ void *duplicate_of(const Sym *a) {
 
 }  // namespace
 
-void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
-                   const char *argtext) {
-  static std::string_view texts[MAX_HOLES];  // kept: a new array would clear all its views on every call
+void fill_call_text(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
+                    const char *argtext) {
   // How often the codes name each argument by its C text, in source order:
   // one named more than once is computed once, and one named not at all
   // still runs once.  argtext names each argument once.
@@ -94,22 +93,22 @@ void fill_template(std::string &out, const Template &templ, const char *codes, S
   std::string binding;
   evaluate_once(once, named, binding);
   char code_text[16];
-  size_t n = 0;
-  for (; n < templ.texts && codes[n]; ++n) {
+  Letters letters;
+  for (size_t n = 0; n < templ.texts && codes[n]; ++n) {
     char c = codes[n];
     if (c == '*') {
-      texts[n] = argtext;
+      letters.set(c, argtext);
     } else if (c == '#') {
       char *end = std::to_chars(code_text, code_text + sizeof code_text, args[0]->cls).ptr;
-      texts[n] = {code_text, static_cast<size_t>(end - code_text)};
+      letters.set(c, {code_text, static_cast<size_t>(end - code_text)});
     } else if (c >= 'a' && c <= 'z') {
-      texts[n] = once[c - 'a'].text;
+      letters.set(c, once[c - 'a'].text);
     } else if (c >= 'A' && c <= 'Z') {
-      texts[n] = sym_disp_view(args[c - 'A']);
+      letters.set(c, sym_disp_view(args[c - 'A']));
     }
   }
   out.clear();
-  append_filled(out, templ, texts, n);
+  fill_letters(out, templ, codes, letters);
   enclose_in_binding(out, 0, binding);
 }
 
@@ -130,7 +129,7 @@ const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
 
 Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int complex_arg) {
   // Built in expr_buf itself: no argument's text lies there.
-  fill_template(expr_buf, row.templ, row.args, args, row.nargs, argtext);
+  fill_call_text(expr_buf, row.templ, row.args, args, row.nargs, argtext);
   text_check(expr_buf);
   if (row.statement) {
     emit_indent(gen.indent_level);

@@ -58,10 +58,10 @@ enum class Cell : unsigned char {
 };
 
 // One accepted combination of at most four arguments (a longer call needs
-// a handler of its own).  The args codes say what fills the template's
-// placeholders in order: 'a' to 'z' an argument's C text, 'A' to 'Z' its
-// display text, '*' argtext (every argument's C text joined by ", "), '#'
-// the class code of a.  A doubled percent sign writes one; any other
+// a handler of its own).  The letters of args (see Letters) say what fills
+// the template's placeholders in order: 'a' to 'z' an argument's C text,
+// 'A' to 'Z' its display text, '*' argtext (every argument's C text joined
+// by ", "), '#' the class code of a.  A doubled percent sign writes one; any other
 // percent sign of no placeholder stands for itself.
 struct BuiltinRow {
   int nargs = 0;
@@ -167,12 +167,12 @@ unsigned arg_bit(const Sym *arg);
 // variables (the reciprocal of a variable's 0 is infinite), so neither
 // chooses a call, as neither chooses the sign of a polynomial's exponent.
 bool value_known(const Sym *arg);
-// The template filled by the codes (as BuiltinRow::args) from the nargs
-// arguments, into out.  An argument that the codes name more than once is
-// computed once; one that they do not name still runs, before the
+// The template filled by the letters codes (as BuiltinRow::args) from the
+// nargs arguments, into out.  An argument that the codes name more than
+// once is computed once; one that they do not name still runs, before the
 // template's C (see evaluate_once).
-void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
-                   const char *argtext);
+void fill_call_text(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
+                    const char *argtext);
 // A new result of the class: an Integer or Real from the value cells, else
 // a new empty object of the element kind (0 to 5; complex coefficients
 // for an odd kind).

@@ -144,7 +144,7 @@ constexpr int eval_kinds[4][6] = {
 
 Sym *eval_text_result(const Template &templ, const char *codes, Sym **args, const char *argtext, int cls, int kind) {
   std::string text;
-  fill_template(text, templ, codes, args, 2, argtext);
+  fill_call_text(text, templ, codes, args, 2, argtext);
   text_set(expr_buf, text);
   return new_result(expr_buf, cls, kind);
 }

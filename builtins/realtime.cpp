@@ -81,7 +81,7 @@ void rt_text(const RtRow &row, Sym **args, const char *argtext) {
   const bool procedure = row.rt.cls[0] == FUNC;
   const std::string name = procedure ? func_c_name(args[0]) : std::string();
   std::string filled;
-  fill_template(filled, row.rt.templ, procedure ? "*" : row.rt.args, args, row.rt.nargs,
+  fill_call_text(filled, row.rt.templ, procedure ? "*" : row.rt.args, args, row.rt.nargs,
                 procedure ? name.c_str() : argtext);
   text_set(expr_buf, filled);
 }
@@ -105,7 +105,7 @@ Sym *rt_function(const RtRow (&rows)[N], int nargs, Sym **args, const char *argt
     } else {
       const std::string inside = comment_safe(argtext);
       std::string stub;
-      fill_template(stub, row.std, "*", args, 0, inside.c_str());
+      fill_call_text(stub, row.std, "*", args, 0, inside.c_str());
       enclose_in_binding(stub, 0, stub_binding(nargs, args));
       text_set(expr_buf, stub);
     }

@@ -294,7 +294,7 @@ void cut_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
   index_letters(cell, ops, t);
   const char *const *pieces = cut_pieces[version4() ? 1 : 0];
   for (int k = 0; k < 4; ++k) t.set(static_cast<char>('1' + k), pieces[k]);
-  fill_template(out, cell.templ, cell.args, t);
+  fill_letters(out, cell.templ, cell.args, t);
   enclose_in_binding(out, from, binding);
 }
 
@@ -447,14 +447,14 @@ void extract_slice(Sym *object, const std::vector<Sym *> &parts, bool list) {
   Letters t;
   slice_letters(object, parts, false, t);
   scratch_text.clear();
-  fill_template(scratch_text, list ? row.list_text : row.string_text, row.args, t);
+  fill_letters(scratch_text, list ? row.list_text : row.string_text, row.args, t);
   enclose_in_binding(scratch_text, 0, binding);
   text_set(expr_buf, scratch_text);
   Sym *result = list ? SymObjDef(expr_buf.c_str(), SymClass::List, new_list_value())
                      : SymObjDef(expr_buf.c_str(), SymClass::String, new_string_value());
   slice_letters(object, parts, true, t);
   scratch_text.clear();
-  fill_template(scratch_text, row.display, row.display_args, t);
+  fill_letters(scratch_text, row.display, row.display_args, t);
   push_display(result, scratch_text);
   release_all(parts);
   SymTmpUndef(object);
