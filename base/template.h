@@ -53,30 +53,23 @@ void append_filled(std::string &out, const Template &templ, const std::string_vi
 // letters, one a placeholder, in order; each engine says what its letters
 // stand for (an operand's C or display text, a class code, a subscript's
 // text) by setting them in a Letters before it fills the template.  The
-// texts live elsewhere (a symbol's texts, the engine's scratch), and a
-// template names a few letters, so they are kept as a short list.
+// texts live elsewhere (a symbol's texts, the engine's scratch); a
+// template names a few letters, found by a slot for each letter.
 struct Letters {
   static constexpr int MAX = 16;
-  char letter[MAX];
-  std::string_view text[MAX];
+  unsigned char slot[128] = {};  // by letter: 1 + its text's index; 0 for a letter not set
+  std::string_view text[MAX + 1];
   int count = 0;
   void set(char l, std::string_view t) {
-    for (int k = 0; k < count; ++k) {
-      if (letter[k] == l) {
-        text[k] = t;
-        return;
-      }
+    unsigned char &k = slot[l & 127];
+    if (!k) {
+      if (count == MAX) return;
+      k = static_cast<unsigned char>(++count);
     }
-    if (count == MAX) return;
-    letter[count] = l;
-    text[count++] = t;
+    text[k] = t;
   }
   // The letter's text; nothing for a letter not set.
-  std::string_view get(char l) const {
-    for (int k = 0; k < count; ++k)
-      if (letter[k] == l) return text[k];
-    return {};
-  }
+  std::string_view get(char l) const { return text[slot[l & 127]]; }
 };
 
 // Appends the template to out with each placeholder filled by the text

@@ -58,8 +58,7 @@ int comb(int a, int b) {
 
 int inv_kind(int a) { return a == MAT_POLYNOMIAL || a == MAT_C_POLYNOMIAL ? a + 2 : a; }
 
-int result_kind(int rule, int cls, Sym *const *operands, int n, bool complex_arg) {
-  if (rule < K_A) return rule;  // a kind as given
+int kind_of_rule(int rule, int cls, Sym *const *operands, int n, bool complex_arg) {
   auto k = [&](int i) { return i < n && operands[i] ? elem_kind(operands[i]) : MAT_REAL; };
   auto complex_or = [](bool complex, int other) { return complex ? MAT_COMPLEX : other; };
   switch (rule) {

@@ -158,7 +158,10 @@ enum KindRule : int {
 };
 // The kind that rule gives a result of class cls from the n operands;
 // complex_arg tells K_CARG that an argument is a complex matrix.
-int result_kind(int rule, int cls, Sym *const *operands, int n, bool complex_arg = false);
+int kind_of_rule(int rule, int cls, Sym *const *operands, int n, bool complex_arg);
+inline int result_kind(int rule, int cls, Sym *const *operands, int n, bool complex_arg = false) {
+  return rule < K_A ? rule : kind_of_rule(rule, cls, operands, n, complex_arg);  // a kind as given
+}
 
 struct KeywordFacts {
   int token;

@@ -2,7 +2,6 @@
 #include "core/text.h"
 
 #include "core/diag.h"
-#include "core/sym.h"
 
 size_t text_buf_size = TEXT_BUF_DEFAULT;
 std::string expr_buf, disp_buf, list_buf, aux_list_buf, static_init_text, global_init_text, msg_buf;
@@ -43,12 +42,4 @@ void text_set(std::string &buf, std::string_view text) {
 void text_append(std::string &buf, std::string_view text) {
   check_fits(buf, buf.size() + text.size());
   buf += text;
-}
-
-char *fill_room(const Template &templ, const std::string_view *texts, size_t n, size_t *length) {
-  *length = filled_length(templ, texts, n);
-  text_check_length(*length);
-  char *text = SymTextRoom(*length);
-  *write_filled(text, templ, texts, n) = '\0';
-  return text;
 }

@@ -9,6 +9,7 @@
 
 #include "base/template.h"
 #include "base/text.h"
+#include "core/sym.h"
 
 constexpr size_t MSG_BUF_SIZE = 512;
 constexpr size_t TEXT_BUF_DEFAULT = 262144;
@@ -38,4 +39,10 @@ void text_append(std::string &buf, std::string_view text);
 // symbol's text of *length characters, built where the symbols' texts live
 // so that SymDefOwned or SymSetTextOwned takes it without a copy; checked
 // as text_check checks a buffer.
-char *fill_room(const Template &templ, const std::string_view *texts, size_t n, size_t *length);
+inline char *fill_room(const Template &templ, const std::string_view *texts, size_t n, size_t *length) {
+  *length = filled_length(templ, texts, n);
+  text_check_length(*length);
+  char *text = SymTextRoom(*length);
+  *write_filled(text, templ, texts, n) = '\0';
+  return text;
+}
