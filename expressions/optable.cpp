@@ -87,17 +87,13 @@ struct RowTexts {
   char l_code[16], r_code[16];
 };
 
-// The texts of the operands l and r (r null for a unary operator) in the
-// one RowTexts kept from operator to operator: a new one would clear all
-// its views for every operator.
-RowTexts &row_texts(Sym *l, Sym *r) {
-  static RowTexts t;
+// The texts of the operands l and r (r null for a unary operator) in t.
+void row_texts(RowTexts &t, Sym *l, Sym *r) {
   t.l_sym = l;
   t.r_sym = r;
   t.text[TEXT_L] = sym_c_view(l);
   t.text[TEXT_R] = r ? sym_c_view(r) : std::string_view();
   t.text[TEXT_F] = {};
-  return t;
 }
 
 // The class code of the operand in decimal, written into code.
@@ -151,7 +147,8 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 
 char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
   const RowArgs &args = row.args;
-  RowTexts &t = row_texts(l, r);
+  RowTexts t;
+  row_texts(t, l, r);
   // An operand named more than once is computed once, L before R.
   std::string &binding = scratch_binding;
   binding.clear();
