@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/template.h"
 #include "base/text.h"
+#include "core/sym.h"
 
 constexpr size_t MSG_BUF_SIZE = 512;
 constexpr size_t TEXT_BUF_DEFAULT = 262144;
@@ -32,3 +34,15 @@ void text_check(const std::string &buf);
 // The same check for a text of n characters built elsewhere than msg_buf.
 void text_check_length(size_t n);
 void text_append(std::string &buf, std::string_view text);
+
+// The template filled with the n texts (see append_filled) as a new
+// symbol's text of *length characters, built where the symbols' texts live
+// so that SymDefInRoom or SymSetDispInRoom takes it without a copy; checked
+// as text_check checks a buffer.
+inline char *fill_room(const Template &templ, const std::string_view *texts, size_t n, size_t *length) {
+  *length = filled_length(templ, texts, n);
+  text_check_length(*length);
+  char *text = SymTextRoom(*length);
+  *write_filled(text, templ, texts, n) = '\0';
+  return text;
+}

@@ -8,6 +8,8 @@
 #include "core/sym.h"
 #include "expressions/optable.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *CANT_COMPARE = "Can't compare these variables";
