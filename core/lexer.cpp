@@ -736,8 +736,23 @@ int number_token(Sym *sym) {
   return sym->cls == SymClass::Real ? Tok::REALVAL : Tok::INTVAL;
 }
 
-int int_token(const std::string &c_text, int value) {
-  return number_token(SymIntDef(c_text.c_str(), SymCode::ConstInteger, value));
+// An Integer constant's token, for every path that reads one.  Its C text,
+// written into the symbol's own room, is a cast, the mark of the base (""
+// decimal, "0" octal, "0x" hexadecimal) and the digits as read (an octal or
+// hexadecimal constant's begin with its 0), so that C gives every constant
+// the class int it has here, whatever its base and size.  Inlined: most
+// tokens that are numbers come through the fast decimal path.
+[[gnu::always_inline]] inline int integer_token(std::string_view mark, std::string_view digits, int value) {
+  static constexpr std::string_view CAST = "(signed int)";
+  size_t n = CAST.size() + mark.size() + digits.size();
+  char *text = SymTextRoom(n);
+  char *p = text;
+  memcpy(p, CAST.data(), CAST.size());
+  p += CAST.size();
+  for (char m : mark) *p++ = m;
+  memcpy(p, digits.data(), digits.size());
+  text[n] = '\0';
+  return number_token(SymDefOwned(text, n, SymCode::ConstInteger, &value));
 }
 
 // The value of an Integer constant's digits.  One beyond the int range
@@ -752,11 +767,16 @@ int int_value(const std::string &text, int base, const std::string &written) {
 
 // The value of decimal digits, as int_value gives it, without a conversion
 // call: the lexer reads most integers this way.
-int decimal_value(std::string_view digits, const char *written) {
+// Out of line, so that the digit loop stays small.
+[[noreturn, gnu::cold]] void decimal_too_large(std::string_view digits) {
+  compile_error("Integer too large", std::string(digits).c_str());
+}
+
+int decimal_value(std::string_view digits) {
   unsigned long long value = 0;
   for (char d : digits) {
     value = value * 10 + static_cast<unsigned>(d - '0');
-    if (value > INT_MAX) compile_error("Integer too large", written);
+    if (value > INT_MAX) decimal_too_large(digits);
   }
   return static_cast<int>(value);
 }
@@ -799,7 +819,7 @@ int read_decimal(std::string text) {
   if (text.find_first_of(".eE") != std::string::npos) {
     return number_token(SymRealDef(text.c_str(), SymCode::ConstReal, strtod(text.c_str(), nullptr)));
   }
-  return int_token("(signed int)" + text, decimal_value(text, text.c_str()));
+  return integer_token("", text, decimal_value(text));
 }
 
 // The value of digits with one '.', at most 15 digits in all: their
@@ -848,12 +868,8 @@ int read_plain_decimal(int c, bool *done) {
     double number = n <= 16 ? short_decimal_value(first, p) : strtod(text, nullptr);
     return number_token(SymDefOwned(text, n, SymCode::ConstReal, &number));
   }
-  char *text = SymTextRoom(12 + n);
-  memcpy(text, "(signed int)", 12);
-  memcpy(text + 12, first, n);
-  text[12 + n] = '\0';
-  int integer = decimal_value({first, n}, text + 12);
-  return number_token(SymDefOwned(text, 12 + n, SymCode::ConstInteger, &integer));
+  std::string_view digits(first, n);
+  return integer_token("", digits, decimal_value(digits));
 }
 
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction
@@ -871,9 +887,7 @@ int read_zero_number() {
     } else if (next != 'x' && next != 'X' && !is_digit(next) && next != 'e' && next != 'E') {
       lexer.last_char = next;
       lexer.read_hit_end = false;
-      int zero = 0;
-      static constexpr char ZERO_TEXT[] = "(signed int)00";
-      return number_token(SymDefN(ZERO_TEXT, sizeof ZERO_TEXT - 1, SymCode::ConstInteger, &zero));
+      return integer_token("0", "0", 0);
     }
   }
   int c = next_char();
@@ -881,13 +895,13 @@ int read_zero_number() {
   if (c == 'x' || c == 'X') {
     for (c = next_char(); isxdigit(c); c = next_char()) text += static_cast<char>(c);
     string_ungetc();
-    return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
+    return integer_token("0x", text, int_value(text, 16, "0x" + text.substr(1)));
   }
   for (; is_digit(c); c = next_char()) text += static_cast<char>(c);
   string_ungetc();
   if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
   if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
-  return int_token("(signed int)0" + text, int_value(text, 8, text));
+  return integer_token("0", text, int_value(text, 8, text));
 }
 
 int read_number(int c) {
