@@ -27,7 +27,8 @@ LexerState lexer;
 namespace {
 
 // The lexer's copy of the file name that the last line marker gave.  It
-// outlives a reset of the lexer: src_path may still point at it.
+// outlives a reset of the lexer: src_path may still point at it.  Only the
+// next marker frees it.
 char *marker_name = nullptr;
 
 // The string input in one buffer: the previous text [prev, cur), the
@@ -37,6 +38,8 @@ char *marker_name = nullptr;
 // lone CR each end a line and read as LF (a CR LF counts as one line end
 // even when its LF lies just beyond the limit); a NUL byte is a byte like
 // any other.  The first text of a file loses a UTF-8 byte-order mark.
+// The lexer owns the one input; lexer_reset and lexer_input_done (the end
+// of each parse) empty it, and its buffer lasts the run.
 struct Input {
   char *buf = nullptr;
   size_t size = 0;

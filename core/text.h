@@ -12,7 +12,7 @@
 constexpr size_t MSG_BUF_SIZE = 512;
 constexpr size_t TEXT_BUF_DEFAULT = 262144;
 constexpr int TEXT_BUF_MIN_REQUEST = 26214;  // a smaller -Nc request gives the default
-extern size_t text_buf_size;
+extern size_t text_buf_size;  // set once a run (text_buffers_alloc, from -Nc)
 
 // The first four carry the texts of one instruction (core/machine.h):
 // each is written and read within the instruction and dead when it
@@ -46,6 +46,10 @@ extern std::string expr_buf;          // the C expression being built
 extern std::string disp_buf;          // its display text
 extern std::string list_buf;          // the C texts of a call's arguments
 extern std::string aux_list_buf;      // their display texts
+// static_init_text: emptied by each function header, read by its
+//   op_func_args_init.  global_init_text: emptied at the start of each pass,
+//   taken (and emptied) by main().  msg_buf: a message being composed, dead
+//   once it is reported.
 extern std::string static_init_text;  // initialisations of the function's static object variables
 extern std::string global_init_text;  // initialisations of the file's global object variables, for main()
 extern std::string msg_buf;           // message texts
