@@ -64,10 +64,10 @@ struct HoldCase {
 
 TEST_F(OutputTest, AHeldPlaceTakesItsTextAfterMoreThanABlockIsWritten) {
   const HoldCase cases[] = {
+      {"a text inserted longer than the room left", 10, BLOCK, 4 * BLOCK},
       {"held at the start", 0, BLOCK + 1, 10},
       {"held within the first block", 10, 3 * BLOCK, 10},  // the buffer grows twice
       {"held after a block went out", BLOCK + 100, BLOCK + 5, 10},
-      {"a text inserted longer than the room left", 10, BLOCK, 2 * BLOCK},
   };
   for (const HoldCase &c : cases) {
     TearDown();
