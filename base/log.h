@@ -3,4 +3,4 @@
 #pragma once
 
 extern const char *const LOG_FILE_NAME;  // "VeKT_log.txt", in the working directory
-extern int vekt_withlog_flag;            // 1 with -withlog
+extern int vekt_withlog_flag;            // 1 with -withlog; set once a run from the command line

@@ -53,6 +53,13 @@ void append_filled(std::string &out, const Template &templ, const std::string_vi
   write_filled(out.data() + at, templ, texts, n);
 }
 
+void fill_letters(std::string &out, const Template &templ, const char *args, const Letters &letters) {
+  std::string_view texts[MAX_HOLES];
+  size_t n = 0;
+  for (; n < templ.texts && args[n]; ++n) texts[n] = letters.get(args[n]);
+  append_filled(out, templ, texts, n);
+}
+
 std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts) {
   static std::string text;  // kept, so that its room serves every call
   text.clear();

@@ -48,6 +48,35 @@ char *write_filled(char *out, const Template &templ, const std::string_view *tex
 // the n texts (a placeholder past them by nothing).
 void append_filled(std::string &out, const Template &templ, const std::string_view *texts, size_t n);
 
+// ---- the letters of a template's arguments ----
+// A table row names what fills its template's placeholders by a string of
+// letters, one a placeholder, in order; each engine says what its letters
+// stand for (an operand's C or display text, a class code, a subscript's
+// text) by setting them in a Letters before it fills the template.  The
+// texts live elsewhere (a symbol's texts, the engine's scratch); a
+// template names a few letters, found by a slot for each letter.
+struct Letters {
+  static constexpr int MAX = 16;
+  unsigned char slot[128] = {};  // by letter: 1 + its text's index; 0 for a letter not set
+  std::string_view text[MAX + 1];
+  int count = 0;
+  void set(char l, std::string_view t) {
+    unsigned char &k = slot[l & 127];
+    if (!k) {
+      if (count == MAX) return;
+      k = static_cast<unsigned char>(++count);
+    }
+    text[k] = t;
+  }
+  // The letter's text; nothing for a letter not set.
+  std::string_view get(char l) const { return text[slot[l & 127]]; }
+};
+
+// Appends the template to out with each placeholder filled by the text
+// that the next letter of args names (nothing for a letter not set; a
+// placeholder past the letters by nothing).
+void fill_letters(std::string &out, const Template &templ, const char *args, const Letters &letters);
+
 // The template filled with the texts in order, in a scratch text that the
 // next call reuses: for a text that is stored at once, and never itself
 // one of the texts.  Each placeholder takes a text (a template of strfmt

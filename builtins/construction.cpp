@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // The zero (Z), identity (I) and ones (ONE) matrices, from the runtime's
 // constructor of each element family: real, complex, polynomial and
@@ -23,7 +23,7 @@ using namespace Arg;
 // so by MatSetClass.
 #define CONST_MATRIX(name, real, comp, poly, rat)                                                                 \
   constexpr BuiltinRow name##_rows[] = {                                                                          \
-      row1(INT, real "(%s, %s)", "aa", Res::MAT),                                                                 \
+      row1(INT, real "(%s, %s)", "aa", SymClass::Matrix),                                                                 \
       row1(MAI, real "(Rows(%s), Cols(%s))", "aa", RES_A, MAT_REAL).with_kinds(Kind::REAL),                      \
       row1(MAI, comp "(Rows(%s), Cols(%s))", "aa", RES_A, MAT_COMPLEX).with_kinds(Kind::COMPLEX),                \
       row1(MAI, poly "(Rows(%s), Cols(%s))", "aa", RES_A, MAT_POLYNOMIAL).with_kinds(Kind::POLY),                \
@@ -32,20 +32,20 @@ using namespace Arg;
       row1(MAI, rat "(Rows(%s), Cols(%s))", "aa", RES_A, MAT_RATIONAL).with_kinds(Kind::RAT),                    \
       row1(MAI, "MatSetClass(" rat "(Rows(%s), Cols(%s)),MAT_C_RATIONAL)", "aa", RES_A, MAT_C_RATIONAL)          \
           .with_kinds(Kind::C_RAT),                                                                               \
-      row2(INT, INT, real "(%s, %s)", "ab", Res::MAT),                                                            \
-      row2(INT, COMP, comp "(%s, %s)", "aa", Res::MAT, MAT_COMPLEX),                                              \
-      row2(INT, POLY, poly "(%s, %s)", "aa", Res::MAT, MAT_POLYNOMIAL).with_kinds(0, Kind::POLY),                \
-      row2(INT, POLY, "MatSetClass(" poly "(%s, %s), MAT_C_POLYNOMIAL)", "aa", Res::MAT, MAT_C_POLYNOMIAL)       \
+      row2(INT, INT, real "(%s, %s)", "ab", SymClass::Matrix),                                                            \
+      row2(INT, COMP, comp "(%s, %s)", "aa", SymClass::Matrix, MAT_COMPLEX),                                              \
+      row2(INT, POLY, poly "(%s, %s)", "aa", SymClass::Matrix, MAT_POLYNOMIAL).with_kinds(0, Kind::POLY),                \
+      row2(INT, POLY, "MatSetClass(" poly "(%s, %s), MAT_C_POLYNOMIAL)", "aa", SymClass::Matrix, MAT_C_POLYNOMIAL)       \
           .with_kinds(0, Kind::C_POLY),                                                                           \
-      row2(INT, RAT, rat "(%s, %s)", "aa", Res::MAT, MAT_RATIONAL).with_kinds(0, Kind::RAT),                     \
-      row2(INT, RAT, "MatSetClass(" rat "(%s, %s), MAT_C_RATIONAL)", "aa", Res::MAT, MAT_C_RATIONAL)             \
+      row2(INT, RAT, rat "(%s, %s)", "aa", SymClass::Matrix, MAT_RATIONAL).with_kinds(0, Kind::RAT),                     \
+      row2(INT, RAT, "MatSetClass(" rat "(%s, %s), MAT_C_RATIONAL)", "aa", SymClass::Matrix, MAT_C_RATIONAL)             \
           .with_kinds(0, Kind::C_RAT),                                                                            \
-      row3(INT, INT, COMP, comp "(%s, %s)", "ab", Res::MAT, MAT_COMPLEX),                                         \
-      row3(INT, INT, POLY, poly "(%s, %s)", "ab", Res::MAT, MAT_POLYNOMIAL).with_kinds(0, 0, Kind::POLY),        \
-      row3(INT, INT, POLY, "MatSetClass(" poly "(%s, %s), MAT_C_POLYNOMIAL)", "ab", Res::MAT, MAT_C_POLYNOMIAL)  \
+      row3(INT, INT, COMP, comp "(%s, %s)", "ab", SymClass::Matrix, MAT_COMPLEX),                                         \
+      row3(INT, INT, POLY, poly "(%s, %s)", "ab", SymClass::Matrix, MAT_POLYNOMIAL).with_kinds(0, 0, Kind::POLY),        \
+      row3(INT, INT, POLY, "MatSetClass(" poly "(%s, %s), MAT_C_POLYNOMIAL)", "ab", SymClass::Matrix, MAT_C_POLYNOMIAL)  \
           .with_kinds(0, 0, Kind::C_POLY),                                                                        \
-      row3(INT, INT, RAT, rat "(%s, %s)", "ab", Res::MAT, MAT_RATIONAL).with_kinds(0, 0, Kind::RAT),             \
-      row3(INT, INT, RAT, "MatSetClass(" rat "(%s, %s), MAT_C_RATIONAL)", "ab", Res::MAT, MAT_C_RATIONAL)        \
+      row3(INT, INT, RAT, rat "(%s, %s)", "ab", SymClass::Matrix, MAT_RATIONAL).with_kinds(0, 0, Kind::RAT),             \
+      row3(INT, INT, RAT, "MatSetClass(" rat "(%s, %s), MAT_C_RATIONAL)", "ab", SymClass::Matrix, MAT_C_RATIONAL)        \
           .with_kinds(0, 0, Kind::C_RAT),                                                                         \
       row3(INT, INT, MA, real "((%s)*Rows(%s), (%s)*Cols(%s))", "acbc", RES_C, MAT_REAL)                          \
           .with_kinds(0, 0, Kind::REAL),                                                                          \
@@ -67,9 +67,9 @@ CONST_MATRIX(I, "MatIDef2", "C_MatIDef2", "P_MatIDef2", "R_MatIDef2")
 CONST_MATRIX(ONE, "MatOneDef", "C_MatOneDef", "P_MatOneDef", "R_MatOneDef")
 #undef CONST_MATRIX
 
-constexpr BuiltinRow Rows_rows[] = {row1(MAI, "Rows(%s)", "a", Res::INT)};
-constexpr BuiltinRow Cols_rows[] = {row1(MAI, "Cols(%s)", "a", Res::INT)};
-constexpr BuiltinRow size_rows[] = {row1(MAI, "ListMatSize(%s)", "a", Res::LIST)};
+constexpr BuiltinRow Rows_rows[] = {row1(MAI, "Rows(%s)", "a", SymClass::Integer)};
+constexpr BuiltinRow Cols_rows[] = {row1(MAI, "Cols(%s)", "a", SymClass::Integer)};
+constexpr BuiltinRow size_rows[] = {row1(MAI, "ListMatSize(%s)", "a", SymClass::List)};
 
 // Diagonals of real and complex matrices, the second argument the number
 // of the diagonal.
@@ -104,20 +104,20 @@ MOVE(shiftRight, "MatShiftRight")
 
 constexpr BuiltinRow reshape_rows[] = {
     row3(MA, INT, INT, "MatReshape(MatDup(%s), %s, %s)", "abc", RES_A, K_A).with_kinds(Kind::RC)};
-constexpr BuiltinRow vectorprod_rows[] = {row2(MAT, MAT, "MatVectorProduct(%s)", "*", Res::MAT, K_CARG)};
+constexpr BuiltinRow vectorprod_rows[] = {row2(MAT, MAT, "MatVectorProduct(%s)", "*", SymClass::Matrix, K_CARG)};
 
 // Random numbers: one number; the seed from the clock (a String whatever
 // it says); an n-by-n array; a matrix of the model's size and class; a
 // given seed; an r-by-c array.
 #define RANDOM(name, number, seed, mat, c_mat, set_seed)                                                 \
   constexpr BuiltinRow name##_rows[] = {                                                                 \
-      row0(number "()", Res::REAL),                                                                      \
-      row1(STR, seed "()", "", Res::INT),                                                                \
-      row1(INT, mat "(%s, %s)", "aa", Res::ARR),                                                         \
+      row0(number "()", SymClass::Real),                                                                      \
+      row1(STR, seed "()", "", SymClass::Integer),                                                                \
+      row1(INT, mat "(%s, %s)", "aa", SymClass::Array),                                                         \
       row1(MA, mat "(Rows(%s), Cols(%s))", "aa", RES_A, MAT_REAL).with_kinds(Kind::REAL_ELEMS),          \
       row1(MA, c_mat "(Rows(%s), Cols(%s))", "aa", RES_A, MAT_COMPLEX).with_kinds(Kind::COMPLEX_ELEMS),  \
-      row2(STR, INT, set_seed "((long)%s)", "b", Res::INT),                                              \
-      row2(INT, INT, mat "(%s)", "*", Res::ARR),                                                         \
+      row2(STR, INT, set_seed "((long)%s)", "b", SymClass::Integer),                                              \
+      row2(INT, INT, mat "(%s)", "*", SymClass::Array),                                                         \
   };
 RANDOM(rand, "randu", "randu_seed", "MatUniformRand", "C_MatUniformRand", "srandu")
 RANDOM(randn, "randn", "randn_seed", "MatNormalRand", "C_MatNormalRand", "srandn")

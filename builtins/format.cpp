@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 #ifdef VEKT_REALTIME
 constexpr const char *stop_realtime = "rtStop();";
@@ -73,20 +73,20 @@ Sym *bi_printf(int nargs, Sym **args, const char *, int) {
   call_with_items("printf", nargs, args);
   text_append(expr_buf, ";\nfflush(stdout);\n");
   write_lines(expr_buf);
-  return new_result(expr_buf, Res::STR, 0);
+  return new_result(expr_buf, SymClass::String, 0);
 }
 
 // To a descriptor or to a file named by a String.
 Sym *bi_fprintf(int nargs, Sym **args, const char *, int) {
   if (nargs < 2 || !(arg_bit(args[0]) & (INT | STR)) || !format_and_values(nargs - 1, args + 1)) return nullptr;
   call_with_items(args[0]->cls == SymClass::Integer ? "FilePrintf" : "aFilePrintf", nargs, args);
-  return new_result(expr_buf, Res::INT, 0);
+  return new_result(expr_buf, SymClass::Integer, 0);
 }
 
 Sym *bi_sprintf(int nargs, Sym **args, const char *, int) {
   if (!format_and_values(nargs, args)) return nullptr;
   call_with_items("vkStringSprintf", nargs, args);
-  return new_result(expr_buf, Res::STR, 0);
+  return new_result(expr_buf, SymClass::String, 0);
 }
 
 Sym *bi_warning(int nargs, Sym **args, const char *, int) {
@@ -98,7 +98,7 @@ Sym *bi_warning(int nargs, Sym **args, const char *, int) {
   // An if cannot continue the comma expression of a store among the values.
   close_assign_line();
   write_lines(expr_buf);
-  return new_result(expr_buf, Res::INT, 0);
+  return new_result(expr_buf, SymClass::Integer, 0);
 }
 
 Sym *bi_error(int nargs, Sym **args, const char *, int) {
@@ -114,5 +114,5 @@ Sym *bi_error(int nargs, Sym **args, const char *, int) {
   }
   close_assign_line();
   write_lines(expr_buf);
-  return new_result(expr_buf, Res::INT, 0);
+  return new_result(expr_buf, SymClass::Integer, 0);
 }

@@ -19,12 +19,10 @@
 #include "objects/objects.h"
 
 unsigned arg_bit(const Sym *arg) {
-  if (sym_is_function(arg)) return Arg::FUNC;
+  if (sym_is_function(arg)) return ClassBits::FUNC;
   if (arg->kind == SymKind::ClassName || !is_value_class(arg->cls)) return 0;
-  return arg_class_bit(arg->cls);
+  return ClassBits::of(arg->cls);
 }
-
-int arg_kind(const Sym *arg) { return elem_kind(arg); }
 
 bool value_known(const Sym *arg) { return arg->kind == SymKind::Constant; }
 
@@ -58,33 +56,9 @@ bool fits(const BuiltinRow &row, int nargs, Sym **args) {
   if (row.nargs != nargs) return false;
   for (int i = 0; i < nargs && i < static_cast<int>(std::size(row.cls)); ++i) {
     if (!(row.cls[i] & arg_bit(args[i]))) return false;
-    if (row.kinds[i] && !(row.kinds[i] & (1u << arg_kind(args[i])))) return false;
+    if (row.kinds[i] && !(row.kinds[i] & (1u << elem_kind(args[i])))) return false;
   }
   return row.cond == Cond::None || cond_holds(row.cond, args[row.cond_arg]);
-}
-
-int result_class(const BuiltinRow &row, Sym **args) {
-  switch (row.result) {
-    case RES_A: return args[0]->cls;
-    case RES_B: return args[1]->cls;
-    case RES_C: return args[2]->cls;
-    default: return row.result;
-  }
-}
-
-int result_kind(int rule, int cls, Sym **args, int nargs, int complex_arg) {
-  auto k = [&](int i) { return i < nargs ? arg_kind(args[i]) : MAT_REAL; };
-  switch (rule) {
-    case K_A: return k(0);
-    case K_B: return k(1);
-    case K_C: return k(2);
-    case K_LIKE_A: return cls == SymClass::Index ? MAT_REAL : k(0);
-    case K_FAMILY_A: return k(0) & ~MAT_COMPLEX;
-    case K_CARG: return complex_arg ? MAT_COMPLEX : MAT_REAL;
-    case K_B_ONE: return k(1) == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    case K_AB_ONE: return k(0) == MAT_COMPLEX || k(1) == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    default: return rule;
-  }
 }
 
 // A duplicate of a's object that keeps a's type word, so that the result
@@ -97,9 +71,8 @@ void *duplicate_of(const Sym *a) {
 
 }  // namespace
 
-void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
-                   const char *argtext) {
-  static std::string_view texts[MAX_HOLES];  // kept: a new array would clear all its views on every call
+void fill_call_text(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
+                    const char *argtext) {
   // How often the codes name each argument by its C text, in source order:
   // one named more than once is computed once, and one named not at all
   // still runs once.  argtext names each argument once.
@@ -120,40 +93,32 @@ void fill_template(std::string &out, const Template &templ, const char *codes, S
   std::string binding;
   evaluate_once(once, named, binding);
   char code_text[16];
-  size_t n = 0;
-  for (; n < templ.texts && codes[n]; ++n) {
+  Letters letters;
+  for (size_t n = 0; n < templ.texts && codes[n]; ++n) {
     char c = codes[n];
     if (c == '*') {
-      texts[n] = argtext;
+      letters.set(c, argtext);
     } else if (c == '#') {
       char *end = std::to_chars(code_text, code_text + sizeof code_text, args[0]->cls).ptr;
-      texts[n] = {code_text, static_cast<size_t>(end - code_text)};
+      letters.set(c, {code_text, static_cast<size_t>(end - code_text)});
     } else if (c >= 'a' && c <= 'z') {
-      texts[n] = once[c - 'a'].text;
+      letters.set(c, once[c - 'a'].text);
     } else if (c >= 'A' && c <= 'Z') {
-      texts[n] = sym_disp_view(args[c - 'A']);
+      letters.set(c, sym_disp_view(args[c - 'A']));
     }
   }
   out.clear();
-  append_filled(out, templ, texts, n);
+  fill_letters(out, templ, codes, letters);
   enclose_in_binding(out, 0, binding);
 }
 
 Sym *new_result(std::string_view text, int cls, int kind) {
   int int_value = int_value_cell;
   double real_value = real_value_cell;
-  void *object;
-  switch (cls) {
-    case SymClass::Integer: return SymDefN(text.data(), text.size(), cls, &int_value);
-    case SymClass::Real: return SymDefN(text.data(), text.size(), cls, &real_value);
-    case SymClass::Polynomial: object = poly_value(kind & 1); break;
-    case SymClass::Rational: object = rat_value(kind & 1); break;
-    case SymClass::Matrix:
-    case SymClass::Array:
-    case SymClass::Index: object = matrix_value(kind); break;
-    default: object = SymValueDef(cls); break;  // a new empty string, complex number or list
-  }
-  return SymDefN(text.data(), text.size(), cls, object);
+  const void *value = cls == SymClass::Integer ? &int_value
+                      : cls == SymClass::Real  ? static_cast<const void *>(&real_value)
+                                               : empty_value(cls, kind);
+  return SymDefN(text.data(), text.size(), cls, value);
 }
 
 const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
@@ -164,17 +129,17 @@ const BuiltinRow *fit_row(BuiltinRows rows, int nargs, Sym **args) {
 
 Sym *apply_row(const BuiltinRow &row, Sym **args, const char *argtext, int complex_arg) {
   // Built in expr_buf itself: no argument's text lies there.
-  fill_template(expr_buf, row.templ, row.args, args, row.nargs, argtext);
+  fill_call_text(expr_buf, row.templ, row.args, args, row.nargs, argtext);
   text_check(expr_buf);
   if (row.statement) {
     emit_indent(gen.indent_level);
     out_printf("%s\n", expr_buf.c_str());
   }
-  int cls = result_class(row, args);
+  int cls = result_class(row.result, args);
   if (row.kind == K_DUP_A) return SymObjDef(expr_buf.c_str(), cls, duplicate_of(args[0]));
   if (row.cell == Cell::Zero) int_value_cell = 0;
   if (row.cell == Cell::Reciprocal) real_value_cell = value_known(args[0]) ? 1.0 / args[0]->value.d : 0.0;
-  Sym *result = new_result(expr_buf, cls, result_kind(row.kind, cls, args, row.nargs, complex_arg));
+  Sym *result = new_result(expr_buf, cls, result_kind(row.kind, cls, args, row.nargs, complex_arg != 0));
   // The value given to this one result goes no further.
   int_value_cell = 0;
   real_value_cell = 0.0;

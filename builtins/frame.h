@@ -17,31 +17,9 @@
 #include "builtins/builtins.h"
 #include "base/codes.h"
 #include "base/template.h"
+#include "core/classes.h"
 
 struct Sym;
-
-// ---- argument classes ----
-// Bit c for class code c; a user function or procedure given as an
-// argument has the bit FUNC whatever its result class, so that it fits
-// only a slot that asks for a function.
-constexpr unsigned arg_class_bit(int cls) { return 1u << cls; }
-namespace Arg {
-constexpr unsigned STR = arg_class_bit(1);
-constexpr unsigned INT = arg_class_bit(2);
-constexpr unsigned REAL = arg_class_bit(3);
-constexpr unsigned COMP = arg_class_bit(4);
-constexpr unsigned POLY = arg_class_bit(5);
-constexpr unsigned RAT = arg_class_bit(6);
-constexpr unsigned MAT = arg_class_bit(7);
-constexpr unsigned ARR = arg_class_bit(8);
-constexpr unsigned IDX = arg_class_bit(9);
-constexpr unsigned LIST = arg_class_bit(10);
-constexpr unsigned FUNC = 1u << 11;
-constexpr unsigned NUM = INT | REAL;
-constexpr unsigned MA = MAT | ARR;
-constexpr unsigned MAI = MA | IDX;
-constexpr unsigned ANY = STR | NUM | COMP | POLY | RAT | MAI | LIST;
-}  // namespace Arg
 
 // Element kinds as bits (bit k for MatElemClass k) for the kinds an
 // argument may have; 0 takes every kind.
@@ -72,38 +50,6 @@ enum class Cond : unsigned char {
   Constant,  // a constant
 };
 
-// The result class: a class code, or the class of argument a, b or c.
-namespace Res {
-constexpr int STR = SymClass::String;
-constexpr int INT = SymClass::Integer;
-constexpr int REAL = SymClass::Real;
-constexpr int COMP = SymClass::Complex;
-constexpr int POLY = SymClass::Polynomial;
-constexpr int RAT = SymClass::Rational;
-constexpr int MAT = SymClass::Matrix;
-constexpr int ARR = SymClass::Array;
-constexpr int IDX = SymClass::Index;
-constexpr int LIST = SymClass::List;
-}  // namespace Res
-constexpr int RES_A = -1;
-constexpr int RES_B = -2;
-constexpr int RES_C = -3;
-
-// The element kind of a matrix result, and for a polynomial or rational
-// result whether it has complex coefficients (an odd kind): a kind 0 to 5,
-// or a rule.
-enum KindRule : int {
-  K_A = 10,    // a's own kind
-  K_B,         // b's own kind
-  K_C,         // c's own kind
-  K_LIKE_A,    // a's kind, and real for an Index result (a temporary made like a)
-  K_FAMILY_A,  // the real kind of a's family
-  K_CARG,      // complex when an argument is a complex matrix
-  K_B_ONE,     // complex when b's elements are complex numbers
-  K_AB_ONE,    // complex when a's or b's elements are complex numbers
-  K_DUP_A,     // a duplicate of a's object, with its type word
-};
-
 // What a Real or Integer result carries as its compile-time value.
 enum class Cell : unsigned char {
   Held,        // what the value cells hold
@@ -112,10 +58,10 @@ enum class Cell : unsigned char {
 };
 
 // One accepted combination of at most four arguments (a longer call needs
-// a handler of its own).  The args codes say what fills the template's
-// placeholders in order: 'a' to 'z' an argument's C text, 'A' to 'Z' its
-// display text, '*' argtext (every argument's C text joined by ", "), '#'
-// the class code of a.  A doubled percent sign writes one; any other
+// a handler of its own).  The letters of args (see Letters) say what fills
+// the template's placeholders in order: 'a' to 'z' an argument's C text,
+// 'A' to 'Z' its display text, '*' argtext (every argument's C text joined
+// by ", "), '#' the class code of a.  A doubled percent sign writes one; any other
 // percent sign of no placeholder stands for itself.
 struct BuiltinRow {
   int nargs = 0;
@@ -215,21 +161,18 @@ Sym *apply_rows(BuiltinRows rows, int nargs, Sym **args, const char *argtext, in
 // The class bit of an argument (FUNC for a user function or procedure, 0
 // for a symbol of no value class).
 unsigned arg_bit(const Sym *arg);
-// The element kind of an argument (Integer and Real 0, Complex 1,
-// Polynomial 2 or 3, Rational 4 or 5, a matrix its own).
-int arg_kind(const Sym *arg);
 // Whether the argument's compile-time value says what it holds when the C
 // runs: only a constant's (a folded negation is one).  A variable's is what
 // the last translated assignment left, and a temporary's may come from
 // variables (the reciprocal of a variable's 0 is infinite), so neither
 // chooses a call, as neither chooses the sign of a polynomial's exponent.
 bool value_known(const Sym *arg);
-// The template filled by the codes (as BuiltinRow::args) from the nargs
-// arguments, into out.  An argument that the codes name more than once is
-// computed once; one that they do not name still runs, before the
+// The template filled by the letters codes (as BuiltinRow::args) from the
+// nargs arguments, into out.  An argument that the codes name more than
+// once is computed once; one that they do not name still runs, before the
 // template's C (see evaluate_once).
-void fill_template(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
-                   const char *argtext);
+void fill_call_text(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
+                    const char *argtext);
 // A new result of the class: an Integer or Real from the value cells, else
 // a new empty object of the element kind (0 to 5; complex coefficients
 // for an odd kind).

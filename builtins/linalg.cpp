@@ -5,29 +5,29 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // The inverse of every class of number and of a matrix, element by element
 // for an array.  The inverse of an Integer is taken as 0; that of a Real
 // carries the reciprocal of a's known value (0 when a is a variable).
 constexpr BuiltinRow inv_rows[] = {
-    row1(INT, "(0)", "", Res::INT).with_cell(Cell::Zero),
-    row1(REAL, "(1.0 / %s)", "a", Res::REAL).with_cell(Cell::Reciprocal),
-    row1(COMP, "CompInv(%s)", "a", Res::COMP),
-    row1(POLY, "RatDenoDef(%s)", "a", Res::RAT, K_A),
-    row1(RAT, "RatInv(%s)", "a", Res::RAT, K_A),
-    row1(MAT, "MatInv(%s, MatFrobNorm(%s)*EPS)", "aa", Res::MAT, K_A),
-    row2(MAT, REAL, "MatInv(%s)", "*", Res::MAT, K_A),
-    row1(ARR, "MatInvElem(%s)", "a", Res::ARR, K_A),
+    row1(INT, "(0)", "", SymClass::Integer).with_cell(Cell::Zero),
+    row1(REAL, "(1.0 / %s)", "a", SymClass::Real).with_cell(Cell::Reciprocal),
+    row1(COMP, "CompInv(%s)", "a", SymClass::Complex),
+    row1(POLY, "RatDenoDef(%s)", "a", SymClass::Rational, K_A),
+    row1(RAT, "RatInv(%s)", "a", SymClass::Rational, K_A),
+    row1(MAT, "MatInv(%s, MatFrobNorm(%s)*EPS)", "aa", SymClass::Matrix, K_A),
+    row2(MAT, REAL, "MatInv(%s)", "*", SymClass::Matrix, K_A),
+    row1(ARR, "MatInvElem(%s)", "a", SymClass::Array, K_A),
 };
 
 // By the element kind of the matrix.
 #define BY_KIND(name, real, comp, poly, rat)                                        \
   constexpr BuiltinRow name##_rows[] = {                                            \
-      row1(MAT, real "(%s)", "a", Res::REAL).with_kinds(Kind::REAL),                \
-      row1(MAT, comp "(%s)", "a", Res::COMP).with_kinds(Kind::COMPLEX),             \
-      row1(MAT, poly "(%s)", "a", Res::POLY, K_A).with_kinds(Kind::ANY_POLY),       \
-      row1(MAT, rat "(%s)", "a", Res::RAT, K_A).with_kinds(Kind::ANY_RAT),          \
+      row1(MAT, real "(%s)", "a", SymClass::Real).with_kinds(Kind::REAL),                \
+      row1(MAT, comp "(%s)", "a", SymClass::Complex).with_kinds(Kind::COMPLEX),             \
+      row1(MAT, poly "(%s)", "a", SymClass::Polynomial, K_A).with_kinds(Kind::ANY_POLY),       \
+      row1(MAT, rat "(%s)", "a", SymClass::Rational, K_A).with_kinds(Kind::ANY_RAT),          \
   };
 BY_KIND(det, "MatDeterm", "C_MatDeterm", "P_MatDeterm", "R_MatDeterm")
 BY_KIND(trace, "MatTrace", "C_MatTrace", "P_MatTrace", "R_MatTrace")
@@ -36,19 +36,19 @@ BY_KIND(trace, "MatTrace", "C_MatTrace", "P_MatTrace", "R_MatTrace")
 // One Matrix, one result.
 #define ONE_MATRIX(name, templ, result, kind) \
   constexpr BuiltinRow name##_rows[] = {row1(MAT, templ, "*", result, kind)};
-ONE_MATRIX(balance, "ListMatBalance(%s)", Res::LIST, 0)
-ONE_MATRIX(hess, "ListMatHessenberg(%s)", Res::LIST, 0)
-ONE_MATRIX(lu, "ListMatLU(%s, 0)", Res::LIST, 0)
-ONE_MATRIX(lu_p, "ListMatLU(%s, 1)", Res::LIST, 0)
-ONE_MATRIX(qr, "ListMatQR(%s, 0)", Res::LIST, 0)
-ONE_MATRIX(qr_p, "ListMatQR(%s, 1)", Res::LIST, 0)
-ONE_MATRIX(schur, "ListMatSchur(%s)", Res::LIST, 0)
-ONE_MATRIX(svd, "ListMatSVD(%s)", Res::LIST, 0)
-ONE_MATRIX(singval, "MatSingVal(%s)", Res::MAT, MAT_REAL)
-ONE_MATRIX(singleftvec, "MatSingLeftVec(%s)", Res::MAT, K_CARG)
-ONE_MATRIX(singrightvec, "MatSingRightVec(%s)", Res::MAT, K_CARG)
-ONE_MATRIX(maxsing, "MatMaxSingVal(%s)", Res::REAL, 0)
-ONE_MATRIX(minsing, "MatMinSingVal(%s)", Res::REAL, 0)
+ONE_MATRIX(balance, "ListMatBalance(%s)", SymClass::List, 0)
+ONE_MATRIX(hess, "ListMatHessenberg(%s)", SymClass::List, 0)
+ONE_MATRIX(lu, "ListMatLU(%s, 0)", SymClass::List, 0)
+ONE_MATRIX(lu_p, "ListMatLU(%s, 1)", SymClass::List, 0)
+ONE_MATRIX(qr, "ListMatQR(%s, 0)", SymClass::List, 0)
+ONE_MATRIX(qr_p, "ListMatQR(%s, 1)", SymClass::List, 0)
+ONE_MATRIX(schur, "ListMatSchur(%s)", SymClass::List, 0)
+ONE_MATRIX(svd, "ListMatSVD(%s)", SymClass::List, 0)
+ONE_MATRIX(singval, "MatSingVal(%s)", SymClass::Matrix, MAT_REAL)
+ONE_MATRIX(singleftvec, "MatSingLeftVec(%s)", SymClass::Matrix, K_CARG)
+ONE_MATRIX(singrightvec, "MatSingRightVec(%s)", SymClass::Matrix, K_CARG)
+ONE_MATRIX(maxsing, "MatMaxSingVal(%s)", SymClass::Real, 0)
+ONE_MATRIX(minsing, "MatMinSingVal(%s)", SymClass::Real, 0)
 #undef ONE_MATRIX
 
 // The eigenproblem of one matrix, or the generalised one of two.
@@ -57,12 +57,12 @@ ONE_MATRIX(minsing, "MatMinSingVal(%s)", Res::REAL, 0)
       row1(MAT, one "(%s)", "*", result, kind),       \
       row2(MAT, MAT, two "(%s)", "*", result, kind),  \
   };
-EIGEN(eig, "ListMatEig", "ListMatGEig", Res::LIST, 0)
-EIGEN(eigval, "MatEigVal", "MatGEigVal", Res::MAT, MAT_COMPLEX)
-EIGEN(eigvec, "MatEigVec", "MatGEigVec", Res::MAT, MAT_COMPLEX)
+EIGEN(eig, "ListMatEig", "ListMatGEig", SymClass::List, 0)
+EIGEN(eigval, "MatEigVal", "MatGEigVal", SymClass::Matrix, MAT_COMPLEX)
+EIGEN(eigvec, "MatEigVec", "MatGEigVec", SymClass::Matrix, MAT_COMPLEX)
 #undef EIGEN
 
-constexpr BuiltinRow qz_rows[] = {row2(MAT, MAT, "ListMatQZ(%s)", "*", Res::LIST)};
+constexpr BuiltinRow qz_rows[] = {row2(MAT, MAT, "ListMatQZ(%s)", "*", SymClass::List)};
 
 // With a Real tolerance, or -1.0 for the runtime's own.
 #define TOLERANCE(name, routine, result, kind)                        \
@@ -70,9 +70,9 @@ constexpr BuiltinRow qz_rows[] = {row2(MAT, MAT, "ListMatQZ(%s)", "*", Res::LIST
       row1(MAT, routine "(%s, -1.0)", "*", result, kind),             \
       row2(MAT, REAL, routine "(%s)", "*", result, kind),             \
   };
-TOLERANCE(pseudoinv, "MatPseudoInv", Res::MAT, K_CARG)
-TOLERANCE(kernel, "MatKernel", Res::MAT, K_CARG)
-TOLERANCE(rank, "MatRank", Res::INT, 0)
+TOLERANCE(pseudoinv, "MatPseudoInv", SymClass::Matrix, K_CARG)
+TOLERANCE(kernel, "MatKernel", SymClass::Matrix, K_CARG)
+TOLERANCE(rank, "MatRank", SymClass::Integer, 0)
 #undef TOLERANCE
 
 // The transforms of all elements, of each column (a trailing 1) or of each

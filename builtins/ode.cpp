@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // The texts a builder prepares, by step mode (0 fixed, 1 automatic).  U
 // of the hybrid builders and S take the source's texts: U the step, t1 and
@@ -96,7 +96,7 @@ bool is_rhs(const Sym *s) { return sym_is_function(s) && (s->cls == SymClass::Ma
 
 // A Matrix of the element kinds (the initial state: real or complex).
 bool is_state(const Sym *s, unsigned kinds = Kind::RC) {
-  return arg_bit(s) == MAT && ((1u << arg_kind(s)) & kinds);
+  return arg_bit(s) == MAT && ((1u << elem_kind(s)) & kinds);
 }
 
 bool is_real(const Sym *s) { return arg_bit(s) == REAL; }
@@ -163,7 +163,7 @@ Sym *build_solver(const Builder &b, const char *routine, int nargs, Sym **args, 
   text += strfmt(", %d, %d)", mode, args[rhs]->cls == SymClass::VoidFunc);
   enclose_in_binding(text, 0, binding);
   text_set(expr_buf, text);
-  return new_result(expr_buf, Res::LIST, 0);
+  return new_result(expr_buf, SymClass::List, 0);
 }
 
 // The single-step integrators: N1 without a link, N2 with one.  What the
@@ -193,7 +193,7 @@ const StepRow step_rows[] = {
 bool slot_fits(Slot slot, const Sym *s, const Sym *x, const Sym *rhs) {
   switch (slot) {
     case Link: return sym_is_function(s) && s->cls == rhs->cls;
-    case State: return is_state(s, 1u << arg_kind(x));
+    case State: return is_state(s, 1u << elem_kind(x));
     case RealArg: return is_real(s);
     case AnyValue: return arg_bit(s) & ANY;
     default: return true;
@@ -218,15 +218,15 @@ Sym *build_step(const char *plain, const char *linked, int nargs, Sym **args) {
     text_set(expr_buf, strfmt("%s(%s, %s, %s, ", row.linked ? linked : plain, args[0]->c_text, args[1]->c_text,
                               func_c_name(rhs).c_str()) +
                            substitute(row.tail, texts, n) + strfmt(", %d)", rhs->cls == SymClass::VoidFunc));
-    return new_result(expr_buf, Res::MAT, arg_kind(args[1]));
+    return new_result(expr_buf, SymClass::Matrix, elem_kind(args[1]));
   }
   return nullptr;
 }
 
 constexpr BuiltinRow OdeXY_rows[] = {
-    row0("ListMatOdeGetXY()", Res::LIST),
-    row1(REAL, "ListMatOdeGetXY1(%s)", "a", Res::LIST),
-    row2(REAL, REAL, "ListMatOdeGetXY2(%s)", "*", Res::LIST),
+    row0("ListMatOdeGetXY()", SymClass::List),
+    row1(REAL, "ListMatOdeGetXY1(%s)", "a", SymClass::List),
+    row2(REAL, REAL, "ListMatOdeGetXY2(%s)", "*", SymClass::List),
 };
 
 }  // namespace
@@ -248,7 +248,7 @@ SOLVER(Ode45HybridAuto, hybrid_builder, "ListMatOde45Hybrid", 1)
 Sym *bi_OdeStop(int nargs, Sym **, const char *, int) {
   if (nargs != 0) return nullptr;
   write_lines("MatOdeStop();\n");
-  return new_result("MatOdeStop()", Res::STR, 0);
+  return new_result("MatOdeStop()", SymClass::String, 0);
 }
 
 BUILTIN_ROWS(OdeXY)

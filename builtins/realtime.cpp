@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 #ifdef VEKT_REALTIME
 constexpr bool realtime_build = true;
@@ -39,28 +39,28 @@ struct RtRow {
   StdProc std_proc;
 };
 
-constexpr RtRow rtStart_rows[] = {{row0("rtOnceTry();\nrtStart();\n", Res::INT), nullptr, WritesNothing}};
-constexpr RtRow rtStartRehearsal_rows[] = {{row0("rtStartRehearsal();\n", Res::INT), nullptr, WritesNothing}};
-constexpr RtRow rtStop_rows[] = {{row0("rtStop();\nrtResetTask();\n", Res::INT), nullptr, WritesNothing}};
-constexpr RtRow rtStopRehearsal_rows[] = {{row0("rtStopRehearsal();\n", Res::INT), nullptr, WritesNothing}};
-constexpr RtRow rtIsOnLine_rows[] = {{row0("rtIsOnLine()", Res::INT), "0 /* rtIsOnLine() */", WritesNothing}};
+constexpr RtRow rtStart_rows[] = {{row0("rtOnceTry();\nrtStart();\n", SymClass::Integer), nullptr, WritesNothing}};
+constexpr RtRow rtStartRehearsal_rows[] = {{row0("rtStartRehearsal();\n", SymClass::Integer), nullptr, WritesNothing}};
+constexpr RtRow rtStop_rows[] = {{row0("rtStop();\nrtResetTask();\n", SymClass::Integer), nullptr, WritesNothing}};
+constexpr RtRow rtStopRehearsal_rows[] = {{row0("rtStopRehearsal();\n", SymClass::Integer), nullptr, WritesNothing}};
+constexpr RtRow rtIsOnLine_rows[] = {{row0("rtIsOnLine()", SymClass::Integer), "0 /* rtIsOnLine() */", WritesNothing}};
 constexpr RtRow rtIsRehearsal_rows[] = {
-    {row0("rtIsRehearsal()", Res::INT), "0 /* rtIsRehearsal() */", WritesNothing}};
-constexpr RtRow rtIsRunning_rows[] = {{row0("rtIsRunning()", Res::INT), "0 /* rtIsRunning() */", WritesNothing}};
-constexpr RtRow rtIsTimeOut_rows[] = {{row0("rtIsTimeOut()", Res::INT), "0 /* rtIsTimeOut() */", WritesNothing}};
+    {row0("rtIsRehearsal()", SymClass::Integer), "0 /* rtIsRehearsal() */", WritesNothing}};
+constexpr RtRow rtIsRunning_rows[] = {{row0("rtIsRunning()", SymClass::Integer), "0 /* rtIsRunning() */", WritesNothing}};
+constexpr RtRow rtIsTimeOut_rows[] = {{row0("rtIsTimeOut()", SymClass::Integer), "0 /* rtIsTimeOut() */", WritesNothing}};
 constexpr RtRow rtSetTask_rows[] = {
-    {row1(FUNC, "rtSetTask((void (*)(void))%s)", "a", Res::INT), "0 /* rtSetTask(%s) */", WritesNothing}};
-constexpr RtRow rtSetBreak_rows[] = {{row1(FUNC, "rtSetBreak((void (*)(void))%s)", "a", Res::INT),
+    {row1(FUNC, "rtSetTask((void (*)(void))%s)", "a", SymClass::Integer), "0 /* rtSetTask(%s) */", WritesNothing}};
+constexpr RtRow rtSetBreak_rows[] = {{row1(FUNC, "rtSetBreak((void (*)(void))%s)", "a", SymClass::Integer),
                                       "0 /* rtSetBreak((void (*)(void))%s) */", WritesNothing}};
 constexpr RtRow rtSetClock_rows[] = {
-    {row1(REAL, "rtSetClock(%s)", "*", Res::REAL), "0 /* rtSetClock(%s) */", WritesNothing}};
-constexpr RtRow Inport_rows[] = {{row1(INT, "inpw((unsigned short)(%s))", "*", Res::INT), "0", WritesNothing}};
+    {row1(REAL, "rtSetClock(%s)", "*", SymClass::Real), "0 /* rtSetClock(%s) */", WritesNothing}};
+constexpr RtRow Inport_rows[] = {{row1(INT, "inpw((unsigned short)(%s))", "*", SymClass::Integer), "0", WritesNothing}};
 constexpr RtRow Inportb_rows[] = {
-    {row1(INT, "(unsigned char)inp((unsigned short)(%s))", "*", Res::INT), "0", WritesNothing}};
+    {row1(INT, "(unsigned char)inp((unsigned short)(%s))", "*", SymClass::Integer), "0", WritesNothing}};
 constexpr RtRow Outport_rows[] = {
-    {row2(INT, INT, "outpw((unsigned short)%s, (unsigned short)%s);\n", "ab", Res::INT), nullptr, WritesIndent}};
+    {row2(INT, INT, "outpw((unsigned short)%s, (unsigned short)%s);\n", "ab", SymClass::Integer), nullptr, WritesIndent}};
 constexpr RtRow Outportb_rows[] = {
-    {row2(INT, INT, "outp((unsigned short)%s, (int)%s);\n", "ab", Res::INT), nullptr, WritesIndent}};
+    {row2(INT, INT, "outp((unsigned short)%s, (int)%s);\n", "ab", SymClass::Integer), nullptr, WritesIndent}};
 
 // The text inside a stub's comment: a "*/" in it would end the comment.
 std::string comment_safe(std::string text) {
@@ -81,7 +81,7 @@ void rt_text(const RtRow &row, Sym **args, const char *argtext) {
   const bool procedure = row.rt.cls[0] == FUNC;
   const std::string name = procedure ? func_c_name(args[0]) : std::string();
   std::string filled;
-  fill_template(filled, row.rt.templ, procedure ? "*" : row.rt.args, args, row.rt.nargs,
+  fill_call_text(filled, row.rt.templ, procedure ? "*" : row.rt.args, args, row.rt.nargs,
                 procedure ? name.c_str() : argtext);
   text_set(expr_buf, filled);
 }
@@ -105,7 +105,7 @@ Sym *rt_function(const RtRow (&rows)[N], int nargs, Sym **args, const char *argt
     } else {
       const std::string inside = comment_safe(argtext);
       std::string stub;
-      fill_template(stub, row.std, "*", args, 0, inside.c_str());
+      fill_call_text(stub, row.std, "*", args, 0, inside.c_str());
       enclose_in_binding(stub, 0, stub_binding(nargs, args));
       text_set(expr_buf, stub);
     }
@@ -133,7 +133,7 @@ Sym *rt_procedure(const RtRow (&rows)[N], int nargs, Sym **args, const char *arg
       }
       emit_indent(gen.indent_level);
     }
-    return new_result(expr_buf, Res::INT, 0);
+    return new_result(expr_buf, SymClass::Integer, 0);
   }
   return nullptr;
 }

@@ -6,17 +6,17 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 // A whole-matrix reduction of every element kind; an Index of reals gives
 // the value rounded back to an Integer.
 #define WHOLE(name, real, comp, poly, rat)                                                \
   constexpr BuiltinRow name##_rows[] = {                                                  \
-      row1(IDX, "(int)rint(" real "(%s))", "a", Res::INT).with_kinds(Kind::REAL),          \
-      row1(MA, real "(%s)", "a", Res::REAL).with_kinds(Kind::REAL),                         \
-      row1(MAI, comp "(%s)", "a", Res::COMP).with_kinds(Kind::COMPLEX),                     \
-      row1(MAI, poly "(%s)", "a", Res::POLY, K_A).with_kinds(Kind::ANY_POLY),               \
-      row1(MAI, rat "(%s)", "a", Res::RAT, K_A).with_kinds(Kind::ANY_RAT),                  \
+      row1(IDX, "(int)rint(" real "(%s))", "a", SymClass::Integer).with_kinds(Kind::REAL),          \
+      row1(MA, real "(%s)", "a", SymClass::Real).with_kinds(Kind::REAL),                         \
+      row1(MAI, comp "(%s)", "a", SymClass::Complex).with_kinds(Kind::COMPLEX),                     \
+      row1(MAI, poly "(%s)", "a", SymClass::Polynomial, K_A).with_kinds(Kind::ANY_POLY),               \
+      row1(MAI, rat "(%s)", "a", SymClass::Rational, K_A).with_kinds(Kind::ANY_RAT),                  \
   };
 WHOLE(sum, "MatSumElem", "C_MatSumElem", "P_MatSumElem", "R_MatSumElem")
 WHOLE(mean, "MatMeanElem", "C_MatMeanElem", "P_MatMeanElem", "R_MatMeanElem")
@@ -25,23 +25,23 @@ WHOLE(prod, "MatProdElem", "C_MatProdElem", "P_MatProdElem", "R_MatProdElem")
 
 // The same of real and complex elements only.
 #define WHOLE_RC(real, comp, comp_result)                                                 \
-  row1(IDX, "(int)rint(" real "(%s))", "a", Res::INT).with_kinds(Kind::REAL),              \
-      row1(MA, real "(%s)", "a", Res::REAL).with_kinds(Kind::REAL),                         \
+  row1(IDX, "(int)rint(" real "(%s))", "a", SymClass::Integer).with_kinds(Kind::REAL),              \
+      row1(MA, real "(%s)", "a", SymClass::Real).with_kinds(Kind::REAL),                         \
       row1(MAI, comp "(%s)", "a", comp_result).with_kinds(Kind::COMPLEX)
 
-constexpr BuiltinRow std_rows[] = {WHOLE_RC("MatStdDevElem", "C_MatStdDevElem", Res::REAL)};
+constexpr BuiltinRow std_rows[] = {WHOLE_RC("MatStdDevElem", "C_MatStdDevElem", SymClass::Real)};
 
 // The greater or lesser of two: numbers of either class, two complex
 // numbers by their absolute values (the chosen one duplicated), or two
 // matrices of one class element by element.
 #define EXTREME(name, op, real, comp, word)                                                        \
   constexpr BuiltinRow name##_rows[] = {                                                           \
-      WHOLE_RC(real, comp, Res::COMP),                                                             \
-      row2(INT, INT, "(((%s) " op " (%s)) ? (%s) : (%s))", "abab", Res::INT),                      \
-      row2(INT, REAL, "(((%s) " op " (%s)) ? (double)(%s) : (%s))", "abab", Res::REAL),            \
-      row2(REAL, INT, "(((%s) " op " (%s)) ? (%s) : (double)(%s))", "abab", Res::REAL),            \
-      row2(REAL, REAL, "(((%s) " op " (%s)) ? (%s) : (%s))", "abab", Res::REAL),                   \
-      row2(COMP, COMP, "CompDup((CompAbs(%s) " op " CompAbs(%s)) ? (%s) : (%s))", "abab", Res::COMP), \
+      WHOLE_RC(real, comp, SymClass::Complex),                                                             \
+      row2(INT, INT, "(((%s) " op " (%s)) ? (%s) : (%s))", "abab", SymClass::Integer),                      \
+      row2(INT, REAL, "(((%s) " op " (%s)) ? (double)(%s) : (%s))", "abab", SymClass::Real),            \
+      row2(REAL, INT, "(((%s) " op " (%s)) ? (%s) : (double)(%s))", "abab", SymClass::Real),            \
+      row2(REAL, REAL, "(((%s) " op " (%s)) ? (%s) : (%s))", "abab", SymClass::Real),                   \
+      row2(COMP, COMP, "CompDup((CompAbs(%s) " op " CompAbs(%s)) ? (%s) : (%s))", "abab", SymClass::Complex), \
       row2(MAT, MAT, "MatCompareElem(%s, \"" word "\")", "*", RES_A),                              \
       row2(ARR, ARR, "MatCompareElem(%s, \"" word "\")", "*", RES_A),                              \
       row2(IDX, IDX, "MatCompareElem(%s, \"" word "\")", "*", RES_A),                              \
@@ -76,40 +76,40 @@ LIKE(cumprod_row, "MatCumProd(%s, 0)")
 // One routine, one argument of the classes, one result class.
 #define SIMPLE(name, classes, templ, args, result) \
   constexpr BuiltinRow name##_rows[] = {row1(classes, templ, args, result)};
-SIMPLE(maximum, MA, "ListMatMaximumElem(%s)", "a", Res::LIST)
-SIMPLE(maximum_col, MA, "ListMatMaximum(%s, 1)", "a", Res::LIST)
-SIMPLE(maximum_row, MA, "ListMatMaximum(%s, 0)", "a", Res::LIST)
-SIMPLE(minimum, MA, "ListMatMinimumElem(%s)", "a", Res::LIST)
-SIMPLE(minimum_col, MA, "ListMatMinimum(%s, 1)", "a", Res::LIST)
-SIMPLE(minimum_row, MA, "ListMatMinimum(%s, 0)", "a", Res::LIST)
-SIMPLE(all, MAI, "(! MatIsAnyZero(%s))", "a", Res::INT)
-SIMPLE(any, MAI, "MatIsNonZero(%s)", "a", Res::INT)
-SIMPLE(all_col, MAI, "MatAll(%s, 1)", "a", Res::ARR)
-SIMPLE(all_row, MAI, "MatAll(%s, 0)", "a", Res::ARR)
-SIMPLE(any_col, MAI, "MatAny(%s, 1)", "a", Res::ARR)
-SIMPLE(any_row, MAI, "MatAny(%s, 0)", "a", Res::ARR)
+SIMPLE(maximum, MA, "ListMatMaximumElem(%s)", "a", SymClass::List)
+SIMPLE(maximum_col, MA, "ListMatMaximum(%s, 1)", "a", SymClass::List)
+SIMPLE(maximum_row, MA, "ListMatMaximum(%s, 0)", "a", SymClass::List)
+SIMPLE(minimum, MA, "ListMatMinimumElem(%s)", "a", SymClass::List)
+SIMPLE(minimum_col, MA, "ListMatMinimum(%s, 1)", "a", SymClass::List)
+SIMPLE(minimum_row, MA, "ListMatMinimum(%s, 0)", "a", SymClass::List)
+SIMPLE(all, MAI, "(! MatIsAnyZero(%s))", "a", SymClass::Integer)
+SIMPLE(any, MAI, "MatIsNonZero(%s)", "a", SymClass::Integer)
+SIMPLE(all_col, MAI, "MatAll(%s, 1)", "a", SymClass::Array)
+SIMPLE(all_row, MAI, "MatAll(%s, 0)", "a", SymClass::Array)
+SIMPLE(any_col, MAI, "MatAny(%s, 1)", "a", SymClass::Array)
+SIMPLE(any_row, MAI, "MatAny(%s, 0)", "a", SymClass::Array)
 // The trailing number is the direction, the %d the class code of a.
-SIMPLE(sort, MAI, "ListMatSort(%s, %d, 2)", "a#", Res::LIST)
-SIMPLE(sort_col, MAI, "ListMatSort(%s, %d, 1)", "a#", Res::LIST)
-SIMPLE(sort_row, MAI, "ListMatSort(%s, %d, 0)", "a#", Res::LIST)
-SIMPLE(find, MA, "MatFindNonZeroElem(%s)", "a", Res::IDX)
+SIMPLE(sort, MAI, "ListMatSort(%s, %d, 2)", "a#", SymClass::List)
+SIMPLE(sort_col, MAI, "ListMatSort(%s, %d, 1)", "a#", SymClass::List)
+SIMPLE(sort_row, MAI, "ListMatSort(%s, %d, 0)", "a#", SymClass::List)
+SIMPLE(find, MA, "MatFindNonZeroElem(%s)", "a", SymClass::Index)
 #undef SIMPLE
 
-constexpr BuiltinRow frobnorm_rows[] = {row1(MA, "MatFrobNorm(%s)", "a", Res::REAL).with_kinds(Kind::RC)};
+constexpr BuiltinRow frobnorm_rows[] = {row1(MA, "MatFrobNorm(%s)", "a", SymClass::Real).with_kinds(Kind::RC)};
 constexpr BuiltinRow frobnorm_col_rows[] = {
     row1(MA, "MatFrobNorms(%s, 1)", "a", RES_A, K_LIKE_A).with_kinds(Kind::RC)};
 constexpr BuiltinRow frobnorm_row_rows[] = {
     row1(MA, "MatFrobNorms(%s, 0)", "a", RES_A, K_LIKE_A).with_kinds(Kind::RC)};
-constexpr BuiltinRow infnorm_rows[] = {row1(MA, "MatInfNorm(%s)", "a", Res::REAL).with_kinds(Kind::RC)};
+constexpr BuiltinRow infnorm_rows[] = {row1(MA, "MatInfNorm(%s)", "a", SymClass::Real).with_kinds(Kind::RC)};
 
 // The 2-norm, the p-norm of an Integer p, the infinity norm of a known
 // infinite Real (the constant Inf), and the Frobenius norm of a known
 // string beginning with "fro".
 constexpr BuiltinRow norm_rows[] = {
-    row1(MA, "MatNorm(%s, 2)", "a", Res::REAL).with_kinds(Kind::RC),
-    row2(MA, INT, "MatNorm(%s)", "*", Res::REAL).with_kinds(Kind::RC),
-    row2(MA, REAL, "MatInfNorm(%s)", "a", Res::REAL).with_kinds(Kind::RC).when(Cond::Infinite, 1),
-    row2(MA, STR, "MatFrobNorm(%s)", "a", Res::REAL).with_kinds(Kind::RC).when(Cond::Fro, 1),
+    row1(MA, "MatNorm(%s, 2)", "a", SymClass::Real).with_kinds(Kind::RC),
+    row2(MA, INT, "MatNorm(%s)", "*", SymClass::Real).with_kinds(Kind::RC),
+    row2(MA, REAL, "MatInfNorm(%s)", "a", SymClass::Real).with_kinds(Kind::RC).when(Cond::Infinite, 1),
+    row2(MA, STR, "MatFrobNorm(%s)", "a", SymClass::Real).with_kinds(Kind::RC).when(Cond::Fro, 1),
 };
 
 }  // namespace

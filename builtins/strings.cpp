@@ -7,22 +7,22 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
-constexpr BuiltinRow int2str_rows[] = {row1(INT, "vkStringCharToString(%s)", "a", Res::STR)};
-constexpr BuiltinRow strchr_rows[] = {row2(STR, STR, "vkStringIndex(%s)", "*", Res::INT)};
-constexpr BuiltinRow strrchr_rows[] = {row2(STR, STR, "vkStringLastIndex(%s)", "*", Res::INT)};
+constexpr BuiltinRow int2str_rows[] = {row1(INT, "vkStringCharToString(%s)", "a", SymClass::String)};
+constexpr BuiltinRow strchr_rows[] = {row2(STR, STR, "vkStringIndex(%s)", "*", SymClass::Integer)};
+constexpr BuiltinRow strrchr_rows[] = {row2(STR, STR, "vkStringLastIndex(%s)", "*", SymClass::Integer)};
 constexpr BuiltinRow sscanf_rows[] = {
-    row2(STR, STR, "ListStringScanf(vkStringString(%s), vkStringString(%s))", "ab", Res::LIST),
+    row2(STR, STR, "ListStringScanf(vkStringString(%s), vkStringString(%s))", "ab", SymClass::List),
 };
 constexpr BuiltinRow length_rows[] = {
     // a string constant's length is the C library's strlen of its literal
-    row1(STR, "strlen(%s)", "A", Res::INT).when(Cond::Constant, 0),
-    row1(STR, "vkStringLength(%s)", "a", Res::INT),
-    row1(MAI, "MatLength(%s)", "a", Res::INT),
-    row1(LIST, "ListLength(%s)", "a", Res::INT),
+    row1(STR, "strlen(%s)", "A", SymClass::Integer).when(Cond::Constant, 0),
+    row1(STR, "vkStringLength(%s)", "a", SymClass::Integer),
+    row1(MAI, "MatLength(%s)", "a", SymClass::Integer),
+    row1(LIST, "ListLength(%s)", "a", SymClass::Integer),
 };
-constexpr BuiltinRow typeof_rows[] = {row1(LIST, "ListGetClasses(%s)", "a", Res::LIST)};
+constexpr BuiltinRow typeof_rows[] = {row1(LIST, "ListGetClasses(%s)", "a", SymClass::List)};
 
 bool all_integers(int from, int nargs, Sym **args) {
   for (int k = from; k < nargs; ++k)
@@ -40,7 +40,7 @@ Sym *nested_element(const char *routine, int nargs, Sym **args) {
     text_append(expr_buf, args[k]->c_text);
   }
   text_append(expr_buf, ")");
-  return new_result(expr_buf, Res::INT, 0);
+  return new_result(expr_buf, SymClass::Integer, 0);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ Sym *bi_typeof(int nargs, Sym **args, const char *argtext, int complex_arg) {
 Sym *bi_makelist(int nargs, Sym **args, const char *argtext, int) {
   if (nargs < 1 || !all_integers(0, nargs, args)) return nullptr;
   text_set(expr_buf, strfmt("ListMakeList(%d, %s)", nargs, argtext));
-  return new_result(expr_buf, Res::LIST, 0);
+  return new_result(expr_buf, SymClass::List, 0);
 }
 
 // The value may be of any class, but not a function's name, which is no
@@ -72,5 +72,5 @@ Sym *bi_makelist(int nargs, Sym **args, const char *argtext, int) {
 Sym *bi_appendlist(int nargs, Sym **args, const char *, int) {
   if (nargs != 2 || arg_bit(args[0]) != LIST || !(arg_bit(args[1]) & ANY)) return nullptr;
   text_set(expr_buf, strfmt("ListAppendElement(%s, %d, %s)", args[0]->c_text, args[1]->cls, args[1]->c_text));
-  return new_result(expr_buf, Res::LIST, 0);
+  return new_result(expr_buf, SymClass::List, 0);
 }

@@ -8,68 +8,68 @@
 
 namespace {
 
-using namespace Arg;
+using namespace ClassBits;
 
 constexpr BuiltinRow socket_bind_rows[] = {
-    row1(INT, "socket_bind(%s, (short int)0, \"\")", "a", Res::INT),
-    row2(INT, INT, "socket_bind(%s, (short int)%s, \"\")", "ab", Res::INT),
-    row3(INT, INT, STR, "socket_bind(%s, (short int)%s, vkStringString(%s))", "abc", Res::INT),
+    row1(INT, "socket_bind(%s, (short int)0, \"\")", "a", SymClass::Integer),
+    row2(INT, INT, "socket_bind(%s, (short int)%s, \"\")", "ab", SymClass::Integer),
+    row3(INT, INT, STR, "socket_bind(%s, (short int)%s, vkStringString(%s))", "abc", SymClass::Integer),
 };
-constexpr BuiltinRow socket_open_rows[] = {row1(STR, "socket_open(vkStringString(%s))", "a", Res::INT)};
-constexpr BuiltinRow socket_close_rows[] = {row1(INT, "socket_close(%s)", "a", Res::INT)};
-constexpr BuiltinRow socket_accept_rows[] = {row1(INT, "socket_accept(%s)", "a", Res::INT)};
+constexpr BuiltinRow socket_open_rows[] = {row1(STR, "socket_open(vkStringString(%s))", "a", SymClass::Integer)};
+constexpr BuiltinRow socket_close_rows[] = {row1(INT, "socket_close(%s)", "a", SymClass::Integer)};
+constexpr BuiltinRow socket_accept_rows[] = {row1(INT, "socket_accept(%s)", "a", SymClass::Integer)};
 constexpr BuiltinRow socket_listen_rows[] = {
-    row1(INT, "socket_listen(%s, 5)", "a", Res::INT),
-    row2(INT, INT, "socket_listen(%s)", "*", Res::INT),
+    row1(INT, "socket_listen(%s, 5)", "a", SymClass::Integer),
+    row2(INT, INT, "socket_listen(%s)", "*", SymClass::Integer),
 };
 constexpr BuiltinRow socket_shutdown_rows[] = {
-    row1(INT, "socket_shutdown(%s, 2)", "a", Res::INT),
-    row2(INT, INT, "socket_shutdown(%s)", "*", Res::INT),
+    row1(INT, "socket_shutdown(%s, 2)", "a", SymClass::Integer),
+    row2(INT, INT, "socket_shutdown(%s)", "*", SymClass::Integer),
 };
 constexpr BuiltinRow socket_connect_rows[] = {
-    row3(INT, INT, STR, "socket_connect(%s, (short int)%s, vkStringString(%s))", "abc", Res::INT),
+    row3(INT, INT, STR, "socket_connect(%s, (short int)%s, vkStringString(%s))", "abc", SymClass::Integer),
 };
 constexpr BuiltinRow socket_gets_rows[] = {
-    row1(INT, "vkStringSocketGets(%s, 1024)", "a", Res::STR),
-    row2(INT, INT, "vkStringSocketGets(%s)", "*", Res::STR),
+    row1(INT, "vkStringSocketGets(%s, 1024)", "a", SymClass::String),
+    row2(INT, INT, "vkStringSocketGets(%s)", "*", SymClass::String),
 };
-constexpr BuiltinRow socket_puts_rows[] = {row2(INT, STR, "socket_puts(%s, vkStringString(%s))", "ab", Res::INT)};
+constexpr BuiltinRow socket_puts_rows[] = {row2(INT, STR, "socket_puts(%s, vkStringString(%s))", "ab", SymClass::Integer)};
 constexpr BuiltinRow socket_read_rows[] = {
-    row3(INT, INT, STR, "MatSocketRead(%s, %s, vkStringString(%s), 0)", "abc", Res::MAT, MAT_REAL),
-    row4(INT, INT, STR, INT, "MatSocketRead(%s, %s, vkStringString(%s), %s)", "abcd", Res::MAT, MAT_REAL),
+    row3(INT, INT, STR, "MatSocketRead(%s, %s, vkStringString(%s), 0)", "abc", SymClass::Matrix, MAT_REAL),
+    row4(INT, INT, STR, INT, "MatSocketRead(%s, %s, vkStringString(%s), %s)", "abcd", SymClass::Matrix, MAT_REAL),
 };
 constexpr BuiltinRow socket_write_rows[] = {
-    row3(INT, MAI, STR, "MatSocketWrite(%s, %s, vkStringString(%s))", "abc", Res::INT),
+    row3(INT, MAI, STR, "MatSocketWrite(%s, %s, vkStringString(%s))", "abc", SymClass::Integer),
 };
 constexpr BuiltinRow socket_sendto_rows[] = {
     row4(INT, INT, STR, STR, "socket_sendto(%s, (short int)%s, vkStringString(%s), vkStringString(%s))", "abcd",
-         Res::INT),
+         SymClass::Integer),
 };
-constexpr BuiltinRow socket_recvfrom_rows[] = {row1(INT, "ListSocketRecvfrom(%s)", "a", Res::LIST)};
+constexpr BuiltinRow socket_recvfrom_rows[] = {row1(INT, "ListSocketRecvfrom(%s)", "a", SymClass::List)};
 
-constexpr BuiltinRow system_rows[] = {row1(STR, "system_vekt(vkStringString(%s))", "a", Res::INT)};
-constexpr BuiltinRow getenv_rows[] = {row1(STR, "vkStringStringDef(getenv(vkStringString(%s)))", "a", Res::STR)};
+constexpr BuiltinRow system_rows[] = {row1(STR, "system_vekt(vkStringString(%s))", "a", SymClass::Integer)};
+constexpr BuiltinRow getenv_rows[] = {row1(STR, "vkStringStringDef(getenv(vkStringString(%s)))", "a", SymClass::String)};
 // The runtime keeps a duplicate of the text, which putenv holds on to.
 constexpr BuiltinRow putenv_rows[] = {
-    row1(STR, "putenv(StringDup(vkStringString(%s)));", "a", Res::INT).as_statement(),
+    row1(STR, "putenv(StringDup(vkStringString(%s)));", "a", SymClass::Integer).as_statement(),
 };
-constexpr BuiltinRow popen_rows[] = {row1(STR, "ProcessOpen(vkStringString(%s))", "a", Res::INT)};
-constexpr BuiltinRow pclose_rows[] = {row1(INT, "ProcessClose(%s)", "a", Res::INT)};
-constexpr BuiltinRow window_find_rows[] = {row1(STR, "WindowFind(vkStringString(%s))", "a", Res::INT)};
-constexpr BuiltinRow machine_endian_rows[] = {row0("machine_endian_get()", Res::INT)};
+constexpr BuiltinRow popen_rows[] = {row1(STR, "ProcessOpen(vkStringString(%s))", "a", SymClass::Integer)};
+constexpr BuiltinRow pclose_rows[] = {row1(INT, "ProcessClose(%s)", "a", SymClass::Integer)};
+constexpr BuiltinRow window_find_rows[] = {row1(STR, "WindowFind(vkStringString(%s))", "a", SymClass::Integer)};
+constexpr BuiltinRow machine_endian_rows[] = {row0("machine_endian_get()", SymClass::Integer)};
 constexpr BuiltinRow version_rows[] = {
-    row0("vekt_version(0.0)", Res::REAL),
-    row1(INT, "vekt_version((double)%s)", "a", Res::REAL),
-    row1(REAL, "vekt_version(%s)", "a", Res::REAL),
+    row0("vekt_version(0.0)", SymClass::Real),
+    row1(INT, "vekt_version((double)%s)", "a", SymClass::Real),
+    row1(REAL, "vekt_version(%s)", "a", SymClass::Real),
 };
-constexpr BuiltinRow clock_rows[] = {row0("MatGetTime()", Res::MAT, MAT_REAL)};
-constexpr BuiltinRow gettimer_rows[] = {row0("util_gettimer()", Res::REAL)};
-constexpr BuiltinRow settimer_rows[] = {row0("util_settimer();", Res::INT).as_statement()};
-constexpr BuiltinRow fpu_round_mode_rows[] = {row0("fpu_round_mode()", Res::INT)};
-constexpr BuiltinRow fpu_round_down_rows[] = {row0("fpu_round_down();", Res::INT).as_statement()};
-constexpr BuiltinRow fpu_round_near_rows[] = {row0("fpu_round_near();", Res::INT).as_statement()};
-constexpr BuiltinRow fpu_round_up_rows[] = {row0("fpu_round_up();", Res::INT).as_statement()};
-constexpr BuiltinRow fpu_round_zero_rows[] = {row0("fpu_round_zero();", Res::INT).as_statement()};
+constexpr BuiltinRow clock_rows[] = {row0("MatGetTime()", SymClass::Matrix, MAT_REAL)};
+constexpr BuiltinRow gettimer_rows[] = {row0("util_gettimer()", SymClass::Real)};
+constexpr BuiltinRow settimer_rows[] = {row0("util_settimer();", SymClass::Integer).as_statement()};
+constexpr BuiltinRow fpu_round_mode_rows[] = {row0("fpu_round_mode()", SymClass::Integer)};
+constexpr BuiltinRow fpu_round_down_rows[] = {row0("fpu_round_down();", SymClass::Integer).as_statement()};
+constexpr BuiltinRow fpu_round_near_rows[] = {row0("fpu_round_near();", SymClass::Integer).as_statement()};
+constexpr BuiltinRow fpu_round_up_rows[] = {row0("fpu_round_up();", SymClass::Integer).as_statement()};
+constexpr BuiltinRow fpu_round_zero_rows[] = {row0("fpu_round_zero();", SymClass::Integer).as_statement()};
 
 }  // namespace
 

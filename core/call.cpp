@@ -98,7 +98,7 @@ void call_builtin(Sym *fn, std::span<Sym *> args, int complex_arg) {
     return;
   }
   set_call_text(disp_buf, sym_disp_view(fn), false, static_cast<int>(args.size()), aux_list_buf);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  SymSetDispN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 
@@ -146,7 +146,7 @@ void call_user(Sym *fn, std::span<Sym *const> args) {
   if (!call_result(keyword, &cls, &value)) symbol_error("Not appropriate function", fn);
   Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
   set_call_text(disp_buf, sym_disp_view(fn), varargs, n, aux_list_buf);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  SymSetDispN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 

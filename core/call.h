@@ -21,6 +21,8 @@ struct BuiltinEntry {
 };
 
 // The cells whose content every Integer and Real result of a built-in or
-// user-function call copies as its compile-time value.
+// user-function call copies as its compile-time value.  A built-in's row
+// sets one for its one result, and both are 0 again once the result is
+// made.
 extern int int_value_cell;
 extern double real_value_cell;

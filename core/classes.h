@@ -24,6 +24,11 @@ Matrix *matrix_value(int kind);
 // A polynomial or rational with real or complex coefficients.
 Polynomial *poly_value(bool complex);
 Rational *rat_value(bool complex);
+// A new empty value of a class and element kind, for a result: null for an
+// Integer or Real (the number 0), a matrix of the kind, a polynomial or
+// rational with complex coefficients for an odd kind, else a new empty
+// object of the class.
+void *empty_value(int cls, int kind);
 
 // ---- operations on the value object of a class that has one ----
 void *dup_value(int cls, void *object);              // a duplicate; null for null
@@ -82,9 +87,81 @@ constexpr bool is_number_class(int cls) { return cls == SymClass::Integer || cls
 constexpr bool is_matrix_class(int cls) {
   return cls == SymClass::Matrix || cls == SymClass::Array || cls == SymClass::Index;
 }
+// Classes as bit sets, as the engines' rows name the classes they accept:
+// bit c for class code c, and two bits beyond the value classes, for a
+// class-name symbol (a class keyword used as a value) and for a user
+// function or procedure given as an argument, whatever its result class.
+namespace ClassBits {
+constexpr unsigned of(int cls) { return 1u << cls; }
+constexpr unsigned STR = of(SymClass::String);
+constexpr unsigned INT = of(SymClass::Integer);
+constexpr unsigned REAL = of(SymClass::Real);
+constexpr unsigned COMP = of(SymClass::Complex);
+constexpr unsigned POLY = of(SymClass::Polynomial);
+constexpr unsigned RAT = of(SymClass::Rational);
+constexpr unsigned MAT = of(SymClass::Matrix);
+constexpr unsigned ARR = of(SymClass::Array);
+constexpr unsigned IDX = of(SymClass::Index);
+constexpr unsigned LIST = of(SymClass::List);
+constexpr unsigned CNAME = 1u << 11;
+constexpr unsigned FUNC = 1u << 12;
+constexpr unsigned NUM = INT | REAL;
+constexpr unsigned SCALAR = NUM | COMP | POLY | RAT;
+constexpr unsigned MA = MAT | ARR;
+constexpr unsigned MAI = MA | IDX;
+constexpr unsigned ANY = STR | SCALAR | MAI | LIST;
+}  // namespace ClassBits
+// The bit of a value class; 0 for any other code.
+constexpr unsigned value_class_bit(int cls) { return is_value_class(cls) ? ClassBits::of(cls) : 0u; }
+
 // The class whose C type, temporaries and pool cls shares; any other code
 // stays itself.
 constexpr int class_group(int cls) { return is_value_class(cls) ? class_facts[cls].group : cls; }
+
+// ---- the class and element kind of a row's result ----
+// A row of an engine names its result's class by a class code, or as the
+// class of its operand a, b or c (an operator's L is a, its R is b).
+constexpr int RES_A = -1;
+constexpr int RES_B = -2;
+constexpr int RES_C = -3;
+// The class that res names, of the n operands.
+int result_class(int res, Sym *const *operands);
+
+// The element kind of a matrix, polynomial or rational value (Integer and
+// Real 0, Complex 1, Polynomial 2 or 3, Rational 4 or 5, a matrix its own).
+int elem_kind(const Sym *sym);
+// The greater kind after clearing the complex bit, complex when either is.
+int comb(int a, int b);
+// The reciprocal of a polynomial kind is the rational kind.
+int inv_kind(int a);
+
+// The element kind of a matrix result, and for a polynomial or rational
+// result whether it has complex coefficients (an odd kind): a kind 0 to 5,
+// or a rule over the kinds k(a), k(b), k(c) of the operands (an absent
+// operand's kind is real).
+enum KindRule : int {
+  K_A = 10,           // k(a)
+  K_B,                // k(b)
+  K_C,                // k(c)
+  K_LIKE_A,           // k(a), and real for an Index result (a temporary made like a)
+  K_FAMILY_A,         // the real kind of a's family
+  K_CARG,             // complex when an argument is a complex matrix
+  K_B_ONE,            // complex when k(b) is complex, else real
+  K_AB_ONE,           // complex when k(a) or k(b) is complex, else real
+  K_ONE_OR_A,         // complex when k(a) or k(b) is complex, else k(a)
+  K_REAL_OR_COMPLEX,  // real when k(a) is real, else complex
+  K_INV_A,            // inv k(a)
+  K_COMB,             // comb(k(a), k(b))
+  K_COMB_INV_B,       // comb(k(a), inv k(b))
+  K_COMB_INV_A,       // comb(inv k(a), k(b))
+  K_DUP_A,            // a duplicate of a's object, with its type word
+};
+// The kind that rule gives a result of class cls from the n operands;
+// complex_arg tells K_CARG that an argument is a complex matrix.
+int kind_of_rule(int rule, int cls, Sym *const *operands, int n, bool complex_arg);
+inline int result_kind(int rule, int cls, Sym *const *operands, int n, bool complex_arg = false) {
+  return rule < K_A ? rule : kind_of_rule(rule, cls, operands, n, complex_arg);  // a kind as given
+}
 
 struct KeywordFacts {
   int token;

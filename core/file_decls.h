@@ -29,6 +29,8 @@ struct FileDecls {
   // between files, so that both passes over a file start from the same.
   uint32_t first_serial = 0;
 };
+// Emptied for each pass over a file (file_decls_reset, from parse_loop),
+// but first_serial, which file_decls_file_done moves on after each file.
 extern FileDecls file_decls;
 
 // A pass over a file begins.

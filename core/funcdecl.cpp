@@ -66,7 +66,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
   name->value.p = node;
 
   // The fixed-argument count of a call, a local of the definition.
-  if (varargs) SymSetKind(SymIntDef("nargs", SymClass::Integer, 0), SymKind::DefinedVar);
+  if (varargs) SymSetKind(SymDef("nargs", SymClass::Integer, nullptr), SymKind::DefinedVar);
   if (name->kind == SymKind::NewName) SymScopeExempt(name);
   note_file_scope_declaration(name);
   SymSetClass(name, cls);
@@ -125,5 +125,5 @@ Sym *SymDeclareFunc(Sym *name, int varargs) {
 
 Sym *local_symbol(Sym *sym) {
   if (!gen.in_func_def) return sym;
-  return SymNameDef(sym->c_text);
+  return SymDef(sym->c_text, SymKind::NewName, nullptr);
 }

@@ -30,6 +30,8 @@ struct FuncNode {
   FuncNode *newer;
 };
 
+// The records last the run (FuncTableInit makes the sentinel at its
+// start); what a file defined is forgotten after it (FuncTableSourceDone).
 extern FuncNode *func_top;     // the sentinel TOPFUNC
 extern FuncNode *func_newest;  // the newest record
 

@@ -27,7 +27,8 @@ LexerState lexer;
 namespace {
 
 // The lexer's copy of the file name that the last line marker gave.  It
-// outlives a reset of the lexer: src_path may still point at it.
+// outlives a reset of the lexer: src_path may still point at it.  Only the
+// next marker frees it.
 char *marker_name = nullptr;
 
 // The string input in one buffer: the previous text [prev, cur), the
@@ -37,6 +38,8 @@ char *marker_name = nullptr;
 // lone CR each end a line and read as LF (a CR LF counts as one line end
 // even when its LF lies just beyond the limit); a NUL byte is a byte like
 // any other.  The first text of a file loses a UTF-8 byte-order mark.
+// The lexer owns the one input; lexer_reset and lexer_input_done (the end
+// of each parse) empty it, and its buffer lasts the run.
 struct Input {
   char *buf = nullptr;
   size_t size = 0;
@@ -576,7 +579,7 @@ int name_token(Sym *sym) {
 
 // The newest symbol of the name, or a new name.
 int name_symbol_token(NameEntry *entry) {
-  Sym *sym = entry->newest ? entry->newest : SymNameDefEntry(entry);
+  Sym *sym = entry->newest ? entry->newest : SymDefEntry(entry);
   yylval.sym = sym;
   end_operand();
   return name_token(sym);
@@ -597,7 +600,7 @@ int read_name(int c) {
     in.pos = static_cast<size_t>(p - in.buf);
     lexer.last_char = static_cast<unsigned char>(*p);
     lexer.read_hit_end = false;
-    return name_symbol_token(SymNameEntryHashed(first, static_cast<size_t>(p - first), hash));
+    return name_symbol_token(SymNameEntry(first, static_cast<size_t>(p - first), hash));
   }
   char name[INPUT_TEXT_MAX];
   int n = 0;
@@ -611,7 +614,8 @@ int read_name(int c) {
   }
   name[n] = '\0';
   string_ungetc();
-  return name_symbol_token(SymNameEntry(name, static_cast<size_t>(n)));
+  size_t length = static_cast<size_t>(n);
+  return name_symbol_token(SymNameEntry(name, length, name_hash(name, length)));
 }
 
 // The backslash sequences whose digits C limits: the letter after the
@@ -722,7 +726,7 @@ int read_string() {
   c_text.reserve(sizeof CALL + literal.size() + 1);
   c_text.append(CALL).append(literal).append(")");
   Sym *sym = SymDefN(c_text.data(), c_text.size(), SymCode::ConstString, vkStringStringDef(text));
-  SymSetTextN(sym, c_text.data() + sizeof CALL - 1, literal.size());
+  SymSetDispN(sym, c_text.data() + sizeof CALL - 1, literal.size());
   gen.fresh.uses_string = 1;
   yylval.sym = sym;
   end_operand();
@@ -736,8 +740,23 @@ int number_token(Sym *sym) {
   return sym->cls == SymClass::Real ? Tok::REALVAL : Tok::INTVAL;
 }
 
-int int_token(const std::string &c_text, int value) {
-  return number_token(SymIntDef(c_text.c_str(), SymCode::ConstInteger, value));
+// An Integer constant's token, for every path that reads one.  Its C text,
+// written into the symbol's own room, is a cast, the mark of the base (""
+// decimal, "0" octal, "0x" hexadecimal) and the digits as read (an octal or
+// hexadecimal constant's begin with its 0), so that C gives every constant
+// the class int it has here, whatever its base and size.  Inlined: most
+// tokens that are numbers come through the fast decimal path.
+[[gnu::always_inline]] inline int integer_token(std::string_view mark, std::string_view digits, int value) {
+  static constexpr std::string_view CAST = "(signed int)";
+  size_t n = CAST.size() + mark.size() + digits.size();
+  char *text = SymTextRoom(n);
+  char *p = text;
+  memcpy(p, CAST.data(), CAST.size());
+  p += CAST.size();
+  for (char m : mark) *p++ = m;
+  memcpy(p, digits.data(), digits.size());
+  text[n] = '\0';
+  return number_token(SymDefInRoom(text, n, SymCode::ConstInteger, &value));
 }
 
 // The value of an Integer constant's digits.  One beyond the int range
@@ -752,11 +771,16 @@ int int_value(const std::string &text, int base, const std::string &written) {
 
 // The value of decimal digits, as int_value gives it, without a conversion
 // call: the lexer reads most integers this way.
-int decimal_value(std::string_view digits, const char *written) {
+// Out of line, so that the digit loop stays small.
+[[noreturn, gnu::cold]] void decimal_too_large(std::string_view digits) {
+  compile_error("Integer too large", std::string(digits).c_str());
+}
+
+int decimal_value(std::string_view digits) {
   unsigned long long value = 0;
   for (char d : digits) {
     value = value * 10 + static_cast<unsigned>(d - '0');
-    if (value > INT_MAX) compile_error("Integer too large", written);
+    if (value > INT_MAX) decimal_too_large(digits);
   }
   return static_cast<int>(value);
 }
@@ -797,9 +821,10 @@ int read_decimal(std::string text) {
   }
   if (!well_formed_decimal(text)) compile_error("Malformed number", text.c_str());
   if (text.find_first_of(".eE") != std::string::npos) {
-    return number_token(SymRealDef(text.c_str(), SymCode::ConstReal, strtod(text.c_str(), nullptr)));
+    double value = strtod(text.c_str(), nullptr);
+    return number_token(SymDef(text.c_str(), SymCode::ConstReal, &value));
   }
-  return int_token("(signed int)" + text, decimal_value(text, text.c_str()));
+  return integer_token("", text, decimal_value(text));
 }
 
 // The value of digits with one '.', at most 15 digits in all: their
@@ -846,14 +871,10 @@ int read_plain_decimal(int c, bool *done) {
     memcpy(text, first, n);
     text[n] = '\0';
     double number = n <= 16 ? short_decimal_value(first, p) : strtod(text, nullptr);
-    return number_token(SymDefOwned(text, n, SymCode::ConstReal, &number));
+    return number_token(SymDefInRoom(text, n, SymCode::ConstReal, &number));
   }
-  char *text = SymTextRoom(12 + n);
-  memcpy(text, "(signed int)", 12);
-  memcpy(text + 12, first, n);
-  text[12 + n] = '\0';
-  int integer = decimal_value({first, n}, text + 12);
-  return number_token(SymDefOwned(text, 12 + n, SymCode::ConstInteger, &integer));
+  std::string_view digits(first, n);
+  return integer_token("", digits, decimal_value(digits));
 }
 
 // A number that begins with 0: hexadecimal after 0x, a decimal fraction
@@ -871,9 +892,7 @@ int read_zero_number() {
     } else if (next != 'x' && next != 'X' && !is_digit(next) && next != 'e' && next != 'E') {
       lexer.last_char = next;
       lexer.read_hit_end = false;
-      int zero = 0;
-      static constexpr char ZERO_TEXT[] = "(signed int)00";
-      return number_token(SymDefN(ZERO_TEXT, sizeof ZERO_TEXT - 1, SymCode::ConstInteger, &zero));
+      return integer_token("0", "0", 0);
     }
   }
   int c = next_char();
@@ -881,13 +900,13 @@ int read_zero_number() {
   if (c == 'x' || c == 'X') {
     for (c = next_char(); isxdigit(c); c = next_char()) text += static_cast<char>(c);
     string_ungetc();
-    return int_token("(signed int)0x" + text, int_value(text, 16, "0x" + text.substr(1)));
+    return integer_token("0x", text, int_value(text, 16, "0x" + text.substr(1)));
   }
   for (; is_digit(c); c = next_char()) text += static_cast<char>(c);
   string_ungetc();
   if (c == '.' || c == 'e' || c == 'E') return read_decimal(text);
   if (text.find_first_of("89") != std::string::npos) compile_error("Malformed number", text.c_str());
-  return int_token("(signed int)0" + text, int_value(text, 8, text));
+  return integer_token("0", text, int_value(text, 8, text));
 }
 
 int read_number(int c) {

@@ -34,6 +34,9 @@ struct LexerState {
 
   bool operator==(const LexerState &) const = default;
 };
+// The one lexer of the run: lexer_reset starts it afresh at the start of
+// the run and after a translation error; the driver sets stmt_counter to
+// 1 for each pass.
 extern LexerState lexer;
 
 // Seeks the current input to its end, so that nothing more of an abandoned
@@ -75,4 +78,6 @@ const char *string_buffer();
 // fresh line.
 void discard_input_line();
 
+// The next token; yylval (the parser's, core/grammar.hpp) holds the
+// symbol of a name or literal token until the next call.
 int yylex();

@@ -20,9 +20,10 @@ struct ConsoleIo {
   void (*interrupt)();  // ^C
   void (*end_input)();  // the user has ended the input
 };
-extern ConsoleIo console_io;
+extern ConsoleIo console_io;  // the terminal's routines for the run; a test puts in stand-ins
 
-// One editor for the whole run.
+// One editor for the whole run: its buffers and history last until
+// line_editor_reset, which only tests call.
 struct LineEditor {
   char *buffer;  // the line that read_console_line hands back
   char *line;    // the line being edited

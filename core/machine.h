@@ -30,6 +30,10 @@ constexpr int VALUE_STACK_SIZE = 1024;
 constexpr int PROG_DEFAULT_CAPACITY = 0x40000;  // words
 constexpr int PROG_MIN_REQUEST = 26214;         // a smaller -Np request gives the default
 
+// The program array is made once a run (prog_alloc, from -Np); prog_reset
+// empties it and the value stack before each unit.  The value stack holds
+// the symbols of one unit's execution and, while the unit is parsed, the
+// names of its declarations and parameters (unit_done drops what is left).
 extern ProgWord *prog_base;  // the program array
 extern ProgWord *prog_next;  // where the next word is appended
 extern ProgWord *prog_pc;    // the word the running instruction reads next
@@ -39,7 +43,11 @@ extern ProgWord *prog_end;   // one past the array's last word
 extern Sym *value_stack[VALUE_STACK_SIZE];
 extern int value_sp;  // next free slot
 
-extern FILE *out_file;  // the C file being written (gen.indent_level gives its indentation)
+// The C file being written (gen.indent_level gives its indentation): the
+// driver sets it around each parse (a pass's C file, the null device for a
+// start-up file, the standard output) and clears it after; parse_loop puts
+// the output buffer's stream in its place for the parse.
+extern FILE *out_file;
 
 void prog_alloc(int requested);
 // Empties the program array and the value stack before a unit.

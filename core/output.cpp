@@ -17,6 +17,8 @@ namespace {
 constexpr size_t WRITE_BLOCK = 64 * 1024;  // written to the target when this much is waiting
 constexpr size_t FIRST_CAPACITY = WRITE_BLOCK + 16 * 1024;
 
+// The output of the parse in progress: output_open sets it for each parse,
+// output_close ends it.
 struct Output {
   FILE *target = nullptr;
   size_t capacity = 0;

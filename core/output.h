@@ -61,6 +61,8 @@ struct OutputBuffer {
   size_t size = 0;
   size_t quiet_end = 0;  // 0 while the buffer takes nothing directly
 };
+// The buffer of the parse in progress: output_open empties it, output_close
+// writes what is left; its memory lasts the run.
 extern OutputBuffer output_buffer;
 void out_write_rest(const char *text, size_t n);
 void out_tabs_rest(int n);

@@ -12,7 +12,7 @@ struct NameEntry;
 struct PassWatch {
   // The program looked a name up; made is the new name that the lexer
   // made for it at once because none was there (null otherwise).  The
-  // table of names calls it, not the making of symbols.
+  // symbol table calls it at its lookups, not where it files a symbol.
   void (*name_lookup)(NameEntry *entry, const Sym *made);
   // A symbol outlives the unit that made it: called at the unit's end.
   void (*unit_survivor)(Sym *sym);

@@ -12,15 +12,17 @@
 struct Sym;
 
 // ---- the current source and pass (set by the driver and the lexer) ----
-extern char *src_path;        // name for messages; null for the standard input
-extern FILE *src_file;        // the lexer's input
-extern int translation_pass;  // 0 before the first source, then 1 or 2
-extern int line_no;           // current line number plus one
-extern int main_defined;      // this pass has written main(); cleared by the driver
-extern int global_file;       // the source is the global-variable file, VeKTGVAL.vp (set by the driver)
-extern int global_file_closed;  // its VeKTGVAL procedure has closed what the prologue opened
+// Each says what sets it again: the driver's loop over the sources and
+// start-up files (driver/translate.cpp), its pass over one, or the lexer.
+extern char *src_path;        // name for messages; null for the standard input; set for each source and by line markers
+extern FILE *src_file;        // the lexer's input; set for each pass, null between them
+extern int translation_pass;  // 0 before the first source, then 1 or 2; set for each pass
+extern int line_no;           // current line number plus one; 2 at the start of each pass, a line marker sets it
+extern int main_defined;      // this pass has written main(); cleared before a second pass and after a source
+extern int global_file;       // the source is the global-variable file, VeKTGVAL.vp (set by the driver for each pass)
+extern int global_file_closed;  // its VeKTGVAL procedure has closed what the prologue opened; cleared for each pass
 
-// ---- options (set by the driver from the command line) ----
+// ---- options (set by the driver from the command line, once a run) ----
 extern int vekt_verbose;      // -v
 extern int opt_checkblock;    // -checkblock: each block index is reported
 extern int opt_checkpoly;     // -checkpoly: each conversion between polynomials and matrices is reported
@@ -93,6 +95,8 @@ struct GenState {
 
   bool operator==(const GenState &) const = default;
 };
+// The function being parsed and written; a translation error starts it
+// afresh (gen_state_reset, from recover_from_abort).
 extern GenState gen;
 
 // Leaves the function being written: its whole state starts again.

@@ -5,14 +5,12 @@
 #include <cstring>
 
 #include "core/arena.h"
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 #include "core/call.h"
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/functab.h"
 #include "core/pass_watch.h"
+#include "core/text_memory.h"
 #include "objects/memory.h"
 #include "objects/objects.h"
 
@@ -115,21 +113,13 @@ constexpr NameValue constant_table[] = {
     {"PI", 3.141592653589793},
 };
 
-// ---- memory ----
+// ---- records and their texts ----
 
-// Texts of the symbols made during the current unit come from unit_memory,
-// given back at the unit's end; the texts of the symbols that outlive
-// their unit, and the names, lie in lasting_memory.  Records come from a
-// slab; a record released during its unit is reused only after the unit,
-// so that the list of the unit's symbols stays walkable.
-Arena unit_memory{nullptr, nullptr, nullptr, 16 * 1024};
-Arena lasting_memory;
+// Records come from a slab; a record released during its unit is reused
+// only after the unit, so that the list of the unit's symbols stays
+// walkable.
 Slab sym_records{sizeof(Sym), 256};
 Sym *unit_syms = nullptr;
-
-constexpr uint8_t TEXT_C = 1, TEXT_REF = 2, TEXT_DISP = 4;
-// The C text or the display text lies in a room of SymTextRoom.
-constexpr uint8_t ROOM_C = 8, ROOM_DISP = 16;
 
 // A copy of the n characters at text where the symbol's texts live; bit
 // tells which text it becomes.
@@ -147,95 +137,7 @@ char *sym_text_copy(Sym *sym, const char *text, uint8_t bit) {
   return sym_text_copy(sym, text, strlen(text), bit);
 }
 
-// ---- the table of names ----
-
-uint32_t name_hash(const char *text, size_t n) {
-  uint32_t h = NAME_HASH_START;
-  for (size_t i = 0; i < n; ++i) h = name_hash_step(h, static_cast<unsigned char>(text[i]));
-  return h;
-}
-
-// Whether the n characters at text, ended there, are a name; *hash gets its
-// hash.  Most texts of a known length that begin like a name are calls,
-// which end in ')', so the last character is looked at before any scan.
-// Inline: every symbol made from a text is tested here first.
-inline bool is_name_text(const char *text, size_t n, uint32_t *hash) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-  if (n == 0 || !name_char_table[p[n - 1]] || !is_name_start(p[0])) return false;
-  uint32_t h = name_hash_step(NAME_HASH_START, p[0]);
-  for (size_t i = 1; i < n; ++i) {
-    if (!name_char_table[p[i]]) return false;
-    h = name_hash_step(h, p[i]);
-  }
-  if (p[n]) return false;
-  *hash = h;
-  return true;
-}
-
-// Open addressing with linear probing; the table is never more than half
-// full.  Entries are never removed, so the lexer may keep them.
-struct NameTable {
-  NameEntry **slots = nullptr;
-  uint32_t mask = 0;
-  uint32_t count = 0;
-};
-NameTable names;
-
-// Names are short: compared in place rather than by a call.
-bool same_name(const char *a, const char *b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-// Always inlined: every name the lexer reads is looked up here, and the
-// call and its saved registers cost about a third of the look-up.
-[[gnu::always_inline]] inline NameEntry **name_slot(const char *text, size_t n, uint32_t hash) {
-  for (uint32_t i = hash & names.mask;; i = (i + 1) & names.mask) {
-    NameEntry **slot = &names.slots[i];
-    NameEntry *e = *slot;
-    if (!e || (e->hash == hash && e->length == n && same_name(e->text, text, n))) return slot;
-  }
-}
-
-void names_grow() {
-  uint32_t size = names.slots ? (names.mask + 1) * 2 : 1024;
-  NameEntry **old = names.slots;
-  uint32_t old_size = old ? names.mask + 1 : 0;
-  names.slots = static_cast<NameEntry **>(emalloc(static_cast<int>(size * sizeof(NameEntry *))));
-  memset(names.slots, 0, size * sizeof(NameEntry *));
-  names.mask = size - 1;
-  for (uint32_t i = 0; i < old_size; ++i)
-    if (old[i]) *name_slot(old[i]->text, old[i]->length, old[i]->hash) = old[i];
-  if (old) efree(old);
-}
-
-NameEntry *name_find(const char *text, size_t n, uint32_t hash) {
-  if (!names.slots) return nullptr;
-  return *name_slot(text, n, hash);
-}
-
-// A new entry of the name, the table grown first when it would be more than
-// half full.  Kept out of line, so that a name seen before is found with no
-// more than the look-up.
-[[gnu::noinline]] NameEntry *name_enter(const char *text, size_t n, uint32_t hash) {
-  if (!names.slots || 2 * (names.count + 1) > names.mask + 1) names_grow();
-  NameEntry **slot = name_slot(text, n, hash);
-  NameEntry *e = static_cast<NameEntry *>(arena_alloc(lasting_memory, sizeof(NameEntry)));
-  e->newest = nullptr;
-  e->text = arena_strndup(lasting_memory, text, n);
-  e->length = static_cast<uint32_t>(n);
-  e->hash = hash;
-  *slot = e;
-  ++names.count;
-  return e;
-}
-
-NameEntry *name_intern(const char *text, size_t n, uint32_t hash) {
-  if (names.slots)
-    if (NameEntry *e = *name_slot(text, n, hash)) return e;
-  return name_enter(text, n, hash);
-}
+// ---- symbols filed under their names ----
 
 // True when a lies newer than b in the symbol list.
 bool lies_newer(const Sym *a, const Sym *b) {
@@ -354,89 +256,18 @@ Sym *SymDefN(const char *name, size_t length, int code, const void *value) {
 
 Sym *SymDef(const char *name, int code, const void *value) { return SymDefN(name, strlen(name), code, value); }
 
-namespace {
-
-// Texts of 2^RECYCLE_MIN_CLASS bytes and more take rooms of a power of
-// two, so that the rooms of released temporaries, kept here by size class
-// (a room of class k holds 2^k bytes), serve later texts of the unit.  Only
-// the operator engine gives rooms back (SymRecycleTexts); the unit's end
-// forgets them.
-constexpr unsigned RECYCLE_MIN_CLASS = 8;
-constexpr unsigned ROOM_CLASSES = 32;
-struct FreeRoom {
-  FreeRoom *next;
-};
-FreeRoom *free_rooms[ROOM_CLASSES];
-
-unsigned ceil_class(size_t bytes) { return bytes <= 1 ? 0 : 64u - static_cast<unsigned>(__builtin_clzll(bytes - 1)); }
-
-// Under the address sanitizer a room given back is out of bounds until it
-// is handed out again, so that a read of a released text is reported.
-void room_poison(FreeRoom *room, unsigned k) {
-#if defined(__SANITIZE_ADDRESS__)
-  ASAN_POISON_MEMORY_REGION(room + 1, (size_t{1} << k) - sizeof *room);
-#else
-  (void)room, (void)k;
-#endif
-}
-
-void room_unpoison(FreeRoom *room, unsigned k) {
-#if defined(__SANITIZE_ADDRESS__)
-  ASAN_UNPOISON_MEMORY_REGION(room, size_t{1} << k);
-#else
-  (void)room, (void)k;
-#endif
-}
-
-void give_room(char *text, size_t length) {
-  unsigned k = ceil_class(length + 1);
-  if (k < RECYCLE_MIN_CLASS || k >= ROOM_CLASSES) return;
-  FreeRoom *room = reinterpret_cast<FreeRoom *>(text);
-  room->next = free_rooms[k];
-  free_rooms[k] = room;
-  room_poison(room, k);
-}
-
-void forget_rooms() {
-  for (unsigned k = 0; k < ROOM_CLASSES; ++k) {
-    for (FreeRoom *room = free_rooms[k]; room;) {
-      FreeRoom *next = room->next;
-      room_unpoison(room, k);
-      room = next;
-    }
-    free_rooms[k] = nullptr;
-  }
-}
-
-}  // namespace
-
-char *SymTextRoom(size_t n) {
-  unsigned k = ceil_class(n + 1);
-  if (k < RECYCLE_MIN_CLASS || k >= ROOM_CLASSES) return static_cast<char *>(arena_alloc(unit_memory, n + 1));
-  if (FreeRoom *room = free_rooms[k]) {
-    free_rooms[k] = room->next;
-    room_unpoison(room, k);
-    return reinterpret_cast<char *>(room);
-  }
-  return static_cast<char *>(arena_alloc(unit_memory, size_t{1} << k));
-}
-
-void SymTextRoomShrink(char *text, size_t n, size_t length) {
-  // A room of a size class keeps its size; an arena piece is the newest.
-  unsigned k = ceil_class(n + 1);
-  if (k < RECYCLE_MIN_CLASS || k >= ROOM_CLASSES) arena_shrink_last(unit_memory, text, n + 1, length + 1);
-}
+char *SymTextRoom(size_t n) { return text_room(n); }
 
 void SymRecycleTexts(Sym *sym) {
   if (!sym->released || !sym->in_unit) return;
   char *c = sym->c_text, *disp = sym->disp_text;
-  if ((sym->unit_texts & ROOM_DISP) && disp != c && disp != sym->c_ref) give_room(disp, sym->disp_length);
-  if (sym->unit_texts & ROOM_C) give_room(c, sym->c_length);
+  if ((sym->unit_texts & ROOM_DISP) && disp != c && disp != sym->c_ref) text_room_give(disp, sym->disp_length);
+  if (sym->unit_texts & ROOM_C) text_room_give(c, sym->c_length);
   sym->unit_texts = 0;
   sym->c_text = sym->c_ref = sym->disp_text = nullptr;
 }
 
-Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
+Sym *SymDefInRoom(char *text, size_t length, int code, const void *value) {
   uint32_t hash;
   if (is_name_text(text, length, &hash)) return SymDefN(text, length, code, value);
   Sym *sym = new_sym(text, length);
@@ -444,17 +275,15 @@ Sym *SymDefOwned(char *text, size_t length, int code, const void *value) {
   return set_value(sym, code, value);
 }
 
-NameEntry *SymNameEntry(const char *text, size_t n) { return SymNameEntryHashed(text, n, name_hash(text, n)); }
-
-// A lookup that finds no symbol is told the watcher by SymNameDefEntry,
-// with the new name that the lexer makes for it at once.
-NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash) {
+// A lookup that finds no symbol is told the watcher by SymDefEntry, with
+// the new name that the lexer makes for it at once.
+NameEntry *SymNameEntry(const char *text, size_t n, uint32_t hash) {
   NameEntry *e = name_intern(text, n, hash);
   if (pass_watch.name_lookup && e->newest) pass_watch.name_lookup(e, nullptr);
   return e;
 }
 
-Sym *SymNameDefEntry(NameEntry *entry) {
+Sym *SymDefEntry(NameEntry *entry) {
   Sym *sym = new_sym(const_cast<char *>(entry->text), entry->length);
   if (pass_watch.name_lookup) pass_watch.name_lookup(entry, sym);
   index_insert_entry(sym, entry);
@@ -463,15 +292,7 @@ Sym *SymNameDefEntry(NameEntry *entry) {
   return sym;
 }
 
-Sym *SymIntDef(const char *name, int code, int value) { return SymDef(name, code, &value); }
-
-// A double's 8 bytes are copied, also into a symbol of a code that is no
-// class (a keyword's value is 0).
-Sym *SymRealDef(const char *name, int code, double value) { return SymDef(name, code, &value); }
-
 Sym *SymObjDef(const char *name, int code, void *object) { return SymDef(name, code, object); }
-
-Sym *SymNameDef(const char *name) { return SymRealDef(name, SymKind::NewName, 0.0); }
 
 Sym *SymLookup(const char *name) {
   uint32_t hash;
@@ -523,20 +344,15 @@ Sym *SymSetCRefOf(Sym *sym, const Sym *of) {
   return sym;
 }
 
-Sym *SymSetText(Sym *sym, const char *text) {
-  if (!text) text = "";
-  return SymSetTextN(sym, text, strlen(text));
-}
-
-Sym *SymSetTextN(Sym *sym, const char *text, size_t n) {
+Sym *SymSetDispN(Sym *sym, const char *text, size_t n) {
   sym->unit_texts &= static_cast<uint8_t>(~ROOM_DISP);
   sym->disp_text = sym_text_copy(sym, text, n, TEXT_DISP);
   sym->disp_length = static_cast<uint32_t>(n);
   return sym;
 }
 
-Sym *SymSetTextOwned(Sym *sym, char *text, size_t n) {
-  if (!sym->in_unit) return SymSetTextN(sym, text, n);
+Sym *SymSetDispInRoom(Sym *sym, char *text, size_t n) {
+  if (!sym->in_unit) return SymSetDispN(sym, text, n);
   sym->unit_texts |= TEXT_DISP | ROOM_DISP;
   sym->disp_text = text;
   sym->disp_length = static_cast<uint32_t>(n);
@@ -560,15 +376,7 @@ void SymUnitEnd() {
       slab_free(sym_records, sym);
     } else {
       if (pass_watch.unit_survivor) pass_watch.unit_survivor(sym);
-      // A text shared by two fields is copied once.
-      char *old_c = sym->c_text, *old_ref = sym->c_ref;
-      if (sym->unit_texts & TEXT_C) sym->c_text = arena_strdup(lasting_memory, old_c);
-      if (sym->unit_texts & TEXT_REF)
-        sym->c_ref = old_ref == old_c ? sym->c_text : arena_strdup(lasting_memory, old_ref);
-      if (sym->unit_texts & TEXT_DISP)
-        sym->disp_text = sym->disp_text == old_c   ? sym->c_text
-                         : sym->disp_text == old_ref ? sym->c_ref
-                                                     : arena_strdup(lasting_memory, sym->disp_text);
+      texts_outlive_unit(sym->unit_texts, sym->c_text, sym->c_ref, sym->disp_text);
       sym->unit_texts = 0;
       sym->in_unit = false;
       sym->unit_next = nullptr;
@@ -576,8 +384,7 @@ void SymUnitEnd() {
     sym = next;
   }
   unit_syms = nullptr;
-  forget_rooms();
-  arena_reset(unit_memory);
+  unit_memory_end();
 }
 
 void SymUndefFrom(Sym *sym) {
@@ -647,9 +454,6 @@ Sym *SymMatTmpDef(const char *name, Matrix *model, int cls) {
   return SymObjDef(name, cls, object);
 }
 
-Sym *SymMatrixTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Matrix); }
-Sym *SymArrayTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Array); }
-Sym *SymIndexTmpDef(const char *name, Matrix *model) { return SymMatTmpDef(name, model, SymClass::Index); }
 
 Sym *SymPolyTmpDef(const char *name, Polynomial *model) {
   return SymObjDef(name, SymClass::Polynomial, poly_value(model && model->coef_class));
@@ -661,11 +465,8 @@ Sym *SymRatTmpDef(const char *name, Rational *model) {
 
 void SymTopDef() {
   sym_head = nullptr;
-  if (names.slots) {
-    memset(names.slots, 0, (names.mask + 1) * sizeof(NameEntry *));
-    names.count = 0;
-  }
-  sym_top = SymRealDef("TOPSYM", SymCode::ConstReal, 0.0);
+  name_table_clear();
+  sym_top = SymDef("TOPSYM", SymCode::ConstReal, nullptr);
 }
 
 void SymScopeBegin() { sym_scope_mark = sym_head; }
@@ -705,13 +506,13 @@ bool SymInScope(const Sym *sym) {
 
 void SymTableInit(const BuiltinEntry *builtins) {
   SymTopDef();
-  for (const KeywordFacts &row : keyword_facts) SymSetKind(SymRealDef(row.name, row.token, 0.0), SymKind::ClassName);
-  for (const NameToken &row : keyword_table) SymRealDef(row.name, row.token, 0.0);
-  for (const NameValue &row : constant_table) SymRealDef(row.name, SymCode::ConstReal, row.value);
-  SymIntDef("PID", SymCode::ConstInteger, 0);
-  SymRealDef("EPS", SymCode::ConstReal, 2.22044605e-16);
-  SymRealDef("Inf", SymCode::ConstReal, inf_value());
-  SymRealDef("NaN", SymCode::ConstReal, nan_value());
+  for (const KeywordFacts &row : keyword_facts) SymSetKind(SymDef(row.name, row.token, nullptr), SymKind::ClassName);
+  for (const NameToken &row : keyword_table) SymDef(row.name, row.token, nullptr);
+  for (const NameValue &row : constant_table) SymDef(row.name, SymCode::ConstReal, &row.value);
+  SymDef("PID", SymCode::ConstInteger, nullptr);
+  // After PID, as they have always come: Inf and NaN are computed.
+  const NameValue run_constants[] = {{"EPS", 2.22044605e-16}, {"Inf", inf_value()}, {"NaN", nan_value()}};
+  for (const NameValue &row : run_constants) SymDef(row.name, SymCode::ConstReal, &row.value);
   for (const BuiltinEntry *row = builtins; row->name; ++row)
     SymDef(row->name, row->kind, reinterpret_cast<const void *>(row->handler));
 }

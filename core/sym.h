@@ -8,11 +8,11 @@
 // are, and a lookup of such a text walks the list.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "base/codes.h"
+#include "core/names.h"
 
 struct Matrix;
 struct Polynomial;
@@ -27,18 +27,6 @@ union SymValue {
   int i;
   double d;
   void *p;
-};
-
-struct Sym;
-
-// One name of the table of names, kept for the whole run once it has been
-// seen: its text and the newest symbol of that C text (null when none is
-// alive).
-struct NameEntry {
-  Sym *newest;
-  const char *text;
-  uint32_t length;
-  uint32_t hash;
 };
 
 struct Sym {
@@ -93,71 +81,53 @@ extern Sym *sym_head;        // newest symbol
 extern Sym *sym_top;         // the head TOPSYM
 extern Sym *sym_scope_mark;  // newest symbol at the start of the current definition
 
-// A new newest symbol of the name, given its kind, class and value by
-// SymSet.
-Sym *SymDef(const char *name, int code, const void *value);
-// Typed makers on top of SymDef.  code is a class code or a creation code
-// of that kind of value: an int (Integer, ConstInteger, UnsetInteger), a
-// double (Real, ConstReal, UnsetReal) or a value object (the other
-// classes and their codes).  A new name has kind and class NewName and
-// the value 0.
-Sym *SymIntDef(const char *name, int code, int value);
-Sym *SymRealDef(const char *name, int code, double value);
-Sym *SymObjDef(const char *name, int code, void *object);
-Sym *SymNameDef(const char *name);
+// The makers and text setters say by their endings what text they take:
+// none, a text ended by its terminator, copied; N, the n characters at
+// text, copied; InRoom, a text of n characters built in a room of
+// SymTextRoom, taken over without a copy; Entry, the text of a name entry;
+// Of, the C text of another symbol.
+//
 // Sets kind, class and value by a creation code: for an Integer or Real
 // code, a new name and a code of no class (a keyword's token) the value is
 // copied from the int or double it points to (null: 0); the other codes
 // keep the pointer (an object, a function's record, a handler).
 Sym *SymSet(Sym *sym, int code, const void *value);
-// SymDef and SymSetText of a text whose length is known.
-Sym *SymDefN(const char *name, size_t n, int code, const void *value);
-Sym *SymSetTextN(Sym *sym, const char *text, size_t n);
+// A new newest symbol of the text, given its kind, class and value by
+// SymSet.
+Sym *SymDef(const char *text, int code, const void *value);
+Sym *SymDefN(const char *text, size_t n, int code, const void *value);
+// SymDef of a value object: code is a class code or a creation code of an
+// object's class.
+Sym *SymObjDef(const char *text, int code, void *object);
 // Room for a text of n characters and its terminator where a new
 // symbol's texts live, so that a text built there is taken without a copy
-// by SymDefOwned (as the new symbol's texts) or SymSetTextOwned (as the
+// by SymDefInRoom (as the new symbol's texts) or SymSetDispInRoom (as the
 // display text of a symbol made during the current unit).
 char *SymTextRoom(size_t n);
-// Gives back what a room of SymTextRoom(n) holds beyond a text of length
-// characters, before anything else is taken.
-void SymTextRoomShrink(char *text, size_t n, size_t length);
-Sym *SymDefOwned(char *text, size_t n, int code, const void *value);
-Sym *SymSetTextOwned(Sym *sym, char *text, size_t n);
+Sym *SymDefInRoom(char *text, size_t n, int code, const void *value);
+// A new name (kind and class NewName, the value 0).
+Sym *SymDefEntry(NameEntry *entry);
 // Gives the rooms of the texts of a temporary that the operator engine
 // has just released to later texts of the unit; its texts become null.
 void SymRecycleTexts(Sym *sym);
 Sym *SymLookup(const char *name);
-// The entry of the name of n characters at text, made when it is new, so
-// that the lexer looks each name up without copying it.  When the entry
-// has no symbol, the lexer makes a new name for it with SymNameDefEntry,
-// which tells a watcher of the pass of the lookup (core/pass_watch.h).
-NameEntry *SymNameEntry(const char *text, size_t n);
-// The same, with the name's hash: FNV-1a of its bytes (name_hash_step).
-NameEntry *SymNameEntryHashed(const char *text, size_t n, uint32_t hash);
-constexpr uint32_t NAME_HASH_START = 2166136261u;
-// The characters of a name: letters as the C locale has them (the
-// translator never sets another), digits and '_'; no digit first.
-constexpr bool is_name_start(int c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_name_char(int c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
-// is_name_char of every byte, so that a scan of a name makes one look-up a
-// character.
-inline constexpr std::array<bool, 256> name_char_table = [] {
-  std::array<bool, 256> chars{};
-  for (int c = 0; c < 256; ++c) chars[c] = is_name_char(c);
-  return chars;
-}();
-inline uint32_t name_hash_step(uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
-// A new name (kind and class NewName) whose texts are the entry's text.
-Sym *SymNameDefEntry(NameEntry *entry);
+// The entry of the name of n characters at text, whose hash (name_hash)
+// is given, made when it is new, so that the lexer looks each name up
+// without copying it.  When the entry has no symbol, the lexer makes a new
+// name for it with SymDefEntry, which tells a watcher of the pass of the
+// lookup (core/pass_watch.h).
+NameEntry *SymNameEntry(const char *text, size_t n, uint32_t hash);
 Sym *SymSetClass(Sym *sym, int cls);
 Sym *SymSetKind(Sym *sym, int kind);
 Sym *SymSetStatic(Sym *sym, int flag);
+// The setters of the three texts; SymSetCText and SymSetCRef take a null
+// text as empty.
 Sym *SymSetCText(Sym *sym, const char *text);
 Sym *SymSetCRef(Sym *sym, const char *text);
-// SymSetCRef with the C text of another symbol; a name's text, which
-// lasts, is shared rather than copied.
+// A name's text, which lasts, is shared rather than copied.
 Sym *SymSetCRefOf(Sym *sym, const Sym *of);
-Sym *SymSetText(Sym *sym, const char *text);
+Sym *SymSetDispN(Sym *sym, const char *text, size_t n);
+Sym *SymSetDispInRoom(Sym *sym, char *text, size_t n);
 void SymUndef(Sym *sym);
 void SymUndefFrom(Sym *sym);
 void SymTmpUndef(Sym *sym);  // only a TempVar
@@ -172,9 +142,6 @@ void *SymVarValueDef(int code);
 // Temporaries of the kind of a model object: the element kind of a matrix
 // (an Index is always real), the coefficients of a polynomial or rational.
 Sym *SymMatTmpDef(const char *name, Matrix *model, int cls);
-Sym *SymMatrixTmpDef(const char *name, Matrix *model);
-Sym *SymArrayTmpDef(const char *name, Matrix *model);
-Sym *SymIndexTmpDef(const char *name, Matrix *model);
 Sym *SymPolyTmpDef(const char *name, Polynomial *model);
 Sym *SymRatTmpDef(const char *name, Rational *model);
 

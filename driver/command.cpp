@@ -21,6 +21,7 @@ int opt_no_default_include = 0;
 
 namespace {
 
+// Set once a run from the command line.
 int static_request = 0;  // -static: a static link, for a cc or gcc compiler
 int output_request = 0;  // -o: the compiler names the program, not -Fe
 

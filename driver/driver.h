@@ -13,14 +13,16 @@
 const char *translator_version_text();
 
 // ---- options (-v, -checkblock, -checkpoly and -withlog are read by the core: core/state.h) ----
+// Set once a run from the command line.
 extern int opt_vp_only;       // -vp
 extern int opt_object_only;   // -c
 extern int opt_debug;         // -g
 extern int opt_no_default_lib;
 extern int opt_no_default_include;
-extern int opt_nocpp;         // no C preprocessing (also once it proved impossible)
+extern int opt_nocpp;         // no C preprocessing (also once it proved impossible, for the rest of the run)
 
-// The preprocessor's defines (-D, -U) and include options (-VP).
+// The preprocessor's defines (-D, -U) and include options (-VP), set
+// afresh from the command line when the translation starts.
 extern std::string cpp_flags;
 extern std::string cpp_includes;
 
@@ -139,7 +141,8 @@ struct SourceCopy {
   long text_at = 0;
 };
 bool copy_source(const char *path, SourceCopy &copy);
-// A -D, -U or -VP word that no command line can carry, or "".
+// A -D, -U or -VP word that no command line can carry, or "": the first
+// of the run, kept for it.
 extern std::string uncarried_cpp_word;
 
 // ---- signals, usage and banner (signals.cpp) ----

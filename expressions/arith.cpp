@@ -8,6 +8,8 @@
 #include "expressions/optable.h"
 #include "objects/objects.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *CONFLICT = "Confliction between classes";
@@ -25,30 +27,30 @@ constexpr OpRow add_sub_rows[] = {
     {COMP, REAL, {"CompAdd2(%s, %s)", "CompSub2(%s, %s)"}, "LR", SymClass::Complex},
     {COMP, COMP, {"CompAdd(%s, %s)", "CompSub(%s, %s)"}, "LR", SymClass::Complex},
     {INT, POLY, {"PolyAdd(PolyConst((double)%s), %s)", "PolySub(PolyConst((double)%s), %s)"}, "LR",
-     SymClass::Polynomial, E_COMB},
-    {REAL, POLY, {"PolyAdd(PolyConst(%s), %s)", "PolySub(PolyConst(%s), %s)"}, "LR", SymClass::Polynomial, E_COMB},
+     SymClass::Polynomial, K_COMB},
+    {REAL, POLY, {"PolyAdd(PolyConst(%s), %s)", "PolySub(PolyConst(%s), %s)"}, "LR", SymClass::Polynomial, K_COMB},
     {COMP, POLY, {"PolyAdd(C_PolyConst(%s), %s)", "PolySub(C_PolyConst(%s), %s)"}, "LR", SymClass::Polynomial,
      MAT_COMPLEX},
     {POLY, INT, {"PolyAdd(%s, PolyConst((double)%s))", "PolySub(%s, PolyConst((double)%s))"}, "LR",
-     SymClass::Polynomial, E_COMB},
-    {POLY, REAL, {"PolyAdd(%s, PolyConst(%s))", "PolySub(%s, PolyConst(%s))"}, "LR", SymClass::Polynomial, E_COMB},
+     SymClass::Polynomial, K_COMB},
+    {POLY, REAL, {"PolyAdd(%s, PolyConst(%s))", "PolySub(%s, PolyConst(%s))"}, "LR", SymClass::Polynomial, K_COMB},
     {POLY, COMP, {"PolyAdd(%s, C_PolyConst(%s))", "PolySub(%s, C_PolyConst(%s))"}, "LR", SymClass::Polynomial,
      MAT_COMPLEX},
-    {POLY, POLY, {"PolyAdd(%s, %s)", "PolySub(%s, %s)"}, "LR", SymClass::Polynomial, E_COMB},
+    {POLY, POLY, {"PolyAdd(%s, %s)", "PolySub(%s, %s)"}, "LR", SymClass::Polynomial, K_COMB},
     {INT, RAT, {"RatAdd(RatConst((double)%s), %s)", "RatSub(RatConst((double)%s), %s)"}, "LR", SymClass::Rational,
-     E_COMB},
-    {REAL, RAT, {"RatAdd(RatConst(%s), %s)", "RatSub(RatConst(%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+     K_COMB},
+    {REAL, RAT, {"RatAdd(RatConst(%s), %s)", "RatSub(RatConst(%s), %s)"}, "LR", SymClass::Rational, K_COMB},
     {COMP, RAT, {"RatAdd(C_RatConst(%s), %s)", "RatSub(C_RatConst(%s), %s)"}, "LR", SymClass::Rational,
      MAT_COMPLEX},
-    {POLY, RAT, {"RatAdd(RatNumeDef(%s), %s)", "RatSub(RatNumeDef(%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+    {POLY, RAT, {"RatAdd(RatNumeDef(%s), %s)", "RatSub(RatNumeDef(%s), %s)"}, "LR", SymClass::Rational, K_COMB},
     {RAT, INT, {"RatAdd(%s, RatConst((double)%s))", "RatSub(%s, RatConst((double)%s))"}, "LR", SymClass::Rational,
-     E_COMB},
-    {RAT, REAL, {"RatAdd(%s, RatConst(%s))", "RatSub(%s, RatConst(%s))"}, "LR", SymClass::Rational, E_COMB},
+     K_COMB},
+    {RAT, REAL, {"RatAdd(%s, RatConst(%s))", "RatSub(%s, RatConst(%s))"}, "LR", SymClass::Rational, K_COMB},
     {RAT, COMP, {"RatAdd(%s, C_RatConst(%s))", "RatSub(%s, C_RatConst(%s))"}, "LR", SymClass::Rational,
      MAT_COMPLEX},
-    {RAT, POLY, {"RatAdd(%s, RatNumeDef(%s))", "RatSub(%s, RatNumeDef(%s))"}, "LR", SymClass::Rational, E_COMB},
-    {RAT, RAT, {"RatAdd(%s, %s)", "RatSub(%s, %s)"}, "LR", SymClass::Rational, E_COMB},
-    {MAI, MAI, {"MatAdd(%s, %s)", "MatSub(%s, %s)"}, "LR", RES_LEFT, E_COMB, 0, Test::SameClass},
+    {RAT, POLY, {"RatAdd(%s, RatNumeDef(%s))", "RatSub(%s, RatNumeDef(%s))"}, "LR", SymClass::Rational, K_COMB},
+    {RAT, RAT, {"RatAdd(%s, %s)", "RatSub(%s, %s)"}, "LR", SymClass::Rational, K_COMB},
+    {MAI, MAI, {"MatAdd(%s, %s)", "MatSub(%s, %s)"}, "LR", RES_A, K_COMB, 0, Test::SameClass},
     {LIST, LIST, {"ListCat(%s, %s)", nullptr}, "LR", SymClass::List},
 };
 constexpr OpTable add_sub_table = op_table(add_sub_rows, CONFLICT, "(%s + %s)", "(%s - %s)");
@@ -56,16 +58,16 @@ constexpr OpTable add_sub_table = op_table(add_sub_rows, CONFLICT, "(%s + %s)", 
 // A matrix-kind operand with a scalar, by sign (the columns): the matrix's
 // text comes first, and a difference says on which side the scalar stood.
 constexpr OpRow dot_add_sub_rows[] = {
-    {INT, MAI, {"MatAdd_double(%s, (double)%s)", "MatSub_double(%s, (double)%s, 1)"}, "RL", RES_RIGHT},
-    {REAL, MA, {"MatAdd_double(%s, %s)", "MatSub_double(%s, %s, 1)"}, "RL", RES_RIGHT},
-    {COMP, MA, {"MatAdd_Complex(%s, %s)", "MatSub_Complex(%s, %s, 1)"}, "RL", RES_RIGHT},
-    {POLY, MA, {"MatAdd_Polynomial(%s, %s)", "MatSub_Polynomial(%s, %s, 1)"}, "RL", RES_RIGHT},
-    {RAT, MA, {"MatAdd_Rational(%s, %s)", "MatSub_Rational(%s, %s, 1)"}, "RL", RES_RIGHT},
-    {MAI, INT, {"MatAdd_double(%s, (double)%s)", "MatSub_double(%s, (double)%s, 0)"}, "LR", RES_LEFT},
-    {MA, REAL, {"MatAdd_double(%s, %s)", "MatSub_double(%s, %s, 0)"}, "LR", RES_LEFT},
-    {MA, COMP, {"MatAdd_Complex(%s, %s)", "MatSub_Complex(%s, %s, 0)"}, "LR", RES_LEFT},
-    {MA, POLY, {"MatAdd_Polynomial(%s, %s)", "MatSub_Polynomial(%s, %s, 0)"}, "LR", RES_LEFT},
-    {MA, RAT, {"MatAdd_Rational(%s, %s)", "MatSub_Rational(%s, %s, 0)"}, "LR", RES_LEFT},
+    {INT, MAI, {"MatAdd_double(%s, (double)%s)", "MatSub_double(%s, (double)%s, 1)"}, "RL", RES_B},
+    {REAL, MA, {"MatAdd_double(%s, %s)", "MatSub_double(%s, %s, 1)"}, "RL", RES_B},
+    {COMP, MA, {"MatAdd_Complex(%s, %s)", "MatSub_Complex(%s, %s, 1)"}, "RL", RES_B},
+    {POLY, MA, {"MatAdd_Polynomial(%s, %s)", "MatSub_Polynomial(%s, %s, 1)"}, "RL", RES_B},
+    {RAT, MA, {"MatAdd_Rational(%s, %s)", "MatSub_Rational(%s, %s, 1)"}, "RL", RES_B},
+    {MAI, INT, {"MatAdd_double(%s, (double)%s)", "MatSub_double(%s, (double)%s, 0)"}, "LR", RES_A},
+    {MA, REAL, {"MatAdd_double(%s, %s)", "MatSub_double(%s, %s, 0)"}, "LR", RES_A},
+    {MA, COMP, {"MatAdd_Complex(%s, %s)", "MatSub_Complex(%s, %s, 0)"}, "LR", RES_A},
+    {MA, POLY, {"MatAdd_Polynomial(%s, %s)", "MatSub_Polynomial(%s, %s, 0)"}, "LR", RES_A},
+    {MA, RAT, {"MatAdd_Rational(%s, %s)", "MatSub_Rational(%s, %s, 0)"}, "LR", RES_A},
 };
 constexpr OpTable dot_add_sub_table = op_table(dot_add_sub_rows, CONFLICT, "(%s .+ %s)", "(%s .- %s)");
 
@@ -81,34 +83,34 @@ constexpr OpRow mul_rows[] = {
     {COMP, INT, {"CompMul2(%s, (double)%s)"}, "LR", SymClass::Complex},
     {COMP, REAL, {"CompMul2(%s, %s)"}, "LR", SymClass::Complex},
     {COMP, COMP, {"CompMul(%s, %s)"}, "LR", SymClass::Complex},
-    {INT, POLY, {"PolyMul(PolyConst((double)%s), %s)"}, "LR", SymClass::Polynomial, E_COMB},
-    {REAL, POLY, {"PolyMul(PolyConst(%s), %s)"}, "LR", SymClass::Polynomial, E_COMB},
+    {INT, POLY, {"PolyMul(PolyConst((double)%s), %s)"}, "LR", SymClass::Polynomial, K_COMB},
+    {REAL, POLY, {"PolyMul(PolyConst(%s), %s)"}, "LR", SymClass::Polynomial, K_COMB},
     {COMP, POLY, {"PolyMul(C_PolyConst(%s), %s)"}, "LR", SymClass::Polynomial, MAT_COMPLEX},
-    {POLY, INT, {"PolyMul(%s, PolyConst((double)%s))"}, "LR", SymClass::Polynomial, E_COMB},
-    {POLY, REAL, {"PolyMul(%s, PolyConst(%s))"}, "LR", SymClass::Polynomial, E_COMB},
+    {POLY, INT, {"PolyMul(%s, PolyConst((double)%s))"}, "LR", SymClass::Polynomial, K_COMB},
+    {POLY, REAL, {"PolyMul(%s, PolyConst(%s))"}, "LR", SymClass::Polynomial, K_COMB},
     {POLY, COMP, {"PolyMul(%s, C_PolyConst(%s))"}, "LR", SymClass::Polynomial, MAT_COMPLEX},
-    {POLY, POLY, {"PolyMul(%s, %s)"}, "LR", SymClass::Polynomial, E_COMB},
-    {INT, RAT, {"RatMul(RatConst((double)%s), %s)"}, "LR", SymClass::Rational, E_COMB},
-    {REAL, RAT, {"RatMul(RatConst(%s), %s)"}, "LR", SymClass::Rational, E_COMB},
+    {POLY, POLY, {"PolyMul(%s, %s)"}, "LR", SymClass::Polynomial, K_COMB},
+    {INT, RAT, {"RatMul(RatConst((double)%s), %s)"}, "LR", SymClass::Rational, K_COMB},
+    {REAL, RAT, {"RatMul(RatConst(%s), %s)"}, "LR", SymClass::Rational, K_COMB},
     {COMP, RAT, {"RatMul(C_RatConst(%s), %s)"}, "LR", SymClass::Rational, MAT_COMPLEX},
-    {POLY, RAT, {"RatMul(RatNumeDef(%s), %s)"}, "LR", SymClass::Rational, E_COMB},
-    {RAT, INT, {"RatMul(%s, RatConst((double)%s))"}, "LR", SymClass::Rational, E_COMB},
-    {RAT, REAL, {"RatMul(%s, RatConst(%s))"}, "LR", SymClass::Rational, E_COMB},
+    {POLY, RAT, {"RatMul(RatNumeDef(%s), %s)"}, "LR", SymClass::Rational, K_COMB},
+    {RAT, INT, {"RatMul(%s, RatConst((double)%s))"}, "LR", SymClass::Rational, K_COMB},
+    {RAT, REAL, {"RatMul(%s, RatConst(%s))"}, "LR", SymClass::Rational, K_COMB},
     {RAT, COMP, {"RatMul(%s, C_RatConst(%s))"}, "LR", SymClass::Rational, MAT_COMPLEX},
-    {RAT, POLY, {"RatMul(%s, RatNumeDef(%s))"}, "LR", SymClass::Rational, E_COMB},
-    {RAT, RAT, {"RatMul(%s, %s)"}, "LR", SymClass::Rational, E_COMB},
-    {INT, MAI, {"MatScale(%s, (double)%s)"}, "RL", RES_RIGHT, E_COMB, 'R'},
-    {REAL, MA, {"MatScale(%s, %s)"}, "RL", RES_RIGHT, E_COMB, 'R'},
-    {COMP, MA, {"MatScaleC(%s, %s)"}, "RL", RES_RIGHT, E_COMB},
-    {POLY, MA, {"MatScaleP(%s, %s)"}, "RL", RES_RIGHT, E_COMB},
-    {RAT, MA, {"MatScaleR(%s, %s)"}, "RL", RES_RIGHT, E_COMB},
-    {MAI, INT, {"MatScale(%s, (double)%s)"}, "LR", RES_LEFT, E_COMB, 'L'},
-    {MA, REAL, {"MatScale(%s, %s)"}, "LR", RES_LEFT, E_COMB, 'L'},
-    {MA, COMP, {"MatScaleC(%s, %s)"}, "LR", RES_LEFT, E_COMB},
-    {MA, POLY, {"MatScaleP(%s, %s)"}, "LR", RES_LEFT, E_COMB},
-    {MA, RAT, {"MatScaleR(%s, %s)"}, "LR", RES_LEFT, E_COMB},
-    {MAT, MAT, {"MatMul(%s, %s)"}, "LR", SymClass::Matrix, E_COMB},
-    {ARR, ARR, {"MatMulElem(%s, %s)"}, "LR", SymClass::Array, E_COMB},
+    {RAT, POLY, {"RatMul(%s, RatNumeDef(%s))"}, "LR", SymClass::Rational, K_COMB},
+    {RAT, RAT, {"RatMul(%s, %s)"}, "LR", SymClass::Rational, K_COMB},
+    {INT, MAI, {"MatScale(%s, (double)%s)"}, "RL", RES_B, K_COMB, 'R'},
+    {REAL, MA, {"MatScale(%s, %s)"}, "RL", RES_B, K_COMB, 'R'},
+    {COMP, MA, {"MatScaleC(%s, %s)"}, "RL", RES_B, K_COMB},
+    {POLY, MA, {"MatScaleP(%s, %s)"}, "RL", RES_B, K_COMB},
+    {RAT, MA, {"MatScaleR(%s, %s)"}, "RL", RES_B, K_COMB},
+    {MAI, INT, {"MatScale(%s, (double)%s)"}, "LR", RES_A, K_COMB, 'L'},
+    {MA, REAL, {"MatScale(%s, %s)"}, "LR", RES_A, K_COMB, 'L'},
+    {MA, COMP, {"MatScaleC(%s, %s)"}, "LR", RES_A, K_COMB},
+    {MA, POLY, {"MatScaleP(%s, %s)"}, "LR", RES_A, K_COMB},
+    {MA, RAT, {"MatScaleR(%s, %s)"}, "LR", RES_A, K_COMB},
+    {MAT, MAT, {"MatMul(%s, %s)"}, "LR", SymClass::Matrix, K_COMB},
+    {ARR, ARR, {"MatMulElem(%s, %s)"}, "LR", SymClass::Array, K_COMB},
     {INT, LIST, {"ListMul(%s, %s)"}, "RL", SymClass::List},
     {LIST, INT, {"ListMul(%s, %s)"}, "LR", SymClass::List},
 };
@@ -147,9 +149,10 @@ void dot_add_sub(Sym *l, Sym *r, int sign) {
   int col = sign > 0 ? 0 : 1;
   const OpRow *row = find_row(dot_add_sub_table, col, l, r);
   if (!row) class_conflict(l, r);
-  write_row_text(*row, col, l, r);
-  int cls = row->cls == RES_LEFT ? l->cls : r->cls;
-  Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, scalar_matrix_value(l, r));
+  size_t length;
+  char *text = row_text(*row, col, l, r, &length);
+  int cls = row->cls == RES_A ? l->cls : r->cls;
+  Sym *result = SymDefInRoom(text, length, cls, scalar_matrix_value(l, r));
   finish_result(result, dot_add_sub_table.display[col], l, r);
 }
 

@@ -8,6 +8,8 @@
 #include "core/sym.h"
 #include "expressions/optable.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *CANT_COMPARE = "Can't compare these variables";
@@ -239,7 +241,7 @@ Sym *with_operand_stores(Sym *r) {
   else if (is_matrix_class(r->cls)) copy = SymMatTmpDef(text.c_str(), sym_mat(r), r->cls);
   else return r;  // no operand of && or ||: refused with its class
   std::string_view shown = sym_disp_view(r);
-  return SymSetTextN(copy, shown.data(), shown.size());
+  return SymSetDispN(copy, shown.data(), shown.size());
 }
 
 void logical(int col) {

@@ -18,10 +18,9 @@
 #include "objects/memory.h"
 #include "objects/objects.h"
 
-namespace {
+using namespace ClassBits;
 
-// The bit of a value's class; none for a symbol of no value class.
-unsigned value_class_bit(int cls) { return is_value_class(cls) ? class_bit(cls) : 0; }
+namespace {
 
 constexpr unsigned MATRIX_CLASSES = MAT | ARR | IDX;
 constexpr unsigned CLASSES_BUT_LIST = STR | SCALAR | MATRIX_CLASSES;
@@ -165,7 +164,7 @@ void convert_plain(int cls) {
   }
   const ConvRow *row = nullptr;
   for (const ConvRow &r : conv_table)
-    if ((r.targets & class_bit(cls)) && (r.from & value_class_bit(e->cls)) &&
+    if ((r.targets & of(cls)) && (r.from & value_class_bit(e->cls)) &&
         !(r.real_coefs_only && (elem_kind(e) & MAT_COMPLEX))) {
       row = &r;
       break;

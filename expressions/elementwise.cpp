@@ -3,18 +3,20 @@
 #include "core/sym.h"
 #include "expressions/optable.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *CONFLICT = "Confliction between classes";
 
 constexpr OpRow dot_mul_rows[] = {
-    {MAI, MAI, {"MatMulElem(%s, %s)"}, "LR", RES_LEFT, E_COMB, 0, Test::SameClass},
+    {MAI, MAI, {"MatMulElem(%s, %s)"}, "LR", RES_A, K_COMB, 0, Test::SameClass},
 };
 constexpr OpRow dot_div_rows[] = {
-    {MAI, MAI, {"MatMulElem(%s, MatInvElem(%s))"}, "LR", RES_LEFT, E_COMB_INV_R, 0, Test::SameClass},
+    {MAI, MAI, {"MatMulElem(%s, MatInvElem(%s))"}, "LR", RES_A, K_COMB_INV_B, 0, Test::SameClass},
 };
 constexpr OpRow dot_left_div_rows[] = {
-    {MAI, MAI, {"MatMulElem(MatInvElem(%s), %s)"}, "LR", RES_LEFT, E_COMB_INV_L, 0, Test::SameClass},
+    {MAI, MAI, {"MatMulElem(MatInvElem(%s), %s)"}, "LR", RES_A, K_COMB_INV_A, 0, Test::SameClass},
 };
 
 // A scalar base is first filled into a matrix of the exponent's size; the
@@ -30,21 +32,21 @@ constexpr OpRow dot_pow_rows[] = {
      .elem = MAT_POLYNOMIAL, .fill = "P_MatFillDef(Rows(%s), Cols(%s), %s)"},
     {.left = RAT, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Matrix,
      .elem = MAT_RATIONAL, .fill = "R_MatFillDef(Rows(%s), Cols(%s), %s)"},
-    {MAT, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Matrix, E_LEFT, 'L'},
-    {MAT, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Matrix, E_LEFT, 'L'},
+    {MAT, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Matrix, K_A, 'L'},
+    {MAT, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Matrix, K_A, 'L'},
     {MAT, COMP, {"MatPowElemToComp(%s, %s)"}, "LR", SymClass::Matrix, MAT_COMPLEX},
-    {MAT, MA, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Matrix, E_ONE_OR_LEFT, 'L'},
-    {ARR, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Array, E_LEFT},
-    {ARR, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Array, E_LEFT},
+    {MAT, MA, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Matrix, K_ONE_OR_A, 'L'},
+    {ARR, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Array, K_A},
+    {ARR, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Array, K_A},
     {ARR, COMP, {"MatPowElemToComp(%s, %s)"}, "LR", SymClass::Array, MAT_COMPLEX},
-    {ARR, MAT, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Array, E_LEFT},
-    {ARR, ARR, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Array, E_ONE_OR_LEFT},
+    {ARR, MAT, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Array, K_A},
+    {ARR, ARR, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Array, K_ONE_OR_A},
     {IDX, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Index, MAT_REAL},
 };
 
 constexpr OpRow dot_inv_rows[] = {
-    {MAT, 0, {"MatInvElem(%s)"}, "X", SymClass::Matrix, E_INV_LEFT},
-    {ARR, 0, {"MatInvElem(%s)"}, "X", SymClass::Array, E_INV_LEFT},
+    {MAT, 0, {"MatInvElem(%s)"}, "X", SymClass::Matrix, K_INV_A},
+    {ARR, 0, {"MatInvElem(%s)"}, "X", SymClass::Array, K_INV_A},
 };
 
 constexpr OpTable dot_mul_table = op_table(dot_mul_rows, CONFLICT, "(%s .* %s)");

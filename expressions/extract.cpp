@@ -18,6 +18,8 @@
 #include "expressions/optable.h"
 #include "objects/objects.h"
 
+using namespace ClassBits;
+
 namespace {
 
 // ---- subscript styles of a matrix: shapes Integer, Index, Array, a:, a:b,
@@ -268,18 +270,8 @@ constexpr ElementRow element_table[] = {
 };
 
 // A new temporary of an element of the class from expr_buf; kind tells a
-// complex polynomial or rational.  A number is 0; a complex element has an
-// object of its own.
-Sym *element_temp(int cls, int kind) {
-  const char *text = expr_buf.c_str();
-  switch (cls) {
-    case SymClass::Integer: return SymIntDef(text, cls, 0);
-    case SymClass::Real: return SymRealDef(text, cls, 0.0);
-    case SymClass::Complex: return SymObjDef(text, cls, new_complex_value());
-    case SymClass::Polynomial: return SymObjDef(text, cls, poly_value(kind & 1));
-    default: return SymObjDef(text, cls, rat_value(kind & 1));
-  }
-}
+// complex polynomial or rational.
+Sym *element_temp(int cls, int kind) { return SymDefN(expr_buf.data(), expr_buf.size(), cls, empty_value(cls, kind)); }
 
 Sym *element_result(const IndexOperands &ops) {
   int kind = elem_kind(ops.target);
@@ -302,7 +294,7 @@ void cut_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
   index_letters(cell, ops, t);
   const char *const *pieces = cut_pieces[version4() ? 1 : 0];
   for (int k = 0; k < 4; ++k) t.set(static_cast<char>('1' + k), pieces[k]);
-  fill_template(out, cell.templ, cell.args, t);
+  fill_letters(out, cell.templ, cell.args, t);
   enclose_in_binding(out, from, binding);
 }
 
@@ -334,7 +326,7 @@ void extract_matrix(const MatrixForm &form) {
   scratch_text.clear();
   index_display(ops, scratch_text);
   text_set(disp_buf, scratch_text);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  SymSetDispN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
   release_index_operands(ops, true);
 }
@@ -366,7 +358,7 @@ namespace {
 
 void push_display(Sym *result, const std::string &display) {
   text_set(disp_buf, display);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  SymSetDispN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 
@@ -455,14 +447,14 @@ void extract_slice(Sym *object, const std::vector<Sym *> &parts, bool list) {
   Letters t;
   slice_letters(object, parts, false, t);
   scratch_text.clear();
-  fill_template(scratch_text, list ? row.list_text : row.string_text, row.args, t);
+  fill_letters(scratch_text, list ? row.list_text : row.string_text, row.args, t);
   enclose_in_binding(scratch_text, 0, binding);
   text_set(expr_buf, scratch_text);
   Sym *result = list ? SymObjDef(expr_buf.c_str(), SymClass::List, new_list_value())
                      : SymObjDef(expr_buf.c_str(), SymClass::String, new_string_value());
   slice_letters(object, parts, true, t);
   scratch_text.clear();
-  fill_template(scratch_text, row.display, row.display_args, t);
+  fill_letters(scratch_text, row.display, row.display_args, t);
   push_display(result, scratch_text);
   release_all(parts);
   SymTmpUndef(object);

@@ -20,6 +20,8 @@
 #include "expressions/optable.h"
 #include "objects/objects.h"
 
+using namespace ClassBits;
+
 namespace {
 
 // ---- subscript styles of the matrix stores ----
@@ -385,7 +387,7 @@ void store_slice(Sym *target, const std::vector<Sym *> &parts, Sym *x, bool list
     if (parts.size() == 3) t.set('s', sym_c_view(parts[1]));
   }
   std::string call;
-  fill_template(call, list ? row.list_text : row.string_text, row.args, t);
+  fill_letters(call, list ? row.list_text : row.string_text, row.args, t);
   enclose_in_binding(call, 0, binding);
   write_store_line(call, nullptr, ",\n");
   release_all(parts);

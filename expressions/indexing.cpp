@@ -17,9 +17,6 @@
 
 namespace {
 
-// Bits of class codes 1 to 10; any other class has none.
-unsigned class_bits(int cls) { return is_value_class(cls) ? 1u << cls : 0u; }
-
 void pop_subscript(Slot slot, Subscript &sub) {
   switch (slot) {
     case Slot::None: break;
@@ -54,7 +51,7 @@ bool some_single_set(const IndexOperands &ops) {
 }
 
 bool passes(const CheckStep &step, const IndexOperands &ops) {
-  auto in = [&](const Sym *s) { return (class_bits(s->cls) & step.classes) != 0; };
+  auto in = [&](const Sym *s) { return (value_class_bit(s->cls) & step.classes) != 0; };
   switch (step.test) {
     case CheckTest::Variable: return sym_is_variable(ops.target);
     case CheckTest::Target: return in(ops.target);
@@ -265,7 +262,7 @@ void style_text(const Style *style, const Subscript &sub, const IndexOperands &o
   }
   t.set('M', sym_c_view(ops.target));
   if (ops.block) t.set('X', sym_c_view(ops.block));
-  fill_template(out, piece.templ, piece.args, t);
+  fill_letters(out, piece.templ, piece.args, t);
 }
 
 namespace {
@@ -307,15 +304,8 @@ void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
   size_t from = out.size();
   Letters t;
   index_letters(cell, ops, t);
-  fill_template(out, cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ, cell.args, t);
+  fill_letters(out, cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ, cell.args, t);
   enclose_in_binding(out, from, binding);
-}
-
-void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters) {
-  static std::string_view texts[MAX_HOLES];  // kept: a new array would clear all its views on every call
-  size_t n = 0;
-  for (; n < templ.texts && args[n]; ++n) texts[n] = letters.get(args[n]);
-  append_filled(out, templ, texts, n);
 }
 
 void index_display(const IndexOperands &ops, std::string &text) {

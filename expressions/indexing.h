@@ -164,33 +164,6 @@ void run_checks(const MatrixForm &form, const IndexOperands &ops);
 // The cell of the family for the subscripts' shapes; every form's shapes
 // that pass its checks have one.
 const Cell &find_cell(const MatrixForm &form, const IndexOperands &ops);
-// The texts that the letters of a template's arguments name; they live
-// elsewhere (a symbol's texts, a cell's subscript texts).  A template names
-// a few letters, so they are kept as a short list.
-struct Letters {
-  static constexpr int MAX = 16;
-  char letter[MAX];
-  std::string_view text[MAX];
-  int count = 0;
-  void set(char l, std::string_view t) {
-    for (int k = 0; k < count; ++k) {
-      if (letter[k] == l) {
-        text[k] = t;
-        return;
-      }
-    }
-    if (count == MAX) return;
-    letter[count] = l;
-    text[count++] = t;
-  }
-  // The letter's text; nothing for a letter not set.
-  std::string_view get(char l) const {
-    for (int k = 0; k < count; ++k)
-      if (letter[k] == l) return text[k];
-    return {};
-  }
-};
-
 // The texts of the letters of a cell's arguments (see Cell); those of R, C
 // and T stay good until the next call.
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &letters);
@@ -242,10 +215,6 @@ const SubscriptRow *subscript_row(const SubscriptRow (&table)[N], int cls) {
 // by its display text, a range as a:*, a:b or a:s:b, a whole dimension as
 // ":", and the block matrix last; appended to out.
 void index_display(const IndexOperands &ops, std::string &out);
-
-// Appends templ to out with each %s and %d filled by the text that the
-// next letter of args names.
-void fill_template(std::string &out, const Template &templ, const char *args, const Letters &letters);
 
 // Releases the temporaries among the subscripts, range parts and block
 // matrix (and the target, for an extraction from a literal).

@@ -172,7 +172,7 @@ Matrix *matrix_dup_of(const Sym *s) { return s->value.p ? MatDup(sym_mat(s)) : M
 
 void push_expr_result(int cls, void *object) {
   Sym *result = SymDefN(expr_buf.data(), expr_buf.size(), cls, object);
-  SymSetTextN(result, disp_buf.data(), disp_buf.size());
+  SymSetDispN(result, disp_buf.data(), disp_buf.size());
   stack_push(result);
 }
 

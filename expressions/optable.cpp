@@ -16,26 +16,7 @@
 #include "core/text.h"
 #include "objects/objects.h"
 
-int elem_kind(const Sym *sym) {
-  switch (sym->cls) {
-    case SymClass::Complex: return MAT_COMPLEX;
-    case SymClass::Polynomial: return MAT_POLYNOMIAL + (sym_poly(sym) && sym_poly(sym)->coef_class ? 1 : 0);
-    case SymClass::Rational: return MAT_RATIONAL + (sym_rat(sym) && sym_rat(sym)->coef_class ? 1 : 0);
-    case SymClass::Matrix:
-    case SymClass::Array:
-    case SymClass::Index: return sym_mat(sym) ? sym_mat(sym)->elem_class : MAT_REAL;
-    default: return MAT_REAL;
-  }
-}
-
-// The greater kind after clearing the complex bit, complex when either is.
-int comb(int a, int b) {
-  int base = (a & ~1) > (b & ~1) ? (a & ~1) : (b & ~1);
-  return base | ((a | b) & 1);
-}
-
-// The reciprocal of a polynomial kind is the rational kind.
-int inv_kind(int a) { return a == MAT_POLYNOMIAL || a == MAT_C_POLYNOMIAL ? a + 2 : a; }
+using namespace ClassBits;
 
 void pop_operands(Sym **l, Sym **r) {
   *r = stack_pop();
@@ -49,7 +30,7 @@ namespace {
 // The bit of an operand's class in the rows' class sets, or -1 when no
 // row can match it.
 int operand_bit(const Sym *sym) {
-  if (sym->kind == SymKind::ClassName) return __builtin_ctz(CNAME);
+  if (sym->kind == SymKind::ClassName) return __builtin_ctz(ClassBits::CNAME);
   if (is_value_class(sym->cls)) return sym->cls;
   return -1;
 }
@@ -96,17 +77,6 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// The filled template as a new symbol's text of *length characters,
-// checked as text_check checks a buffer: built where the symbol's texts
-// live, not copied there.
-char *expand_to_room(const Template &templ, const std::string_view *args, size_t n, size_t *length) {
-  *length = filled_length(templ, args, n);
-  text_check_length(*length);
-  char *text = SymTextRoom(*length);
-  *write_filled(text, templ, args, n) = '\0';
-  return text;
-}
-
 // What fills a row's placeholders, by RowText, room for the operands'
 // class codes, written when a row names them, and the arguments of a
 // template gathered from the texts.
@@ -117,17 +87,13 @@ struct RowTexts {
   char l_code[16], r_code[16];
 };
 
-// The texts of the operands l and r (r null for a unary operator) in the
-// one RowTexts kept from operator to operator: a new one would clear all
-// its views for every operator.
-RowTexts &row_texts(Sym *l, Sym *r) {
-  static RowTexts t;
+// The texts of the operands l and r (r null for a unary operator) in t.
+void row_texts(RowTexts &t, Sym *l, Sym *r) {
   t.l_sym = l;
   t.r_sym = r;
   t.text[TEXT_L] = sym_c_view(l);
   t.text[TEXT_R] = r ? sym_c_view(r) : std::string_view();
   t.text[TEXT_F] = {};
-  return t;
 }
 
 // The class code of the operand in decimal, written into code.
@@ -148,28 +114,13 @@ const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t) {
   return t.args;
 }
 
+// A template that is its one text.
+constexpr Template WHOLE_TEXT = "%s";
+
 // Scratch texts of the engine, kept from one operator to the next so that
 // their memory is reused.
 std::string scratch_text, scratch_binding;
 OnceOperand scratch_operands[2];
-
-int result_kind(int rule, Sym *l, Sym *r) {
-  if (rule < E_COMB) return rule;  // a kind as given
-  int kl = elem_kind(l);
-  int kr = r ? elem_kind(r) : MAT_REAL;
-  switch (rule) {
-    case E_COMB: return comb(kl, kr);
-    case E_COMB_INV_R: return comb(kl, inv_kind(kr));
-    case E_COMB_INV_L: return comb(inv_kind(kl), kr);
-    case E_LEFT: return kl;
-    case E_INV_LEFT: return inv_kind(kl);
-    case E_ONE_OR_LEFT: return kl == MAT_COMPLEX || kr == MAT_COMPLEX ? MAT_COMPLEX : kl;
-    case E_ONE_OR_REAL: return kl == MAT_COMPLEX || kr == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    case E_RIGHT_ONE_OR_REAL: return kr == MAT_COMPLEX ? MAT_COMPLEX : MAT_REAL;
-    case E_REAL_OR_COMPLEX: return kl == MAT_REAL ? MAT_REAL : MAT_COMPLEX;
-    default: return rule;
-  }
-}
 
 }  // namespace
 
@@ -194,20 +145,18 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
   return nullptr;
 }
 
-void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
+char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
   const RowArgs &args = row.args;
-  RowTexts &t = row_texts(l, r);
+  RowTexts t;
+  row_texts(t, l, r);
   // An operand named more than once is computed once, L before R.
   std::string &binding = scratch_binding;
   binding.clear();
-  OnceOperand &lo = scratch_operands[0], &ro = scratch_operands[1];
-  lo.sym = l;
-  lo.uses = args.l_uses;
-  lo.text = t.text[TEXT_L];
-  ro.sym = r;
-  ro.uses = args.r_uses;
-  ro.text = t.text[TEXT_R];
-  if (evaluate_once(scratch_operands, 2, binding)) {
+  if (needs_evaluate_once(l, args.l_uses) || needs_evaluate_once(r, args.r_uses)) {
+    OnceOperand &lo = scratch_operands[0], &ro = scratch_operands[1];
+    lo = {l, args.l_uses, t.text[TEXT_L], {}};
+    ro = {r, args.r_uses, t.text[TEXT_R], {}};
+    evaluate_once(scratch_operands, 2, binding);
     t.text[TEXT_L] = lo.text;
     t.text[TEXT_R] = ro.text;
   }
@@ -218,56 +167,21 @@ void write_row_text(const OpRow &row, int col, Sym *l, Sym *r) {
     text_set(disp_buf, text);
     t.text[TEXT_F] = disp_buf;
   }
-  // The text is built in expr_buf itself; no operand's text lies there.
-  expr_buf.clear();
-  if (!binding.empty()) expr_buf.append("(").append(binding);
-  append_filled(expr_buf, row.templ[col], row_args(args, false, t), args.count);
-  if (!binding.empty()) expr_buf.append(")");
-  text_check(expr_buf);
+  if (binding.empty()) return fill_room(row.templ[col], row_args(args, false, t), args.count, length);
+  text.assign("(").append(binding);
+  append_filled(text, row.templ[col], row_args(args, false, t), args.count);
+  text.append(")");
+  std::string_view whole = text;
+  return fill_room(WHOLE_TEXT, &whole, 1, length);
 }
 
-namespace {
-
-// The C text of a row without a fill text whose operands need no
-// assignment temporary, as write_row_text writes it, built where the
-// result's texts will live; null for any other row.
-char *row_text_in_room(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
-  if (row.fill) return nullptr;
-  const RowArgs &args = row.args;
-  if (needs_evaluate_once(l, args.l_uses) || needs_evaluate_once(r, args.r_uses)) return nullptr;
-  RowTexts &t = row_texts(l, r);
-  return expand_to_room(row.templ[col], row_args(args, false, t), args.count, length);
-}
-
-// The value of the row's result, and its class.
-void *row_value(const OpRow &row, Sym *l, Sym *r, int *result_cls) {
-  int cls = row.cls == RES_LEFT ? l->cls : row.cls == RES_RIGHT ? r->cls : row.cls;
-  int kind = result_kind(row.elem, l, r);
-  void *value = nullptr;
-  switch (cls) {
-    case SymClass::Integer:
-    case SymClass::Real: break;  // the number 0
-    case SymClass::Polynomial: value = poly_value(kind & MAT_COMPLEX); break;
-    case SymClass::Rational: value = rat_value(kind & MAT_COMPLEX); break;
-    case SymClass::Matrix:
-    case SymClass::Array:
-    case SymClass::Index: {
-      Sym *model = row.dup == 'L' ? l : row.dup == 'R' ? r : nullptr;
-      value = model && sym_mat(model) && elem_kind(model) == kind ? MatDup(sym_mat(model)) : matrix_value(kind);
-      break;
-    }
-    default: value = SymValueDef(cls); break;  // a new empty string, complex or list
-  }
-  *result_cls = cls;
-  return value;
-}
-
-}  // namespace
-
-Sym *row_result(const OpRow &row, Sym *l, Sym *r) {
-  int cls;
-  void *value = row_value(row, l, r, &cls);
-  return SymDefN(expr_buf.data(), expr_buf.size(), cls, value);
+Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length) {
+  Sym *operands[2] = {l, r};
+  int cls = result_class(row.cls, operands);
+  int kind = result_kind(row.elem, cls, operands, 2);
+  Sym *model = is_matrix_class(cls) ? (row.dup == 'L' ? l : row.dup == 'R' ? r : nullptr) : nullptr;
+  void *value = model && sym_mat(model) && elem_kind(model) == kind ? MatDup(sym_mat(model)) : empty_value(cls, kind);
+  return SymDefInRoom(text, length, cls, value);
 }
 
 namespace {
@@ -300,8 +214,8 @@ void push_result(Sym *result, Sym *l, Sym *r) {
 void finish_result(Sym *result, const Template &display, Sym *l, Sym *r) {
   std::string_view texts[2] = {sym_disp_view(l), r ? sym_disp_view(r) : std::string_view()};
   size_t length;
-  char *text = expand_to_room(display, texts, r ? 2 : 1, &length);
-  SymSetTextOwned(result, text, length);
+  char *text = fill_room(display, texts, r ? 2 : 1, &length);
+  SymSetDispInRoom(result, text, length);
   push_result(result, l, r);
 }
 
@@ -310,18 +224,12 @@ void apply_binary(const OpTable &table, int col, Sym *l, Sym *r) {
   if (!row) symbols_error(table.conflict, l, r);
   if (row->error) symbols_error(row->error, l, r);
   size_t length;
-  if (char *text = row_text_in_room(*row, col, l, r, &length)) {
-    int cls;
-    void *value = row_value(*row, l, r, &cls);
-    Sym *result = SymDefOwned(text, length, cls, value);
-    // A new symbol's display text is its C text: filling the display
-    // template again would write the same characters.
-    if (display_is_c_text(*row, row->templ[col], table.display[col], l, r)) push_result(result, l, r);
-    else finish_result(result, table.display[col], l, r);
-    return;
-  }
-  write_row_text(*row, col, l, r);
-  finish_result(row_result(*row, l, r), table.display[col], l, r);
+  char *text = row_text(*row, col, l, r, &length);
+  Sym *result = row_result(*row, l, r, text, length);
+  // A new symbol's display text is its C text: filling the display
+  // template again would write the same characters.
+  if (display_is_c_text(*row, row->templ[col], table.display[col], l, r)) push_result(result, l, r);
+  else finish_result(result, table.display[col], l, r);
 }
 
 void binary_op(const OpTable &table, int col) {
@@ -350,14 +258,15 @@ void set_number(Sym *result, const Sym *x, UnaryValue value) {
 void apply_unary(const OpTable &table, int col, Sym *x, UnaryValue value) {
   const OpRow *row = find_row(table, col, x, nullptr);
   if (!row) symbol_error(table.conflict, x);
-  write_row_text(*row, col, x, nullptr);
+  size_t length;
+  char *text = row_text(*row, col, x, nullptr, &length);
   bool folds = value == UnaryValue::Negated && x->kind == SymKind::Constant && is_number_class(x->cls);
   Sym *result;
   if (folds) {
     int code = x->cls == SymClass::Integer ? SymCode::ConstInteger : SymCode::ConstReal;
-    result = SymDefN(expr_buf.data(), expr_buf.size(), code, nullptr);
+    result = SymDefInRoom(text, length, code, nullptr);
   } else {
-    result = row_result(*row, x, nullptr);
+    result = row_result(*row, x, nullptr, text, length);
   }
   set_number(result, x, value);
   finish_result(result, table.display[col], x, nullptr);

@@ -14,25 +14,6 @@
 struct Sym;
 struct Matrix;
 
-// Operand classes as bit sets: bit c for class code c, and one bit for a
-// class-name symbol (a class keyword used as a value).
-constexpr unsigned class_bit(int cls) { return 1u << cls; }
-constexpr unsigned STR = class_bit(SymClass::String);
-constexpr unsigned INT = class_bit(SymClass::Integer);
-constexpr unsigned REAL = class_bit(SymClass::Real);
-constexpr unsigned COMP = class_bit(SymClass::Complex);
-constexpr unsigned POLY = class_bit(SymClass::Polynomial);
-constexpr unsigned RAT = class_bit(SymClass::Rational);
-constexpr unsigned MAT = class_bit(SymClass::Matrix);
-constexpr unsigned ARR = class_bit(SymClass::Array);
-constexpr unsigned IDX = class_bit(SymClass::Index);
-constexpr unsigned LIST = class_bit(SymClass::List);
-constexpr unsigned CNAME = 1u << 11;
-constexpr unsigned NUM = INT | REAL;
-constexpr unsigned SCALAR = NUM | COMP | POLY | RAT;
-constexpr unsigned MA = MAT | ARR;
-constexpr unsigned MAI = MA | IDX;
-
 // A row's condition beyond the classes.
 enum class Test : unsigned char {
   None,
@@ -44,24 +25,6 @@ enum class Test : unsigned char {
   Solvable,        // both element kinds real or complex
   LeftMayBeZero,   // L is no constant other than zero
   RightMayBeZero,  // R is no constant other than zero
-};
-
-// Result class of a row: a class code, or the class of an operand.
-constexpr int RES_LEFT = -1;
-constexpr int RES_RIGHT = -2;
-
-// Element kind of a matrix result (for a polynomial or rational result,
-// only whether it is odd, i.e. complex): 0 to 5 as given, or a rule.
-enum ElemRule : int {
-  E_COMB = 10,          // comb(L, R)
-  E_COMB_INV_R,         // comb(L, inv R)
-  E_COMB_INV_L,         // comb(inv L, R)
-  E_LEFT,               // k(L)
-  E_INV_LEFT,           // inv k(L)
-  E_ONE_OR_LEFT,        // 1 when k(L) or k(R) is 1, else k(L)
-  E_ONE_OR_REAL,        // 1 when k(L) or k(R) is 1, else 0
-  E_RIGHT_ONE_OR_REAL,  // 1 when k(R) is 1, else 0
-  E_REAL_OR_COMPLEX,    // 0 when k(L) is 0, else 1
 };
 
 constexpr int OP_COLUMNS = 4;
@@ -128,8 +91,8 @@ struct OpRow {
   // the fill text, l or r the class code of L or R.  With a fill template
   // the fill's arguments come first, then ';'.
   RowArgs args = "";
-  int cls = 0;         // result class, or RES_LEFT / RES_RIGHT
-  int elem = 0;        // element kind, or an ElemRule
+  int cls = 0;         // result class, or RES_A (L) / RES_B (R)
+  int elem = 0;        // element kind, or a KindRule
   char dup = 0;        // 'L' or 'R': the result duplicates that operand's
                        // matrix object when their element kinds agree
   Test test = Test::None;
@@ -173,21 +136,18 @@ constexpr OpTable op_table(const OpRow (&rows)[N], const char *conflict, const c
   return make_op_table(rows, N, conflict, d0, d1, d2, d3);
 }
 
-// ---- element kinds ----
-int elem_kind(const Sym *sym);
-int comb(int a, int b);
-int inv_kind(int a);
-
 // ---- the engine ----
 // Pops R, then L, and checks both.
 void pop_operands(Sym **l, Sym **r);
 // The row of the table for the operands (r null for a unary operator) and
 // the operator's column, or null.
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r);
-// Writes the row's C text into expr_buf.
-void write_row_text(const OpRow &row, int col, Sym *l, Sym *r);
-// A new temporary for the row's result with the C text of expr_buf.
-Sym *row_result(const OpRow &row, Sym *l, Sym *r);
+// The row's C text, built where the result's texts will live, of *length
+// characters: an operand named more than once is computed once, and the
+// fill text, written first, stands for F.
+char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length);
+// A new temporary for the row's result that takes that text as its own.
+Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length);
 // Gives the result its display text, pushes it and releases the operands.
 void finish_result(Sym *result, const Template &display, Sym *l, Sym *r);
 // The whole frame of a binary operator over checked operands; a pair

@@ -8,6 +8,8 @@
 #include "core/sym.h"
 #include "expressions/optable.h"
 
+using namespace ClassBits;
+
 namespace {
 
 constexpr const char *NOT_AN_APPROPRIATE = "Not an appropriate class";
@@ -17,9 +19,9 @@ constexpr OpRow negate_rows[] = {
     {INT, 0, {"(- %s)"}, "X", SymClass::Integer},
     {REAL, 0, {"(- %s)"}, "X", SymClass::Real},
     {COMP, 0, {"CompNegate(%s)"}, "X", SymClass::Complex},
-    {POLY, 0, {"PolyNegate(%s)"}, "X", SymClass::Polynomial, E_LEFT},
-    {RAT, 0, {"RatNegate(%s)"}, "X", SymClass::Rational, E_LEFT},
-    {MA, 0, {"MatNegate(%s)"}, "X", RES_LEFT, E_LEFT},
+    {POLY, 0, {"PolyNegate(%s)"}, "X", SymClass::Polynomial, K_A},
+    {RAT, 0, {"RatNegate(%s)"}, "X", SymClass::Rational, K_A},
+    {MA, 0, {"MatNegate(%s)"}, "X", RES_A, K_A},
     {IDX, 0, {"MatNegate(%s)"}, "X", SymClass::Index, MAT_REAL},
 };
 
@@ -27,10 +29,10 @@ constexpr OpRow inv_rows[] = {
     {INT, 0, {"(0)"}, "", SymClass::Integer},
     {REAL, 0, {"(1.0 / %s)"}, "X", SymClass::Real},
     {COMP, 0, {"CompInv(%s)"}, "X", SymClass::Complex},
-    {POLY, 0, {"RatDenoDef(%s)"}, "X", SymClass::Rational, E_LEFT},
-    {RAT, 0, {"RatInv(%s)"}, "X", SymClass::Rational, E_LEFT},
-    {MAT, 0, {"MatInv(%s, MatFrobNorm(%s)*EPS)"}, "XX", SymClass::Matrix, E_REAL_OR_COMPLEX},
-    {ARR, 0, {"MatInvElem(%s)"}, "X", SymClass::Array, E_REAL_OR_COMPLEX},
+    {POLY, 0, {"RatDenoDef(%s)"}, "X", SymClass::Rational, K_A},
+    {RAT, 0, {"RatInv(%s)"}, "X", SymClass::Rational, K_A},
+    {MAT, 0, {"MatInv(%s, MatFrobNorm(%s)*EPS)"}, "XX", SymClass::Matrix, K_REAL_OR_COMPLEX},
+    {ARR, 0, {"MatInvElem(%s)"}, "X", SymClass::Array, K_REAL_OR_COMPLEX},
 };
 
 // # and ' (the columns); a scalar keeps its text in a new temporary.
@@ -38,15 +40,15 @@ constexpr OpRow trans_rows[] = {
     {INT, 0, {"%s", "%s"}, "X", SymClass::Integer},
     {REAL, 0, {"%s", "%s"}, "X", SymClass::Real},
     {COMP, 0, {"CompConj(%s)", "%s"}, "X", SymClass::Complex},
-    {POLY, 0, {"PolyConj(%s)", "%s"}, "X", SymClass::Polynomial, E_LEFT},
-    {RAT, 0, {"RatConj(%s)", "%s"}, "X", SymClass::Rational, E_LEFT},
-    {MA, 0, {"MatConjTrans(%s)", "MatTrans(%s)"}, "X", RES_LEFT, E_LEFT},
+    {POLY, 0, {"PolyConj(%s)", "%s"}, "X", SymClass::Polynomial, K_A},
+    {RAT, 0, {"RatConj(%s)", "%s"}, "X", SymClass::Rational, K_A},
+    {MA, 0, {"MatConjTrans(%s)", "MatTrans(%s)"}, "X", RES_A, K_A},
     {IDX, 0, {"MatConjTrans(%s)", "MatTrans(%s)"}, "X", SymClass::Index, MAT_REAL},
 };
 
 // ++x, x++, --x and x-- (the columns).
 constexpr OpRow increment_rows[] = {
-    {NUM, 0, {"++%s", "%s++", "--%s", "%s--"}, "X", RES_LEFT},
+    {NUM, 0, {"++%s", "%s++", "--%s", "%s--"}, "X", RES_A},
 };
 
 constexpr OpTable negate_table = op_table(negate_rows, NOT_AN_APPROPRIATE, "(- %s)");

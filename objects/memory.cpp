@@ -13,7 +13,7 @@
 
 namespace {
 
-int language_version = 4;
+int language_version = 4;  // -v4 or -v5, set once a run (vekt_version)
 
 // Reports a memory error: no bell sounds and nothing goes to the log file.
 void memory_report(const char *call, const char *cause) {

@@ -103,6 +103,7 @@ bool has_length(const char *text, size_t n) {
   return text[n] == '\0';
 }
 
+// The name of every record without one, shared; never written.
 char no_name[] = "";
 
 }  // namespace

@@ -186,5 +186,7 @@ struct ReportForm {
 [[noreturn]] void report_error(const ReportForm &form, const char *routine, const char *message,
                                void *o1, void *o2);
 
-// Frames of the six classes, for the test hooks.
+// Frames of the six classes, for the test hooks.  Each is its class's
+// state for the run: the class init makes its sentinel and reads its
+// limits, and its pooled records stay until empty_pools frees them.
 extern ClassFrame mat_frame, poly_frame, rat_frame, comp_frame, str_frame, list_frame;

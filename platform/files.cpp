@@ -242,6 +242,8 @@ struct AbortSlot {
   volatile sig_atomic_t used;
   char path[PATH_MAX];
 };
+// The paths to remove if the run ends abnormally: a slot is taken until it
+// is forgotten or the clean-up has removed its path.
 AbortSlot abort_slots[8];
 
 }  // namespace

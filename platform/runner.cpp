@@ -121,7 +121,7 @@ std::string platform_file_word(const std::string &path) {
 // ---- the running child ----
 namespace {
 
-bool supervise = false;
+bool supervise = false;  // set once a run (platform_supervise_children)
 // The child being waited for (with supervision the leader of its own
 // process group), for the signal handlers that end the run.
 volatile sig_atomic_t running_child = 0;

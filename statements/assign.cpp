@@ -150,19 +150,19 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e, FilledForm form) {
     case Update::Number:
       if (cls == SymClass::Integer) {
         v->value.i = e->value.i;
-        return SymDefOwned(form.text, form.length, cls, &e->value.i);
+        return SymDefInRoom(form.text, form.length, cls, &e->value.i);
       }
       v->value.d = e->value.d;
-      return SymDefOwned(form.text, form.length, cls, &e->value.d);
+      return SymDefInRoom(form.text, form.length, cls, &e->value.d);
     case Update::NumberAsReal:
       v->value.d = e->value.i;
-      return SymDefOwned(form.text, form.length, cls, &v->value.d);
+      return SymDefInRoom(form.text, form.length, cls, &v->value.d);
     case Update::Make: {
       void *object = row.make(e);
       set_value_type(cls, object, OBJ_VAR);
       SymValueUndef(v);
       v->value.p = object;
-      return SymDefOwned(form.text, form.length, cls, dup_value(cls, object));
+      return SymDefInRoom(form.text, form.length, cls, dup_value(cls, object));
     }
     case Update::Copy:
       break;
@@ -175,7 +175,7 @@ Sym *update_and_result(const AssignRow &row, Sym *v, Sym *e, FilledForm form) {
     if (old_type == OBJ_VAR) set_value_type(cls, copy, OBJ_VAR);
     v->value.p = copy;
   }
-  return SymDefOwned(form.text, form.length, cls, result);
+  return SymDefInRoom(form.text, form.length, cls, result);
 }
 
 // ---- splitting a list ----
@@ -354,7 +354,7 @@ void op_assign_list_split() {
   std::string shown = split_display(names, list);
   SymTmpUndef(list);
   Sym *split = SymObjDef(text.c_str(), SymClass::List, new_list_value());
-  stack_push(SymSetTextN(split, shown.data(), shown.size()));
+  stack_push(SymSetDispN(split, shown.data(), shown.size()));
 }
 
 std::string format_literal(const std::string &text) {

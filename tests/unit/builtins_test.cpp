@@ -856,7 +856,7 @@ TEST_F(BuiltinTest, TextBeyondTheBufferSizeIsAnError) {
 // only once every argument has fitted.
 TEST_F(BuiltinTest, StatementRowsWriteOnlyWhenTheArgumentsFit) {
   static constexpr BuiltinRow rows[] = {
-      row2(Arg::INT, Arg::INT, "util_disp_move(%s, %s);", "ba", Res::INT).as_statement()};
+      row2(ClassBits::INT, ClassBits::INT, "util_disp_move(%s, %s);", "ba", SymClass::Integer).as_statement()};
   gen.indent_level = 2;
   Sym *i = arg("i");
   Sym *fit[] = {i, arg("j")};

@@ -93,7 +93,7 @@ struct CallTest : ::testing::Test {
 TEST_F(CallTest, BuiltinFunctionGetsItsArgumentsInSourceOrder) {
   Sym *fn = builtin("bf", SymKind::BuiltinFunc, accepting);
   Sym *a = matrix("a", MatDef("", 0, 0));
-  Sym *b = SymSetText(matrix("b", MatDef("", 0, 0)), "B'");
+  Sym *b = SymSetDispN(matrix("b", MatDef("", 0, 0)), "B'", 2);
   call(fn, {a, b});
   EXPECT_EQ(seen.nargs, 2);
   EXPECT_EQ(seen.args, (std::vector<std::string>{"a", "b"}));

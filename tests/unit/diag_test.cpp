@@ -42,10 +42,10 @@ TEST_F(DiagTest, SymbolReportsNameTheLocationAndEachOperand) {
   double half = 0.5;
   Sym *func = SymDef("fun", SymKind::UserFunc, nullptr);
   Sym *m = SymSetKind(SymDef("A", SymClass::Matrix, nullptr), SymKind::DefinedVar);
-  Sym *i3 = SymSetText(SymDef("(signed int)3", SymCode::ConstInteger, &three), "");
-  Sym *r05 = SymSetText(SymDef("0.5", SymCode::ConstReal, &half), "");
-  Sym *str = SymSetText(SymDef("s", SymCode::ConstString, vkStringStringDef("abc")), "");
-  Sym *blank = SymSetText(SymDef("t", SymClass::Matrix, nullptr), "");
+  Sym *i3 = SymSetDispN(SymDef("(signed int)3", SymCode::ConstInteger, &three), "", 0);
+  Sym *r05 = SymSetDispN(SymDef("0.5", SymCode::ConstReal, &half), "", 0);
+  Sym *str = SymSetDispN(SymDef("s", SymCode::ConstString, vkStringStringDef("abc")), "", 0);
+  Sym *blank = SymSetDispN(SymDef("t", SymClass::Matrix, nullptr), "", 0);
   Sym *builtin = SymDef("sin", SymKind::BuiltinFunc, nullptr);
 
   struct Case {
@@ -199,7 +199,7 @@ TEST_F(DiagTest, RecoveryAfterAnAbortClearsTheStateOfTheFunctionBeingWritten) {
   gen.else_pending = 1;
   gen.assign_tmp_count[7] = 3;
   gen.fresh.assign_tmp_max[7] = 4;
-  Sym *global = SymSetKind(SymRealDef("g", SymClass::Real, 0.0), SymKind::DefinedVar);
+  Sym *global = SymSetKind(SymDef("g", SymClass::Real, nullptr), SymKind::DefinedVar);
   SymScopeBegin();
   SymSetKind(SymObjDef("g", SymClass::Matrix, MatDef("", 0, 0)), SymKind::DefinedVar);
   EXPECT_THROW(execerror_recovery(), TranslationAbort);

@@ -275,7 +275,7 @@ TEST_F(OperatorTest, ReleasesConsumedTemporaries) {
 TEST_F(OperatorTest, ErrorsShowDisplayTexts) {
   Sym *m = var("M", SymClass::Matrix);
   Sym *s = tmp("vkStringAdd(s, t)", SymClass::String);
-  SymSetText(s, "(s + t)");
+  SymSetDispN(s, "(s + t)", 7);
   EXPECT_EQ(run(op_mul, m, s), nullptr);
   EXPECT_EQ(err, "line 1: \"M(DefinedVar,Matrix)\", \"(s + t)(TempVar,String)\", Confliction between classes\n");
   EXPECT_EQ(value_sp, 0);

@@ -100,7 +100,7 @@ TEST(SymTable, SettersReplaceTexts) {
   Sym *s = SymDef("a", SymKind::NewName, nullptr);
   SymSetCText(s, "a_c");
   SymSetCRef(s, "(*a)");
-  SymSetText(s, "A");
+  SymSetDispN(s, "A", 1);
   SymSetStatic(s, 1);
   EXPECT_STREQ(s->c_text, "a_c");
   EXPECT_STREQ(s->c_ref, "(*a)");
@@ -167,13 +167,13 @@ TEST(SymTable, ValueObjectsOfNewValuesAndTemporaries) {
 TEST(SymTable, TypedTemporariesFollowTheirModel) {
   Matrix *cm = C_MatDef("", 2, 2);
   Matrix *pm = MatSetClass(P_MatDef("", 1, 1), MAT_C_POLYNOMIAL);
-  Sym *a = SymMatrixTmpDef("a", pm);
+  Sym *a = SymMatTmpDef("a", pm, SymClass::Matrix);
   EXPECT_EQ(a->cls, SymClass::Matrix);
   EXPECT_EQ(sym_mat(a)->elem_class, MAT_C_POLYNOMIAL);
-  Sym *b = SymArrayTmpDef("b", cm);
+  Sym *b = SymMatTmpDef("b", cm, SymClass::Array);
   EXPECT_EQ(b->cls, SymClass::Array);
   EXPECT_EQ(sym_mat(b)->elem_class, MAT_COMPLEX);
-  Sym *i = SymIndexTmpDef("i", cm);  // an index is always real
+  Sym *i = SymMatTmpDef("i", cm, SymClass::Index);  // an index is always real
   EXPECT_EQ(i->cls, SymClass::Index);
   EXPECT_EQ(sym_mat(i)->elem_class, MAT_REAL);
   Polynomial *cpoly = C_PolyDef("", 2, nullptr);
