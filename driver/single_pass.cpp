@@ -211,35 +211,37 @@ struct FirstLookup {
 };
 
 // The record of the names the pass looked up, by open addressing at the
-// entry's own hash; never more than half full.
+// entry's own hash; never more than half full.  Every name the lexer reads
+// while a pass is watched is looked up here, so the probe is kept short.
 struct LookupRecord {
   std::vector<FirstLookup> slots;
+  size_t mask = 0;  // slots.size() - 1, once there are slots
   size_t count = 0;
 
   FirstLookup *slot(const NameEntry *e) {
-    size_t mask = slots.size() - 1;
+    FirstLookup *s = slots.data();
     for (size_t i = e->hash & mask;; i = (i + 1) & mask)
-      if (slots[i].name == e || !slots[i].name) return &slots[i];
+      if (s[i].name == e || !s[i].name) return &s[i];
   }
-  const FirstLookup *find(const NameEntry *e) {
+  FirstLookup *find(const NameEntry *e) {
     if (slots.empty()) return nullptr;
-    const FirstLookup *r = slot(e);
+    FirstLookup *r = slot(e);
     return r->name ? r : nullptr;
   }
-  // The record of the name; a new one is all false.
+  // The record of the name, new: it counts no lookup.
   FirstLookup *get(const NameEntry *e) {
-    if (2 * (count + 1) > slots.size()) {
-      std::vector<FirstLookup> old(slots.empty() ? 1024 : 2 * slots.size());
-      old.swap(slots);
-      for (const FirstLookup &r : old)
-        if (r.name) *slot(r.name) = r;
-    }
+    if (2 * (count + 1) > slots.size()) grow();
     FirstLookup *r = slot(e);
-    if (!r->name) {
-      *r = FirstLookup{e, 0, 0, false, false, false};
-      ++count;
-    }
+    *r = FirstLookup{e, 0, 0, false, false, false};
+    ++count;
     return r;
+  }
+  void grow() {
+    std::vector<FirstLookup> old(slots.empty() ? 1024 : 2 * slots.size());
+    old.swap(slots);
+    mask = slots.size() - 1;
+    for (const FirstLookup &r : old)
+      if (r.name) *slot(r.name) = r;
   }
 };
 
@@ -274,24 +276,34 @@ void give_up() {
   watch.names = LookupRecord{};
 }
 
+// The record of a name the pass had not looked up yet; null once the
+// record has given up.  Out of line: most lookups find their record.
+[[gnu::noinline]] FirstLookup *first_lookup(NameEntry *e) {
+  if (watch.spoiled) return nullptr;
+  try {
+    FirstLookup *r = watch.names.get(e);
+    r->first_missed = e->newest == nullptr;
+    return r;
+  } catch (const std::bad_alloc &) {
+    give_up();
+    return nullptr;
+  }
+}
+
 // A lookup of the name by the program; made is the new name that the
 // lexer made for it because none was there.
 void note_lookup(NameEntry *e, const Sym *made) {
-  if (watch.spoiled) return;
-  try {
-    FirstLookup *r = watch.names.get(e);
-    if (r->lookups == 0) r->first_missed = e->newest == nullptr;
-    if (r->lookups < 2) ++r->lookups;
-    // Serials start at 1, so a name the lexer made nothing for is done here.
-    const Sym *newest = e->newest;
-    if (r->first_made && newest && newest->serial == r->first_made && newest->kind == SymKind::NewName)
-      r->first_reused = true;
-    if (made && r->lookups == 1 && r->first_missed && !r->first_made) {
-      r->first_made = made->serial;
-      r->made_in_scope = sym_scope_mark != nullptr;
-    }
-  } catch (const std::bad_alloc &) {
-    give_up();
+  FirstLookup *r = watch.names.find(e);
+  if (!r && !(r = first_lookup(e))) return;
+  if (r->lookups < 2) ++r->lookups;
+  // Serials start at 1, so a name the lexer made nothing for is done here.
+  const Sym *newest = e->newest;
+  if (r->first_made && !r->first_reused && newest && newest->serial == r->first_made &&
+      newest->kind == SymKind::NewName)
+    r->first_reused = true;
+  if (made && r->lookups == 1 && r->first_missed && !r->first_made) {
+    r->first_made = made->serial;
+    r->made_in_scope = sym_scope_mark != nullptr;
   }
 }
 
