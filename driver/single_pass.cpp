@@ -387,7 +387,6 @@ bool pass_left_out() {
 struct Tables {
   Carried carried;
   std::string facts;
-  bool operator==(const Tables &) const = default;
 };
 
 Tables tables_now() {
@@ -465,6 +464,8 @@ bool single_pass_finish() {
 #if VEKT_CHECK_SINGLE_PASS
 void single_pass_check(int status, const std::string &single_c, const std::string &second_c, long messages) {
   if (status != 0) check_failed("the second pass fails");
+  // The single pass is taken only where its pass printed nothing, and every
+  // message is diag's: a second pass that prints none prints the same.
   if (messages != 0) check_failed("the second pass prints messages");
   if (behind_stamp(single_c) != behind_stamp(second_c)) check_failed("the C texts differ");
   Tables now = tables_now();
