@@ -53,7 +53,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
     if ((has_decls = old->body && old->extra_decls)) decls = old->extra_decls;
     if ((args_known = (old->flags & FUNC_ARGS_KNOWN) && old->nargs == nargs))
       arg_classes.assign(old->arg_classes, old->arg_classes + nargs);
-    FuncNodeFree(old);
+    SymFuncRecordFree(old);
   }
 
   FuncNode *node = FuncNodeDef(name->c_text, ret_class, nullptr, nargs, has_prefix ? prefix.c_str() : nullptr,

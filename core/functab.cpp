@@ -51,11 +51,6 @@ void FuncNodeFree(FuncNode *node) {
   if (node->newer) node->newer->older = node->older;
   else func_newest = node->older;
   if (node->older) node->older->newer = node->newer;
-  // The newest symbol of that name must not keep pointing at a freed record.
-  if (node->name) {
-    Sym *sym = SymLookup(node->name);
-    if (sym && sym->value.p == node) sym->value.p = nullptr;
-  }
   if (node->body) efree(node->body);
   if (node->args) efree(node->args);
   if (node->arg_classes) efree(node->arg_classes);

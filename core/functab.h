@@ -43,6 +43,7 @@ void FuncTableInit();
 void FuncTableSourceDone();
 FuncNode *FuncNodeDef(const char *name, int ret_class, char *body, int nargs, const char *prefix,
                       const char *extra_decls);
+// Frees a record; SymFuncRecordFree also clears the symbol that points at it.
 void FuncNodeFree(FuncNode *node);
 // Marks that a definition was read (the marker comes from emalloc).
 void FuncNodeSetBody(FuncNode *node, char *marker);

@@ -24,6 +24,15 @@
 #define UNIT_READ YYABORT
 %}
 
+%code {
+// The lexer's token, with the symbol of a name or literal as its value.
+int yylex() {
+  int token = lexer_next_token();
+  yylval.sym = lexer_token_sym;
+  return token;
+}
+}
+
 %code requires {
 struct Sym;
 union ProgWord;

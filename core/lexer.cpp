@@ -14,7 +14,6 @@
 #include <string>
 
 #include "core/diag.h"
-#include "core/grammar.hpp"
 #include "core/line_editor.h"
 #include "core/state.h"
 #include "core/sym.h"
@@ -580,7 +579,7 @@ int name_token(Sym *sym) {
 // The newest symbol of the name, or a new name.
 int name_symbol_token(NameEntry *entry) {
   Sym *sym = entry->newest ? entry->newest : SymDefEntry(entry);
-  yylval.sym = sym;
+  lexer_token_sym = sym;
   end_operand();
   return name_token(sym);
 }
@@ -728,14 +727,14 @@ int read_string() {
   Sym *sym = SymDefN(c_text.data(), c_text.size(), SymCode::ConstString, vkStringStringDef(text));
   SymSetDispN(sym, c_text.data() + sizeof CALL - 1, literal.size());
   gen.fresh.uses_string = 1;
-  yylval.sym = sym;
+  lexer_token_sym = sym;
   end_operand();
   return Tok::STRVAL;
 }
 
 // The token of a number constant's symbol.
 int number_token(Sym *sym) {
-  yylval.sym = sym;
+  lexer_token_sym = sym;
   end_operand();
   return sym->cls == SymClass::Real ? Tok::REALVAL : Tok::INTVAL;
 }
@@ -1017,7 +1016,9 @@ int token_at(int c) {
 
 }  // namespace
 
-int yylex() {
+Sym *lexer_token_sym = nullptr;
+
+int lexer_next_token() {
   lexer.fresh.prompt_buf[0] = '\0';
   for (;;) {
     int c;

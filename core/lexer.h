@@ -78,6 +78,8 @@ const char *string_buffer();
 // fresh line.
 void discard_input_line();
 
-// The next token; yylval (the parser's, core/grammar.hpp) holds the
-// symbol of a name or literal token until the next call.
-int yylex();
+// The next token; lexer_token_sym holds the symbol of a name or literal
+// token until the next such token (the parser's yylex hands it on as the
+// token's value, so that the lexer needs nothing of the parser).
+int lexer_next_token();
+extern Sym *lexer_token_sym;

@@ -1,17 +1,12 @@
-// The program array, the value stack and the parse loop.
+// The program array and the value stack.
 #include "core/machine.h"
 
 #include <climits>
 #include <cstdio>
-#include <new>
 
 #include "core/diag.h"
-#include "core/file_decls.h"
-#include "core/grammar.hpp"
 #include "core/instructions.h"
-#include "core/lexer.h"
 #include "core/output.h"
-#include "core/state.h"
 #include "core/sym.h"
 #include "objects/memory.h"
 
@@ -23,8 +18,6 @@ ProgWord *prog_end = nullptr;
 
 Sym *value_stack[VALUE_STACK_SIZE];
 int value_sp = 0;
-
-FILE *out_file = nullptr;
 
 // A request of at least PROG_MIN_REQUEST words is taken as the capacity;
 // anything smaller (0 when -Np was not given) gives the default.
@@ -80,52 +73,5 @@ std::vector<Sym *> stack_pop_n(int n) {
 }
 
 void op_push() { stack_push(next_sym()); }
-
-namespace {
-
-int parse_units() {
-  try {
-    prog_reset();
-    while (yyparse() != 0) {
-      prog_execute(prog_base);
-      prog_reset();
-      SymUnitEnd();
-    }
-    SymUnitEnd();
-    lexer_input_done();
-    return 0;
-  } catch (const TranslationAbort &) {
-  } catch (const std::bad_alloc &) {
-    report_out_of_memory();
-  }
-  recover_from_abort();
-  return -1;
-}
-
-}  // namespace
-
-// A translation error anywhere in a parse or an execution ends the source,
-// and so does memory that the C++ library could not have.
-// What the parse writes goes through the output buffer to out_file.
-int parse_loop() {
-  file_decls_reset();
-  FILE *target = out_file;
-  out_file = output_open(target);
-  int result = parse_units();
-  output_close(out_file);
-  out_file = target;
-  return result;
-}
-
-void recover_from_abort() {
-  lexer_reset();
-  gen_state_reset();
-  // A release that fails has reported itself; the rest of the scope stays.
-  try {
-    SymScopeUnwind();
-  } catch (const TranslationAbort &) {
-  }
-  SymUnitEnd();
-}
 
 void emit_indent(int n) { out_tabs(n); }

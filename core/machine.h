@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "core/output.h"  // out_file, which the instructions write to
+
 struct Sym;
 
 using Inst = void (*)();
@@ -42,12 +44,6 @@ extern ProgWord *prog_end;   // one past the array's last word
 
 extern Sym *value_stack[VALUE_STACK_SIZE];
 extern int value_sp;  // next free slot
-
-// The C file being written (gen.indent_level gives its indentation): the
-// driver sets it around each parse (a pass's C file, the null device for a
-// start-up file, the standard output) and clears it after; parse_loop puts
-// the output buffer's stream in its place for the parse.
-extern FILE *out_file;
 
 void prog_alloc(int requested);
 // Empties the program array and the value stack before a unit.
@@ -100,15 +96,6 @@ std::vector<Sym *> stack_pop_n(int n);
 // The same without a copy: the n symbols where they lie on the stack,
 // which stay there until the next push.
 std::span<Sym *const> stack_pop_span(int n);
-
-// Parses and executes one top-level unit after another; 0 at the end of
-// the input, -1 when a translation error abandoned the source.
-int parse_loop();
-// Resets what a translation error leaves half done, each by the module
-// that owns it: the lexer and the rest of its input, the generation state
-// of the function being written, and the scope of its definition.  Every
-// handler of TranslationAbort inside a translation calls it.
-void recover_from_abort();
 
 // Writes n tab characters to out_file.
 void emit_indent(int n);

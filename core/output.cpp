@@ -9,8 +9,9 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "core/machine.h"
 #include "objects/memory.h"
+
+FILE *out_file = nullptr;
 
 namespace {
 

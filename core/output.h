@@ -11,6 +11,12 @@
 #include <cstring>
 #include <string>
 
+// The C file being written (gen.indent_level gives its indentation): the
+// driver sets it around each parse (a pass's C file, the null device for a
+// start-up file, the standard output) and clears it after; parse_loop puts
+// the output buffer's stream in its place for the parse.
+extern FILE *out_file;
+
 // Starts the output to target and gives the stream to write it through.
 // A target that is a terminal or the standard error stream gets what is
 // written as it would directly (a line, or a write, at a time).

@@ -399,10 +399,19 @@ void SymTmpUndef(Sym *sym) {
   if (sym && sym->kind == SymKind::TempVar) SymUndef(sym);
 }
 
+void SymFuncRecordFree(FuncNode *node) {
+  // The newest symbol of that name must not keep pointing at a freed record.
+  if (node->name) {
+    Sym *sym = SymLookup(node->name);
+    if (sym && sym->value.p == node) sym->value.p = nullptr;
+  }
+  FuncNodeFree(node);
+}
+
 void SymValueUndef(Sym *sym) {
   if (sym->kind == SymKind::NewName) return;
   if (sym_is_function(sym)) {
-    if (sym->value.p) FuncNodeFree(sym_func(sym));
+    if (sym->value.p) SymFuncRecordFree(sym_func(sym));
     sym->value.p = nullptr;
     return;
   }

@@ -132,6 +132,9 @@ void SymUndef(Sym *sym);
 void SymUndefFrom(Sym *sym);
 void SymTmpUndef(Sym *sym);  // only a TempVar
 void SymValueUndef(Sym *sym);
+// Frees a function's record (FuncNodeFree); the newest symbol of its name,
+// which may point at it, no longer does.
+void SymFuncRecordFree(FuncNode *node);
 // A new empty value for a class code or class keyword (for an Integer or
 // Real, a pointer to 0); "Not suitable class" for any other code.
 void *SymValueDef(int code);

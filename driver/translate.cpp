@@ -14,6 +14,7 @@
 #include "core/functab.h"
 #include "core/lexer.h"
 #include "core/machine.h"
+#include "core/parse.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"

@@ -12,6 +12,7 @@
 #include "core/diag.h"
 #include "core/lexer.h"
 #include "core/machine.h"
+#include "core/parse.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "driver/driver.h"

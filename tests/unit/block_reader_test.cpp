@@ -141,11 +141,11 @@ TEST_F(ReaderTest, TextsAndTokensAcrossTheEndOfABlockAreWhole) {
   Sym *mark = sym_head;
   SourceInput input(source);
   for (int k = 0; k < count; ++k) {
-    ASSERT_EQ(yylex(), Tok::NEWNAME) << k;
-    ASSERT_EQ(yylval.sym->c_text, "name_" + std::to_string(k) + std::string(40, 'x') + "_end") << k;
+    ASSERT_EQ(lexer_next_token(), Tok::NEWNAME) << k;
+    ASSERT_EQ(lexer_token_sym->c_text, "name_" + std::to_string(k) + std::string(40, 'x') + "_end") << k;
     ASSERT_EQ(line_no - 1, k + 1);
   }
-  EXPECT_EQ(yylex(), 0);
+  EXPECT_EQ(lexer_next_token(), 0);
   if (mark->newer) SymUndefFrom(mark->newer);
   line_no = 2;
 }

@@ -55,7 +55,7 @@ std::string token_text(int token) {
   std::string text = std::to_string(token);
   for (const TokenName &t : token_names)
     if (t.token == token) text = t.name;
-  if (carries_symbol(token)) text += ":" + std::string(yylval.sym->c_text);
+  if (carries_symbol(token)) text += ":" + std::string(lexer_token_sym->c_text);
   return text;
 }
 
@@ -83,7 +83,7 @@ struct LexerTest : ::testing::Test {
     SourceInput input(source);
     std::string text;
     for (int n = 0; n < 200; ++n) {
-      int token = yylex();
+      int token = lexer_next_token();
       if (!text.empty()) text += ' ';
       text += token_text(token);
       if (token == 0) break;
@@ -123,8 +123,8 @@ TEST_F(LexerTest, StatementKeywordsGiveTheirTokens) {
   };
   for (const Keyword &k : keywords) {
     SourceInput input(std::string(k.word) + "\n");
-    EXPECT_EQ(yylex(), k.token) << k.word;
-    EXPECT_EQ(yylex(), 0);
+    EXPECT_EQ(lexer_next_token(), k.token) << k.word;
+    EXPECT_EQ(lexer_next_token(), 0);
   }
 }
 
@@ -146,14 +146,14 @@ TEST_F(LexerTest, ClassKeywordsStartDeclarationsOnlyBeforeAName) {
   for (const Keyword &k : keywords) {
     {
       SourceInput input(std::string(k.word) + "(x)\n");
-      EXPECT_EQ(yylex(), k.token) << k.word;
-      EXPECT_EQ(yylval.sym->cls, k.token);
+      EXPECT_EQ(lexer_next_token(), k.token) << k.word;
+      EXPECT_EQ(lexer_token_sym->cls, k.token);
     }
     {
       SourceInput input(std::string(k.word) + " _x\n");
-      EXPECT_EQ(yylex(), Tok::CLASSDECL) << k.word;
-      EXPECT_EQ(yylval.sym->cls, k.token);  // the value is the keyword's symbol
-      EXPECT_EQ(yylex(), Tok::NEWNAME);
+      EXPECT_EQ(lexer_next_token(), Tok::CLASSDECL) << k.word;
+      EXPECT_EQ(lexer_token_sym->cls, k.token);  // the value is the keyword's symbol
+      EXPECT_EQ(lexer_next_token(), Tok::NEWNAME);
     }
   }
   expect_lexes({
@@ -176,8 +176,8 @@ TEST_F(LexerTest, NamesLookUpTheSymbolTableAndNewOnesAreMade) {
       {"_a1 b_2\n", "NEWNAME:_a1 NEWNAME:b_2 $end"},
   });
   SourceInput input("lex_fresh_name\n");
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
-  Sym *fresh = yylval.sym;
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
+  Sym *fresh = lexer_token_sym;
   EXPECT_EQ(fresh->kind, SymKind::NewName);
   EXPECT_EQ(SymLookup("lex_fresh_name"), fresh);
 }
@@ -213,14 +213,14 @@ TEST_F(LexerTest, IntegerAndRealLiterals) {
   };
   for (const Number &n : numbers) {
     SourceInput input(std::string(n.source) + "\n");
-    ASSERT_EQ(yylex(), n.token) << n.source;
-    Sym *sym = yylval.sym;
+    ASSERT_EQ(lexer_next_token(), n.token) << n.source;
+    Sym *sym = lexer_token_sym;
     EXPECT_STREQ(sym->c_text, n.c_text);
     EXPECT_STREQ(sym->disp_text, n.c_text);
     EXPECT_EQ(sym->kind, SymKind::Constant);
     if (n.token == Tok::INTVAL) EXPECT_EQ(sym->value.i, static_cast<int>(n.value)) << n.source;
     else EXPECT_DOUBLE_EQ(sym->value.d, n.value) << n.source;
-    EXPECT_EQ(yylex(), 0);
+    EXPECT_EQ(lexer_next_token(), 0);
   }
 }
 
@@ -237,8 +237,8 @@ TEST_F(LexerTest, StringLiteralsKeepTheirTextAsWritten) {
   for (const Text &t : texts) {
     gen.fresh.uses_string = 0;
     SourceInput input(std::string(t.source) + "\n");
-    ASSERT_EQ(yylex(), Tok::STRVAL) << t.source;
-    Sym *sym = yylval.sym;
+    ASSERT_EQ(lexer_next_token(), Tok::STRVAL) << t.source;
+    Sym *sym = lexer_token_sym;
     EXPECT_EQ(std::string(sym->c_text), "vkStringStringDef(\"" + std::string(t.content) + "\")");
     EXPECT_EQ(std::string(sym->disp_text), "\"" + std::string(t.content) + "\"");
     EXPECT_EQ(sym->kind, SymKind::Constant);
@@ -262,9 +262,9 @@ TEST_F(LexerTest, CommentsAreSkippedAndCountLines) {
       {"a /**/ b /*/ c */ d\n", "NEWNAME:a NEWNAME:b NEWNAME:d $end"},
   });
   SourceInput input("/* one\n two */ a\n// three\nb\n");
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
   EXPECT_EQ(line_no - 1, 2);
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
   EXPECT_EQ(line_no - 1, 4);
 }
 
@@ -287,8 +287,8 @@ TEST_F(LexerTest, LineMarkersSetTheNameAndLineOfMessages) {
   for (const Marker &m : markers) {
     src_path = nullptr;
     SourceInput input(m.source);
-    ASSERT_EQ(yylex(), Tok::NEWNAME) << m.source;
-    EXPECT_STREQ(yylval.sym->c_text, "x");
+    ASSERT_EQ(lexer_next_token(), Tok::NEWNAME) << m.source;
+    EXPECT_STREQ(lexer_token_sym->c_text, "x");
     if (m.path) EXPECT_STREQ(src_path, m.path) << m.source;
     else EXPECT_EQ(src_path, nullptr) << m.source;
     EXPECT_EQ(line_no - 1, m.line) << m.source;
@@ -296,9 +296,9 @@ TEST_F(LexerTest, LineMarkersSetTheNameAndLineOfMessages) {
   // A marker further down the source, after a token that ends its line.
   src_path = nullptr;
   SourceInput input("a\n# 40 \"f.vp\"\nb\n");
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
-  EXPECT_STREQ(yylval.sym->c_text, "b");
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
+  EXPECT_STREQ(lexer_token_sym->c_text, "b");
   EXPECT_STREQ(src_path, "f.vp");
   EXPECT_EQ(line_no - 1, 40);
 }
@@ -315,7 +315,7 @@ std::string lex_record() {
   for (int n = 0; n < 400; ++n) {
     int token = 0;
     bool aborted = false;
-    std::string said = capture_stderr([&token] { token = yylex(); }, &aborted);
+    std::string said = capture_stderr([&token] { token = lexer_next_token(); }, &aborted);
     if (aborted) return record + said;
     record += token_text(token) + "@" + std::to_string(line_no - 1) + " [" + string_buffer() + "]\n";
     if (token == 0) break;
@@ -380,9 +380,9 @@ TEST_F(LexerTest, LineEndsNulBytesAndByteOrderMarksAlikeInBothReaders) {
   }
   // The lines that the texts cut at the limit end on.
   SourceInput input(upto_limit + " \r\nb\n");
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
-  EXPECT_STREQ(yylval.sym->c_text, "b");
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
+  EXPECT_STREQ(lexer_token_sym->c_text, "b");
   EXPECT_EQ(line_no - 1, 2);
 }
 
@@ -412,9 +412,9 @@ TEST_F(LexerTest, TheEndOfInputAfterATokenWithoutALineEnd) {
       {"", "$end"},
   });
   SourceInput input("x");
-  EXPECT_EQ(yylex(), Tok::NEWNAME);
-  EXPECT_EQ(yylex(), 0);
-  EXPECT_EQ(yylex(), 0);
+  EXPECT_EQ(lexer_next_token(), Tok::NEWNAME);
+  EXPECT_EQ(lexer_next_token(), 0);
+  EXPECT_EQ(lexer_next_token(), 0);
 }
 
 TEST_F(LexerTest, ErrorsAreReportedWithTheirTexts) {
@@ -457,9 +457,9 @@ TEST_F(LexerTest, ErrorsAreReportedWithTheirTexts) {
 
 TEST_F(LexerTest, AnErrorAbandonsTheRestOfTheSource) {
   SourceInput input("a .= b c\nd\n");
-  ASSERT_EQ(yylex(), Tok::NEWNAME);
+  ASSERT_EQ(lexer_next_token(), Tok::NEWNAME);
   bool aborted = false;
-  capture_stderr([] { yylex(); }, &aborted);
+  capture_stderr([] { lexer_next_token(); }, &aborted);
   EXPECT_TRUE(aborted);
-  EXPECT_EQ(yylex(), 0);
+  EXPECT_EQ(lexer_next_token(), 0);
 }

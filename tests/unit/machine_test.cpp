@@ -7,6 +7,7 @@
 #include "core/diag.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/parse.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "support/test_support.h"
