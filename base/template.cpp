@@ -83,9 +83,11 @@ char *write_letters(char *out, const Template &templ, const char *args, const Le
 }
 
 void fill_letters(std::string &out, const Template &templ, const char *args, const Letters &letters) {
+  size_t n = letters_named(templ, args);
+  auto text_of = [&](size_t i) { return letters.get(args[i]); };
   size_t at = out.size();
-  out.resize(at + letters_length(templ, args, letters));
-  write_letters(out.data() + at, templ, args, letters);
+  out.resize(at + length_with(templ, n, text_of));
+  write_with(out.data() + at, templ, n, text_of);
 }
 
 std::string_view filled(const Template &templ, std::initializer_list<std::string_view> texts) {
