@@ -83,25 +83,6 @@ std::string_view code_text(char (&code)[16], Sym *sym) {
   return {code, static_cast<size_t>(end - code)};
 }
 
-// The texts of a row by RowText, room for the operands' class codes,
-// written when a row names them, and the arguments of a template gathered
-// from the texts.
-struct RowTexts {
-  std::string_view text[ROW_TEXTS];
-  std::string_view args[MAX_ROW_ARGS];
-  char l_code[16], r_code[16];
-};
-
-// The arguments of the fill template or the C template, in order: the
-// row's texts themselves when they are those, else gathered in t.args.
-const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t) {
-  if (!fill && row.main_in_place) return t.text;
-  const RowText *texts = fill ? row.fill : row.main;
-  size_t n = fill ? row.fill_count : row.count;
-  for (size_t i = 0; i < n; ++i) t.args[i] = t.text[texts[i]];
-  return t.args;
-}
-
 // A template that is its one text.
 constexpr Template WHOLE_TEXT = "%s";
 
@@ -109,6 +90,45 @@ constexpr Template WHOLE_TEXT = "%s";
 // their memory is reused.
 std::string scratch_text, scratch_binding;
 OnceOperand scratch_operands[2];
+
+// The C template filled with the texts in order after a binding, enclosed
+// in parentheses: built aside, then copied into the result's room.
+char *fill_after_binding(const Template &templ, const std::string_view *texts, size_t n, std::string_view binding,
+                         size_t *length) {
+  std::string &text = scratch_text;
+  text.assign("(").append(binding);
+  append_filled(text, templ, texts, n);
+  text.append(")");
+  std::string_view whole = text;
+  return fill_room(WHOLE_TEXT, &whole, 1, length);
+}
+
+// row_text_compiled, inline in row_text: a call between them costs more
+// than the fill of most rows.  The texts of a row's letters in order are
+// the row's texts themselves, else gathered.
+[[gnu::always_inline]] inline char *fill_compiled(const OpRow &row, int col, const RowOperands &ops,
+                                                  std::string_view binding, size_t *length) {
+  const RowArgs &args = row.compiled;
+  std::string_view text[ROW_TEXTS] = {ops.l_text, ops.r_text};
+  char l_code[16], r_code[16];
+  if (args.l_code) text[TEXT_L_CODE] = code_text(l_code, ops.l);
+  if (args.r_code) text[TEXT_R_CODE] = code_text(r_code, ops.r);
+  std::string_view gathered[MAX_ROW_ARGS];
+  auto gather = [&](const RowText *letters, size_t n) {
+    for (size_t i = 0; i < n; ++i) gathered[i] = text[letters[i]];
+    return gathered;
+  };
+  if (row.fill) {
+    std::string &fill = scratch_text;
+    fill.clear();
+    append_filled(fill, row.fill, gather(args.fill, args.fill_count), args.fill_count);
+    text_set(disp_buf, fill);
+    text[TEXT_F] = disp_buf;
+  }
+  const std::string_view *texts = args.main_in_place ? text : gather(args.main, args.count);
+  if (binding.empty()) return fill_room(row.templ[col], texts, args.count, length);
+  return fill_after_binding(row.templ[col], texts, args.count, binding, length);
+}
 
 }  // namespace
 
@@ -147,7 +167,7 @@ char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
     ops.l_text = lo.text;
     ops.r_text = ro.text;
   }
-  return row_text_compiled(row, col, ops, binding, length);
+  return fill_compiled(row, col, ops, binding, length);
 }
 
 char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
@@ -176,26 +196,7 @@ char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std
 
 char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
                         size_t *length) {
-  const RowArgs &args = row.compiled;
-  RowTexts t;
-  t.text[TEXT_L] = ops.l_text;
-  t.text[TEXT_R] = ops.r_text;
-  if (args.l_code) t.text[TEXT_L_CODE] = code_text(t.l_code, ops.l);
-  if (args.r_code) t.text[TEXT_R_CODE] = code_text(t.r_code, ops.r);
-  std::string &text = scratch_text;
-  if (row.fill) {
-    text.clear();
-    append_filled(text, row.fill, row_args(args, true, t), args.fill_count);
-    text_set(disp_buf, text);
-    t.text[TEXT_F] = disp_buf;
-  }
-  const std::string_view *texts = row_args(args, false, t);
-  if (binding.empty()) return fill_room(row.templ[col], texts, args.count, length);
-  text.assign("(").append(binding);
-  append_filled(text, row.templ[col], texts, args.count);
-  text.append(")");
-  std::string_view whole = text;
-  return fill_room(WHOLE_TEXT, &whole, 1, length);
+  return fill_compiled(row, col, ops, binding, length);
 }
 
 Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length) {

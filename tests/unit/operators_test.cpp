@@ -368,7 +368,8 @@ TEST_F(OperatorTest, CompiledRowFillEqualsTheFillByLetters) {
           for (int col = 0; col < OP_COLUMNS; ++col) {
             if (!row.templ[col]) continue;
             for (std::string_view binding : {std::string_view(), std::string_view("t1 = f(x), ")}) {
-              EXPECT_EQ(fill(row_text_compiled, row, col, ops, binding), fill(row_text_by_letters, row, col, ops, binding)) << what << " column " << col << " binding " << binding;
+              std::string compiled = fill(row_text_compiled, row, col, ops, binding);
+              EXPECT_EQ(compiled, fill(row_text_by_letters, row, col, ops, binding)) << what << " column " << col << " binding " << binding;
               ++filled;
             }
           }
