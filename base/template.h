@@ -58,23 +58,40 @@ void append_filled(std::string &out, const Template &templ, const std::string_vi
 struct Letters {
   static constexpr int MAX = 16;
   unsigned char slot[128] = {};  // by letter: 1 + its text's index; 0 for a letter not set
-  std::string_view text[MAX + 1];
   int count = 0;
+  // The texts by slot.  text[0] is the empty text of a letter not set;
+  // the others are written as their letters are set, and only those are
+  // read, so they are not cleared first (a Letters is made for each
+  // template filled).
+  struct Text {
+    const char *data;
+    size_t size;
+  };
+  Text text[MAX + 1];
+  Letters() { text[0] = {nullptr, 0}; }
   void set(char l, std::string_view t) {
     unsigned char &k = slot[l & 127];
     if (!k) {
       if (count == MAX) return;
       k = static_cast<unsigned char>(++count);
     }
-    text[k] = t;
+    text[k] = {t.data(), t.size()};
   }
   // The letter's text; nothing for a letter not set.
-  std::string_view get(char l) const { return text[slot[l & 127]]; }
+  std::string_view get(char l) const {
+    const Text &t = text[slot[l & 127]];
+    return {t.data, t.size};
+  }
 };
 
-// Appends the template to out with each placeholder filled by the text
+// The length of the template with each placeholder filled by the text
 // that the next letter of args names (nothing for a letter not set; a
 // placeholder past the letters by nothing).
+size_t letters_length(const Template &templ, const char *args, const Letters &letters);
+// Writes the template filled so at out, which has room for it; the end of
+// what it wrote.
+char *write_letters(char *out, const Template &templ, const char *args, const Letters &letters);
+// Appends the template filled so to out.
 void fill_letters(std::string &out, const Template &templ, const char *args, const Letters &letters);
 
 // The template filled with the texts in order, in a scratch text that the

@@ -78,3 +78,13 @@ inline char *fill_room(const Template &templ, const std::string_view *texts, siz
   *write_filled(text, templ, texts, n) = '\0';
   return text;
 }
+
+// The same with each placeholder filled by the text that the next letter
+// of args names.
+inline char *fill_room(const Template &templ, const char *args, const Letters &letters, size_t *length) {
+  *length = letters_length(templ, args, letters);
+  text_check_length(*length);
+  char *text = SymTextRoom(*length);
+  *write_letters(text, templ, args, letters) = '\0';
+  return text;
+}

@@ -159,3 +159,9 @@ void dot_add_sub(Sym *l, Sym *r, int sign) {
 void op_add() { add_sub(0); }
 void op_sub() { add_sub(1); }
 void op_mul() { binary_op(mul_table, 0); }
+
+void arith_tables(std::vector<NamedOpTable> &out) {
+  out.push_back({"add_sub", &add_sub_table});
+  out.push_back({"dot_add_sub", &dot_add_sub_table});
+  out.push_back({"mul", &mul_table});
+}

@@ -250,15 +250,18 @@ void logical(int col) {
   apply_binary(logical_table, col, l, with_operand_stores(r));
 }
 
-void dot_compare(DotOp op) {
+// The tables of the element-wise comparisons, made at the first use.
+const std::vector<DotTable> &dot_tables() {
   static const std::vector<DotTable> tables = [] {
     std::vector<DotTable> all;
     all.reserve(DOT_OPS);
     for (const DotOperator &o : dot_operators) all.push_back(make_dot_table(o));
     return all;
   }();
-  binary_op(tables[op].table, 0);
+  return tables;
 }
+
+void dot_compare(DotOp op) { binary_op(dot_tables()[op].table, 0); }
 
 }  // namespace
 
@@ -282,3 +285,12 @@ void op_dot_ne() { dot_compare(DOT_NE); }
 void op_dot_and() { dot_compare(DOT_AND); }
 void op_dot_or() { dot_compare(DOT_OR); }
 void op_dot_not() { unary_op(dot_not_table, 0, UnaryValue::Zero); }
+
+void compare_tables(std::vector<NamedOpTable> &out) {
+  out.push_back({"relational", &relational_table});
+  out.push_back({"equality", &equality_table});
+  out.push_back({"logical", &logical_table});
+  out.push_back({"not", &not_table});
+  out.push_back({"dot_not", &dot_not_table});
+  for (size_t op = 0; op < DOT_OPS; ++op) out.push_back({dot_operators[op].display, &dot_tables()[op].table});
+}

@@ -136,16 +136,16 @@ constexpr OpRow pow_rows[] = {
     {ARR, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Array, K_A},
     {ARR, COMP, {"MatPowElemToComp(%s, %s)"}, "LR", SymClass::Array, MAT_COMPLEX},
     {ARR, ARR, {"MatPowElemEach(%s, %s)"}, "LR", SymClass::Array, K_AB_ONE},
-    {.left = INT, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
-     .elem = MAT_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), (double)%s)"},
-    {.left = REAL, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
-     .elem = K_B_ONE, .fill = "MatFillDef(Rows(%s), Cols(%s), %s)"},
-    {.left = COMP, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
-     .elem = MAT_COMPLEX, .fill = "C_MatFillDef(Rows(%s), Cols(%s), %s)"},
-    {.left = POLY, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
-     .elem = MAT_POLYNOMIAL, .fill = "P_MatFillDef(Rows(%s), Cols(%s), %s)"},
-    {.left = RAT, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Array,
-     .elem = MAT_RATIONAL, .fill = "R_MatFillDef(Rows(%s), Cols(%s), %s)"},
+    {.left = INT, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Array,
+     .elem = MAT_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), (double)%s)", .fill_args = "RRL"},
+    {.left = REAL, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Array,
+     .elem = K_B_ONE, .fill = "MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
+    {.left = COMP, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Array,
+     .elem = MAT_COMPLEX, .fill = "C_MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
+    {.left = POLY, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Array,
+     .elem = MAT_POLYNOMIAL, .fill = "P_MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
+    {.left = RAT, .right = ARR, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Array,
+     .elem = MAT_RATIONAL, .fill = "R_MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
 };
 
 constexpr OpTable div_table = op_table(div_rows, CONFLICT, "(%s / %s)");
@@ -157,3 +157,9 @@ constexpr OpTable pow_table = op_table(pow_rows, CONFLICT, "(%s^%s)");
 void op_div() { binary_op(div_table, 0); }
 void op_left_div() { binary_op(left_div_table, 0); }
 void op_pow() { binary_op(pow_table, 0); }
+
+void divpow_tables(std::vector<NamedOpTable> &out) {
+  out.push_back({"div", &div_table});
+  out.push_back({"left_div", &left_div_table});
+  out.push_back({"pow", &pow_table});
+}

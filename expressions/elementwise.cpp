@@ -22,16 +22,16 @@ constexpr OpRow dot_left_div_rows[] = {
 // A scalar base is first filled into a matrix of the exponent's size; the
 // filled matrix's kind follows the scalar's class alone.
 constexpr OpRow dot_pow_rows[] = {
-    {.left = INT, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Matrix,
-     .elem = MAT_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), (double)%s)"},
-    {.left = REAL, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Matrix,
-     .elem = MAT_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), %s)"},
-    {.left = COMP, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Matrix,
-     .elem = MAT_COMPLEX, .fill = "C_MatFillDef(Rows(%s), Cols(%s), %s)"},
-    {.left = POLY, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Matrix,
-     .elem = MAT_POLYNOMIAL, .fill = "P_MatFillDef(Rows(%s), Cols(%s), %s)"},
-    {.left = RAT, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "RRL;FR", .cls = SymClass::Matrix,
-     .elem = MAT_RATIONAL, .fill = "R_MatFillDef(Rows(%s), Cols(%s), %s)"},
+    {.left = INT, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Matrix,
+     .elem = MAT_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), (double)%s)", .fill_args = "RRL"},
+    {.left = REAL, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Matrix,
+     .elem = MAT_REAL, .fill = "MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
+    {.left = COMP, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Matrix,
+     .elem = MAT_COMPLEX, .fill = "C_MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
+    {.left = POLY, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Matrix,
+     .elem = MAT_POLYNOMIAL, .fill = "P_MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
+    {.left = RAT, .right = MAT, .templ = {"MatPowElemEach(%s, %s)"}, .args = "FR", .cls = SymClass::Matrix,
+     .elem = MAT_RATIONAL, .fill = "R_MatFillDef(Rows(%s), Cols(%s), %s)", .fill_args = "RRL"},
     {MAT, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Matrix, K_A, 'L'},
     {MAT, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Matrix, K_A, 'L'},
     {MAT, COMP, {"MatPowElemToComp(%s, %s)"}, "LR", SymClass::Matrix, MAT_COMPLEX},
@@ -70,3 +70,11 @@ void op_dot_div() { binary_op(dot_div_table, 0); }
 void op_dot_left_div() { binary_op(dot_left_div_table, 0); }
 void op_dot_pow() { binary_op(dot_pow_table, 0); }
 void op_dot_inv() { unary_op(dot_inv_table, 0, UnaryValue::Zero); }
+
+void elementwise_tables(std::vector<NamedOpTable> &out) {
+  out.push_back({"dot_mul", &dot_mul_table});
+  out.push_back({"dot_div", &dot_div_table});
+  out.push_back({"dot_left_div", &dot_left_div_table});
+  out.push_back({"dot_pow", &dot_pow_table});
+  out.push_back({"dot_inv", &dot_inv_table});
+}

@@ -77,41 +77,10 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 
-// What fills a row's placeholders, by RowText, room for the operands'
-// class codes, written when a row names them, and the arguments of a
-// template gathered from the texts.
-struct RowTexts {
-  Sym *l_sym, *r_sym;
-  std::string_view text[ROW_TEXTS];
-  std::string_view args[MAX_ROW_ARGS];
-  char l_code[16], r_code[16];
-};
-
-// The texts of the operands l and r (r null for a unary operator) in t.
-void row_texts(RowTexts &t, Sym *l, Sym *r) {
-  t.l_sym = l;
-  t.r_sym = r;
-  t.text[TEXT_L] = sym_c_view(l);
-  t.text[TEXT_R] = r ? sym_c_view(r) : std::string_view();
-  t.text[TEXT_F] = {};
-}
-
 // The class code of the operand in decimal, written into code.
 std::string_view code_text(char (&code)[16], Sym *sym) {
   char *end = std::to_chars(code, code + sizeof code, class_code(sym)).ptr;
   return {code, static_cast<size_t>(end - code)};
-}
-
-// The arguments of the fill template or the C template, in order: the
-// row's texts themselves when they are those, else gathered in t.args.
-const std::string_view *row_args(const RowArgs &row, bool fill, RowTexts &t) {
-  if (row.l_code) t.text[TEXT_L_CODE] = code_text(t.l_code, t.l_sym);
-  if (row.r_code) t.text[TEXT_R_CODE] = code_text(t.r_code, t.r_sym);
-  if (!fill && row.main_in_place) return t.text;
-  const RowText *texts = fill ? row.fill : row.main;
-  size_t n = fill ? row.fill_count : row.count;
-  for (size_t i = 0; i < n; ++i) t.args[i] = t.text[texts[i]];
-  return t.args;
 }
 
 // A template that is its one text.
@@ -121,6 +90,45 @@ constexpr Template WHOLE_TEXT = "%s";
 // their memory is reused.
 std::string scratch_text, scratch_binding;
 OnceOperand scratch_operands[2];
+
+// The C template filled with the texts in order after a binding, enclosed
+// in parentheses: built aside, then copied into the result's room.
+char *fill_after_binding(const Template &templ, const std::string_view *texts, size_t n, std::string_view binding,
+                         size_t *length) {
+  std::string &text = scratch_text;
+  text.assign("(").append(binding);
+  append_filled(text, templ, texts, n);
+  text.append(")");
+  std::string_view whole = text;
+  return fill_room(WHOLE_TEXT, &whole, 1, length);
+}
+
+// row_text_compiled, inline in row_text: a call between them costs more
+// than the fill of most rows.  The texts of a row's letters in order are
+// the row's texts themselves, else gathered.
+[[gnu::always_inline]] inline char *fill_compiled(const OpRow &row, int col, const RowOperands &ops,
+                                                  std::string_view binding, size_t *length) {
+  const RowArgs &args = row.compiled;
+  std::string_view text[ROW_TEXTS] = {ops.l_text, ops.r_text};
+  char l_code[16], r_code[16];
+  if (args.l_code) text[TEXT_L_CODE] = code_text(l_code, ops.l);
+  if (args.r_code) text[TEXT_R_CODE] = code_text(r_code, ops.r);
+  std::string_view gathered[MAX_ROW_ARGS];
+  auto gather = [&](const RowText *letters, size_t n) {
+    for (size_t i = 0; i < n; ++i) gathered[i] = text[letters[i]];
+    return gathered;
+  };
+  if (row.fill) {
+    std::string &fill = scratch_text;
+    fill.clear();
+    append_filled(fill, row.fill, gather(args.fill, args.fill_count), args.fill_count);
+    text_set(disp_buf, fill);
+    text[TEXT_F] = disp_buf;
+  }
+  const std::string_view *texts = args.main_in_place ? text : gather(args.main, args.count);
+  if (binding.empty()) return fill_room(row.templ[col], texts, args.count, length);
+  return fill_after_binding(row.templ[col], texts, args.count, binding, length);
+}
 
 }  // namespace
 
@@ -146,33 +154,49 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 }
 
 char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
-  const RowArgs &args = row.args;
-  RowTexts t;
-  row_texts(t, l, r);
+  const RowArgs &args = row.compiled;
+  RowOperands ops{l, r, sym_c_view(l), r ? sym_c_view(r) : std::string_view()};
   // An operand named more than once is computed once, L before R.
   std::string &binding = scratch_binding;
   binding.clear();
   if (needs_evaluate_once(l, args.l_uses) || needs_evaluate_once(r, args.r_uses)) {
     OnceOperand &lo = scratch_operands[0], &ro = scratch_operands[1];
-    lo = {l, args.l_uses, t.text[TEXT_L], {}};
-    ro = {r, args.r_uses, t.text[TEXT_R], {}};
+    lo = {l, args.l_uses, ops.l_text, {}};
+    ro = {r, args.r_uses, ops.r_text, {}};
     evaluate_once(scratch_operands, 2, binding);
-    t.text[TEXT_L] = lo.text;
-    t.text[TEXT_R] = ro.text;
+    ops.l_text = lo.text;
+    ops.r_text = ro.text;
   }
+  return fill_compiled(row, col, ops, binding, length);
+}
+
+char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
+                          size_t *length) {
+  Letters t;
+  t.set('L', ops.l_text);
+  t.set('X', ops.l_text);
+  t.set('R', ops.r_text);
+  char l_code[16], r_code[16];
+  if (strchr(row.args, 'l') || strchr(row.fill_args, 'l')) t.set('l', code_text(l_code, ops.l));
+  if (strchr(row.args, 'r') || strchr(row.fill_args, 'r')) t.set('r', code_text(r_code, ops.r));
   std::string &text = scratch_text;
   if (row.fill) {
     text.clear();
-    append_filled(text, row.fill, row_args(args, true, t), args.fill_count);
+    fill_letters(text, row.fill, row.fill_args, t);
     text_set(disp_buf, text);
-    t.text[TEXT_F] = disp_buf;
+    t.set('F', disp_buf);
   }
-  if (binding.empty()) return fill_room(row.templ[col], row_args(args, false, t), args.count, length);
+  if (binding.empty()) return fill_room(row.templ[col], row.args, t, length);
   text.assign("(").append(binding);
-  append_filled(text, row.templ[col], row_args(args, false, t), args.count);
+  fill_letters(text, row.templ[col], row.args, t);
   text.append(")");
   std::string_view whole = text;
   return fill_room(WHOLE_TEXT, &whole, 1, length);
+}
+
+char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
+                        size_t *length) {
+  return fill_compiled(row, col, ops, binding, length);
 }
 
 Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length) {
@@ -195,7 +219,7 @@ bool same_text(std::string_view a, std::string_view b) {
 // and each operand's display text is its C text.
 bool display_is_c_text(const OpRow &row, const Template &templ, const Template &display, const Sym *l,
                        const Sym *r) {
-  return row.args.in_order() &&
+  return row.compiled.in_order() &&
          same_text({templ.text, templ.length}, {display.text, display.length}) &&
          same_text(sym_c_view(l), sym_disp_view(l)) && same_text(sym_c_view(r), sym_disp_view(r));
 }

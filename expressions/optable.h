@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "base/codes.h"
 #include "core/classes.h"
@@ -29,16 +30,34 @@ enum class Test : unsigned char {
 
 constexpr int OP_COLUMNS = 4;
 
+// The letters of a row's arguments (see Letters): L or X the C text of
+// the operand L (X of a unary operator), R that of R, F the fill text, l
+// or r the class code of L or R.
+constexpr bool is_row_letter(char c) {
+  return c == 'L' || c == 'X' || c == 'R' || c == 'F' || c == 'l' || c == 'r';
+}
+
+constexpr bool are_row_letters(const char *args) {
+  for (; *args; ++args)
+    if (!is_row_letter(*args)) return false;
+  return true;
+}
+
+// ---- a row's letters compiled when its table is made ----
+// The shortcut of the fill (row_text_compiled): each letter is the index
+// of its text among a row's texts, so that a fill takes its texts without
+// looking a letter up, and takes them in place when they lie in order.
+
 // A row's template has no more placeholders than this (make_op_table
 // checks), so later arguments are never used.
 constexpr size_t MAX_ROW_ARGS = 6;
 
-// The texts that fill a row's placeholders: the C texts of L (or X) and
-// R, the fill text, and the class codes of L and R.
+// The texts of a row by letter: the C texts of L (or X) and R, the fill
+// text, and the class codes of L and R.
 enum RowText : unsigned char { TEXT_L, TEXT_R, TEXT_F, TEXT_L_CODE, TEXT_R_CODE, ROW_TEXTS };
 
-constexpr RowText row_text_of(char code) {
-  switch (code) {
+constexpr RowText row_text_of(char letter) {
+  switch (letter) {
     case 'R': return TEXT_R;
     case 'F': return TEXT_F;
     case 'l': return TEXT_L_CODE;
@@ -47,9 +66,8 @@ constexpr RowText row_text_of(char code) {
   }
 }
 
-// The arguments of a row (see OpRow::args), read once when its table is
-// made: the texts that fill the fill template (before ';') and the C
-// template, in order, and how often each operand is named in all.
+// The letters of the fill template and of the C template as RowText, in
+// order, and how often each operand is named in all.
 struct RowArgs {
   RowText fill[MAX_ROW_ARGS] = {};
   RowText main[MAX_ROW_ARGS] = {};
@@ -57,23 +75,21 @@ struct RowArgs {
   unsigned char l_uses = 0, r_uses = 0;  // L and X count as L
   bool l_code = false, r_code = false;   // a class code is named
   bool main_in_place = false;            // main is TEXT_L, TEXT_R, ... in order
-  constexpr RowArgs(const char *codes) {
-    for (const char *c = codes; *c; ++c) {
+  constexpr RowArgs(const char *fill_args, const char *args) {
+    compile(fill_args, fill, fill_count);
+    compile(args, main, count);
+    main_in_place = true;
+    for (size_t i = 0; i < count; ++i) main_in_place = main_in_place && main[i] == i;
+  }
+  constexpr void compile(const char *letters, RowText *texts, unsigned char &n) {
+    for (const char *c = letters; *c; ++c) {
       l_uses += *c == 'L' || *c == 'X';
       r_uses += *c == 'R';
       l_code = l_code || *c == 'l';
       r_code = r_code || *c == 'r';
-      if (*c == ';') {
-        for (size_t i = 0; i < count; ++i) fill[i] = main[i];
-        fill_count = count;
-        count = 0;
-      } else if (*c == 'L' || *c == 'X' || *c == 'R' || *c == 'F' || *c == 'l' || *c == 'r') {
-        if (count == MAX_ROW_ARGS) throw "a row names more arguments than MAX_ROW_ARGS";
-        main[count++] = row_text_of(*c);
-      }
+      if (n == MAX_ROW_ARGS) throw "a row names more arguments than MAX_ROW_ARGS";
+      texts[n++] = row_text_of(*c);
     }
-    main_in_place = true;
-    for (size_t i = 0; i < count; ++i) main_in_place = main_in_place && main[i] == i;
   }
   // Just L then R, and no fill.
   constexpr bool in_order() const { return fill_count == 0 && count == 2 && main_in_place; }
@@ -87,17 +103,17 @@ struct OpRow {
   // The C template of each operator of the family; a null template means
   // that operator has no such row.
   Template templ[OP_COLUMNS] = {};
-  // What fills the placeholders, in order: L or X, R (their C texts), F
-  // the fill text, l or r the class code of L or R.  With a fill template
-  // the fill's arguments come first, then ';'.
-  RowArgs args = "";
+  // The letters of what fills the placeholders, in order.
+  const char *args = "";
   int cls = 0;         // result class, or RES_A (L) / RES_B (R)
   int elem = 0;        // element kind, or a KindRule
   char dup = 0;        // 'L' or 'R': the result duplicates that operand's
                        // matrix object when their element kinds agree
   Test test = Test::None;
   Template fill = {};           // written first; its text stands for F
+  const char *fill_args = "";   // the letters of the fill's placeholders
   const char *error = nullptr;  // reported with the operands instead
+  RowArgs compiled = {fill_args, args};  // the letters of args and fill_args
 };
 
 // The operand bits that a row can match: CNAME is the highest.
@@ -117,6 +133,8 @@ constexpr OpTable make_op_table(const OpRow *rows, size_t count, const char *con
                                 const char *d1 = nullptr, const char *d2 = nullptr, const char *d3 = nullptr) {
   OpTable t{rows, count, {d0, d1, d2, d3}, conflict, {}};
   for (size_t i = 0; i < count; ++i) {
+    if (!are_row_letters(rows[i].args) || !are_row_letters(rows[i].fill_args))
+      throw "a row names an argument by a letter that is not an operator row's";
     if (rows[i].fill.texts > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
     for (const Template &templ : rows[i].templ)
       if (templ.texts > MAX_ROW_ARGS) throw "a row's template has more placeholders than MAX_ROW_ARGS";
@@ -144,8 +162,23 @@ void pop_operands(Sym **l, Sym **r);
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r);
 // The row's C text, built where the result's texts will live, of *length
 // characters: an operand named more than once is computed once, and the
-// fill text, written first, stands for F.
+// fill text, written first, stands for F.  It fills by row_text_compiled.
 char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length);
+// The operands of a row (r null for a unary operator) and their C texts
+// as the row's template takes them, each computed once.
+struct RowOperands {
+  Sym *l, *r;
+  std::string_view l_text, r_text;
+};
+// The row's C text filled through Letters: what the row's letters say.
+// With a binding of operands computed once, the text is that binding
+// followed by the filled template, enclosed in parentheses.
+char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
+                          size_t *length);
+// The same text filled by the row's compiled letters: the shortcut that
+// row_text takes, since a Letters made for every operator costs more.
+char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
+                        size_t *length);
 // A new temporary for the row's result that takes that text as its own.
 Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length);
 // Gives the result its display text, pushes it and releases the operands.
@@ -168,3 +201,14 @@ void unary_op(const OpTable &table, int col, UnaryValue value);
 // Sums and differences of a matrix-kind operand with a scalar, and the
 // whole of .+ and .-; sign +1 or -1.
 void dot_add_sub(Sym *l, Sym *r, int sign);
+
+// Each family file's tables by name, for the tests that read every row.
+struct NamedOpTable {
+  const char *name;
+  const OpTable *table;
+};
+void arith_tables(std::vector<NamedOpTable> &out);
+void compare_tables(std::vector<NamedOpTable> &out);
+void divpow_tables(std::vector<NamedOpTable> &out);
+void elementwise_tables(std::vector<NamedOpTable> &out);
+void unary_tables(std::vector<NamedOpTable> &out);

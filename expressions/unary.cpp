@@ -75,3 +75,10 @@ void op_pre_inc() { increment(0); }
 void op_post_inc() { increment(1); }
 void op_pre_dec() { increment(2); }
 void op_post_dec() { increment(3); }
+
+void unary_tables(std::vector<NamedOpTable> &out) {
+  out.push_back({"negate", &negate_table});
+  out.push_back({"inv", &inv_table});
+  out.push_back({"trans", &trans_table});
+  out.push_back({"increment", &increment_table});
+}

@@ -5,6 +5,7 @@
 // tests/programs/operators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/state.h"
 #include "core/sym.h"
 #include "expressions/expressions.h"
+#include "expressions/optable.h"
 #include "objects/objects.h"
 #include "support/test_support.h"
 
@@ -317,6 +319,67 @@ TEST_F(OperatorTest, ClassOfClassname) {
   std::string text = capture_stderr([&] { class_of_classname(other); }, &aborted);
   EXPECT_TRUE(aborted);
   EXPECT_EQ(text, "line 1: \"i(DefinedVar,Integer)\", Not suitable class name\n");
+}
+
+// The engine fills a row by its letters compiled when the table is made;
+// for every row of every table and an operand of each class the row
+// matches, that fill equals the fill through Letters, with and without a
+// binding of operands computed once, and the compiled counts of each
+// operand's uses are the letters'.
+TEST_F(OperatorTest, CompiledRowFillEqualsTheFillByLetters) {
+  std::vector<NamedOpTable> tables;
+  arith_tables(tables);
+  compare_tables(tables);
+  divpow_tables(tables);
+  elementwise_tables(tables);
+  unary_tables(tables);
+  // An operand of a class bit: a value of the class, or a class name.
+  auto operand = [](int bit, char side) -> Sym * {
+    if (1u << bit == ClassBits::CNAME) return SymLookup(side == 'L' ? "CoPolynomial" : "void");
+    std::string name = std::string(1, side) + std::to_string(bit);
+    return value(name.c_str(), bit, 1);
+  };
+  // A fill's text in the result's room, copied before the next fill
+  // reuses that room.
+  using Fill = char *(const OpRow &, int, const RowOperands &, std::string_view, size_t *);
+  auto fill = [](Fill *route, const OpRow &row, int col, const RowOperands &ops, std::string_view binding) {
+    size_t length;
+    char *text = route(row, col, ops, binding, &length);
+    return std::string(text, length);
+  };
+  for (const NamedOpTable &named : tables) {
+    const OpTable &table = *named.table;
+    int filled = 0;
+    for (size_t i = 0; i < table.count; ++i) {
+      const OpRow &row = table.rows[i];
+      std::string what = std::string(named.name) + " row " + std::to_string(i);
+      std::string letters = std::string(row.fill_args) + row.args;
+      EXPECT_EQ(row.compiled.l_uses, std::count(letters.begin(), letters.end(), 'L') +
+                                         std::count(letters.begin(), letters.end(), 'X'))
+          << what;
+      EXPECT_EQ(row.compiled.r_uses, std::count(letters.begin(), letters.end(), 'R')) << what;
+      for (int lbit = 0; lbit < OPERAND_BITS; ++lbit) {
+        if (!(row.left >> lbit & 1u)) continue;
+        for (int rbit = row.right ? 0 : -1; rbit < OPERAND_BITS; ++rbit) {
+          if (rbit >= 0 && !(row.right >> rbit & 1u)) continue;
+          Sym *l = operand(lbit, 'L');
+          Sym *r = rbit < 0 ? nullptr : operand(rbit, 'R');
+          RowOperands ops{l, r, sym_c_view(l), r ? sym_c_view(r) : std::string_view()};
+          for (int col = 0; col < OP_COLUMNS; ++col) {
+            if (!row.templ[col]) continue;
+            for (std::string_view binding : {std::string_view(), std::string_view("t1 = f(x), ")}) {
+              std::string compiled = fill(row_text_compiled, row, col, ops, binding);
+              EXPECT_EQ(compiled, fill(row_text_by_letters, row, col, ops, binding)) << what << " column " << col << " binding " << binding;
+              ++filled;
+            }
+          }
+          if (r && r->kind != SymKind::ClassName) SymUndef(r);
+          if (l->kind != SymKind::ClassName) SymUndef(l);
+        }
+      }
+    }
+    EXPECT_GT(filled, 0) << named.name;
+  }
 }
 
 }  // namespace
