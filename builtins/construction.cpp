@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
+#include "core/operands.h"
 #include "expressions/expressions.h"
 #include "objects/objects.h"
 

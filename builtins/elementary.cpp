@@ -2,6 +2,7 @@
 // element by element, of arrays; their parts, roundings, bit operations,
 // remainders and powers.
 #include "builtins/frame.h"
+#include "core/operands.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "core/assign_tmp.h"
 #include "core/classes.h"
+#include "core/operands.h"
 #include "core/machine.h"
 #include "core/output.h"
 #include "core/state.h"

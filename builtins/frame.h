@@ -18,6 +18,7 @@
 #include "base/codes.h"
 #include "base/template.h"
 #include "core/classes.h"
+#include "core/operands.h"
 
 struct Sym;
 

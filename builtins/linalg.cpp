@@ -2,6 +2,7 @@
 // determinant and trace, the decompositions (which give lists), eigenvalues
 // and eigenvectors, pseudo-inverse, kernel and rank, singular values.
 #include "builtins/frame.h"
+#include "core/operands.h"
 
 namespace {
 

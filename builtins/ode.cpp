@@ -11,6 +11,7 @@
 #include "core/functab.h"
 #include "core/sym.h"
 #include "core/text.h"
+#include "core/operands.h"
 
 namespace {
 

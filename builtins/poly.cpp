@@ -6,6 +6,7 @@
 #include "core/diag.h"
 #include "core/sym.h"
 #include "core/text.h"
+#include "core/operands.h"
 #include "objects/objects.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // trailing 0) to a matrix like the argument; maxima and minima, logical
 // all and any, sorting, the places of non-zero elements, and norms.
 #include "builtins/frame.h"
+#include "core/operands.h"
 
 namespace {
 

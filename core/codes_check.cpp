@@ -1,6 +1,7 @@
 // Ties the shared token numbering to the numbers the grammar declares.
 #include "base/codes.h"
 #include "core/grammar.hpp"
+#include "core/operands.h"
 
 #define SAME_TOKEN(name) static_assert(static_cast<int>(T_##name) == Tok::name, #name)
 SAME_TOKEN(NEWNAME);

@@ -147,6 +147,12 @@ void yyerror(const char *msg) {
   execerror_recovery();
 }
 
+int class_of_classname(Sym *sym) {
+  int cls = class_of_keyword(sym->cls);
+  if (!cls) symbol_error("Not suitable class name", sym);
+  return cls;
+}
+
 // The built-ins' class names are spelled so, unlike their kind names.
 const char *class_name(const Sym *sym) {
   if (is_value_class(sym->cls)) return class_facts[sym->cls].word;

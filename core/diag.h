@@ -15,6 +15,9 @@ Sym *verify_set(Sym *sym);
 void verify_set2(Sym *a, Sym *b);
 // An operand whose value is used: verify_defined, then verify_set.
 Sym *verify_value(Sym *sym);
+// An operand that names a class: the class code of a class-name symbol (class_of_keyword of its keyword);
+// any other symbol is reported as "Not suitable class name".
+int class_of_classname(Sym *sym);
 
 [[noreturn]] void symbol_error(const char *msg, Sym *sym);
 [[noreturn]] void symbols_error(const char *msg, Sym *a, Sym *b);

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "core/sym.h"
 #include "objects/memory.h"
 
 FuncNode *func_top = nullptr;
@@ -104,10 +103,4 @@ void path_directory(char *path) {
   *last = '\0';
   char *before = strrchr(path, '/');
   if (before) memmove(path, before + 1, strlen(before + 1) + 1);
-}
-
-std::string func_c_name(const Sym *fn) {
-  const FuncNode *node = sym_func(fn);
-  if (node && node->prefix) return std::string(node->prefix) + "_" + fn->c_ref;
-  return fn->c_ref;
 }

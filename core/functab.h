@@ -57,12 +57,6 @@ void FuncNodeSetPrefix(FuncNode *node, const char *path);
 // Cuts a path, in place, to the name of its last directory ("" for none).
 void path_directory(char *path);
 
-// The C name of a user function or procedure, as its calls, its
-// declaration and a built-in that is given it as an argument write it: its
-// C reference ("(*f)" for a function-valued parameter), after the prefix of
-// a require clause and "_".
-std::string func_c_name(const Sym *fn);
-
 // Parse-time declarations of functions.  A negative count means a variable
 // argument count with that many fixed arguments.
 void declare_function(Sym *class_keyword, Sym *name, int count);

@@ -399,6 +399,12 @@ void SymTmpUndef(Sym *sym) {
   if (sym && sym->kind == SymKind::TempVar) SymUndef(sym);
 }
 
+std::string func_c_name(const Sym *fn) {
+  const FuncNode *node = sym_func(fn);
+  if (node && node->prefix) return std::string(node->prefix) + "_" + fn->c_ref;
+  return fn->c_ref;
+}
+
 void SymFuncRecordFree(FuncNode *node) {
   // The newest symbol of that name must not keep pointing at a freed record.
   if (node->name) {

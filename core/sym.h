@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/codes.h"
 #include "core/names.h"
@@ -195,6 +196,11 @@ inline List *sym_list(const Sym *s) { return static_cast<List *>(s->value.p); }
 inline FuncNode *sym_func(const Sym *s) { return static_cast<FuncNode *>(s->value.p); }
 // The record of a user function's symbol; null for any other symbol.
 inline FuncNode *sym_func_record(const Sym *s) { return sym_is_function(s) ? sym_func(s) : nullptr; }
+// The C name of a user function or procedure, as its calls, its
+// declaration and a built-in that is given it as an argument write it: its
+// C reference ("(*f)" for a function-valued parameter), after the prefix of
+// a require clause and "_".
+std::string func_c_name(const Sym *fn);
 // The class of the value a symbol stands for: a bare function or procedure
 // name carries its result class but stands for no such value, so it gets 0.
 inline int value_class(const Sym *s) { return sym_is_function(s) ? 0 : s->cls; }

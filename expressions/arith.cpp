@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "core/sym.h"
+#include "core/operands.h"
 #include "expressions/optable.h"
 #include "objects/objects.h"
 

@@ -7,6 +7,7 @@
 #include "base/template.h"
 #include "core/assign_tmp.h"
 #include "core/classes.h"
+#include "core/operands.h"
 #include "core/diag.h"
 #include "core/instructions.h"
 #include "core/machine.h"

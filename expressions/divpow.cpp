@@ -2,6 +2,7 @@
 // multiplies by its inverse, with the tolerance MatFrobNorm times EPS.
 #include "core/instructions.h"
 #include "core/sym.h"
+#include "core/operands.h"
 #include "expressions/optable.h"
 
 using namespace ClassBits;

@@ -1,6 +1,7 @@
 // The element-wise operators .+, .-, .*, ./, .\, .^ and .~.
 #include "core/instructions.h"
 #include "core/sym.h"
+#include "core/operands.h"
 #include "expressions/optable.h"
 
 using namespace ClassBits;

@@ -1,8 +1,8 @@
 // Expressions and indexing: the routines that the instructions of
 // operators, literals, class conversions, extraction and indexed
 // assignment share (the instructions themselves are declared in
-// core/instructions.h; the class tags and class_of_classname are in
-// core/classes.h).
+// core/instructions.h; the class tags are in core/classes.h, and
+// class_of_classname with the operand checks in core/diag.h).
 #pragma once
 
 #include <vector>

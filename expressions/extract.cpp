@@ -8,6 +8,7 @@
 
 #include "core/assign_tmp.h"
 #include "core/classes.h"
+#include "core/operands.h"
 #include "core/diag.h"
 #include "core/machine.h"
 #include "core/state.h"

@@ -10,6 +10,7 @@
 
 #include "base/codes.h"
 #include "core/classes.h"
+#include "core/operands.h"
 #include "base/template.h"
 
 struct Sym;

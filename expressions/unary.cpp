@@ -6,6 +6,7 @@
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/sym.h"
+#include "core/operands.h"
 #include "expressions/optable.h"
 
 using namespace ClassBits;

@@ -20,6 +20,7 @@
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
+#include "core/operands.h"
 #include "objects/objects.h"
 #include "support/test_support.h"
 
