@@ -2,6 +2,7 @@
 #include "core/assign_tmp.h"
 #include "core/output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,7 +29,7 @@ void assign_tmp_fold() {
   static constexpr int none[ASSIGN_TMP_SLOTS] = {};
   if (memcmp(gen.assign_tmp_count, none, sizeof none) != 0)
     for (int slot = 0; slot < ASSIGN_TMP_SLOTS; ++slot) {
-      if (gen.assign_tmp_count[slot] > gen.fresh.assign_tmp_max[slot]) gen.fresh.assign_tmp_max[slot] = gen.assign_tmp_count[slot];
+      gen.fresh.assign_tmp_max[slot] = std::max(gen.fresh.assign_tmp_max[slot], gen.assign_tmp_count[slot]);
       gen.assign_tmp_count[slot] = 0;
     }
   gen.assign_line_open = 0;

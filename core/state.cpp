@@ -21,10 +21,12 @@ PassWatch pass_watch;
 void gen_state_reset() { gen = GenState{}; }
 
 void class_use_flags_clear() {
-  gen.fresh.uses_string = gen.fresh.uses_complex = gen.fresh.uses_poly = gen.fresh.uses_rat = gen.fresh.uses_matrix = gen.fresh.uses_list =
-      gen.fresh.uses_list_split = gen.fresh.uses_datafile = 0;
+  GenState::Fresh &f = gen.fresh;
+  f.uses_string = f.uses_complex = f.uses_poly = f.uses_rat = f.uses_matrix = f.uses_list = f.uses_list_split =
+      f.uses_datafile = 0;
 }
 
 bool any_class_flag() {
-  return gen.fresh.uses_string || gen.fresh.uses_complex || gen.fresh.uses_poly || gen.fresh.uses_rat || gen.fresh.uses_matrix || gen.fresh.uses_list;
+  const GenState::Fresh &f = gen.fresh;
+  return f.uses_string || f.uses_complex || f.uses_poly || f.uses_rat || f.uses_matrix || f.uses_list;
 }

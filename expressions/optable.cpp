@@ -92,13 +92,14 @@ constexpr Template WHOLE_TEXT = "%s";
 std::string scratch_text, scratch_binding;
 OnceOperand scratch_operands[2];
 
-// The C template filled with the texts in order after a binding, enclosed
-// in parentheses: built aside, then copied into the result's room.
-char *fill_after_binding(const Template &templ, const std::string_view *texts, size_t n, std::string_view binding,
-                         size_t *length) {
+// A row's C text after a binding, enclosed in parentheses: built aside by
+// append_text, which appends the filled template, then copied into the
+// result's room.
+template <class AppendText>
+char *fill_after_binding(std::string_view binding, size_t *length, AppendText append_text) {
   std::string &text = scratch_text;
   text.assign("(").append(binding);
-  append_filled(text, templ, texts, n);
+  append_text(text);
   text.append(")");
   std::string_view whole = text;
   return fill_room(WHOLE_TEXT, &whole, 1, length);
@@ -128,7 +129,8 @@ char *fill_after_binding(const Template &templ, const std::string_view *texts, s
   }
   const std::string_view *texts = args.main_in_place ? text : gather(args.main, args.count);
   if (binding.empty()) return fill_room(row.templ[col], texts, args.count, length);
-  return fill_after_binding(row.templ[col], texts, args.count, binding, length);
+  return fill_after_binding(binding, length,
+                            [&](std::string &out) { append_filled(out, row.templ[col], texts, args.count); });
 }
 
 }  // namespace
@@ -188,11 +190,7 @@ char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std
     t.set('F', disp_buf);
   }
   if (binding.empty()) return fill_room(row.templ[col], row.args, t, length);
-  text.assign("(").append(binding);
-  fill_letters(text, row.templ[col], row.args, t);
-  text.append(")");
-  std::string_view whole = text;
-  return fill_room(WHOLE_TEXT, &whole, 1, length);
+  return fill_after_binding(binding, length, [&](std::string &out) { fill_letters(out, row.templ[col], row.args, t); });
 }
 
 char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
