@@ -61,7 +61,7 @@ std::vector<Sym *> take_unseen_declarations() {
 
 bool listed_in_header(const Sym *sym) {
   for (const Sym *param : gen.fresh.header_params)
-    if (strcmp(param->c_text, sym->c_text) == 0) return true;
+    if (strcmp(sym_name(param), sym_name(sym)) == 0) return true;
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/diag.h"
 #include "core/file_decls.h"
 #include "core/functab.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -19,7 +20,7 @@ bool has_varargs(const FuncNode *node) { return (node->flags & FUNC_VARARGS) != 
 
 // A record of no result class yet, for a declared function or parameter.
 FuncNode *new_record(Sym *sym, int varargs) {
-  FuncNode *node = FuncNodeDef(sym->c_text, 0, nullptr, 0, nullptr, nullptr);
+  FuncNode *node = FuncNodeDef(sym_name(sym), 0, nullptr, 0, nullptr, nullptr);
   if (varargs) FuncNodeSetFlags(node, FUNC_VARARGS);
   sym->value.p = node;
   return node;
@@ -89,8 +90,11 @@ void declare_procedure(Sym *name, int count) {
   define_function(name, ClassKeyword::Void, SymClass::VoidFunc, count);
 }
 
+// A function-valued parameter is a parameter: a name that the C already
+// uses gets a C name of its own, which its C reference calls.
 Sym *declare_function_argument(Sym *name, int varargs) {
   if (name->kind == SymKind::NewName) {
+    give_own_c_name(name);
     SymSetKind(name, SymKind::UserFunc);
     new_record(name, varargs);
     SymSetCRef(name, strfmt("(*%s)", name->c_text).c_str());
@@ -102,7 +106,7 @@ Sym *declare_function_argument(Sym *name, int varargs) {
     if (has_varargs(node) != (varargs != 0)) symbol_error("Redeclaration of function", name);
   // A parameter named like a known function hides it.  Its record keeps the
   // variable-argument form it was declared with.
-  Sym *param = SymObjDef(name->c_text, SymKind::UserFunc, nullptr);
+  Sym *param = give_own_c_name(SymObjDef(sym_name(name), SymKind::UserFunc, nullptr));
   new_record(param, varargs);
   SymSetCRef(param, strfmt("(*%s)", param->c_text).c_str());
   return param;
@@ -125,5 +129,5 @@ Sym *SymDeclareFunc(Sym *name, int varargs) {
 
 Sym *local_symbol(Sym *sym) {
   if (!gen.in_func_def) return sym;
-  return SymDef(sym->c_text, SymKind::NewName, nullptr);
+  return SymDef(sym_name(sym), SymKind::NewName, nullptr);
 }

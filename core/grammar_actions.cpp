@@ -58,15 +58,18 @@ Sym *push_declarator(Sym *name) {
 }  // namespace
 
 // Every name that a declaration or a header's parameter list gives the C
-// is checked here, a function's before it is made one; a constant keeps
-// the refusal of its own.
+// passes here.  A variable or a parameter whose name the C already uses
+// gets a C name of its own; a function of such a name is refused before
+// it is made one (a function-valued parameter is a parameter); a constant
+// keeps the refusal of its own.
 Sym *declarator_name(Sym *name) {
-  if (name->kind != SymKind::Constant) check_c_name(name);
-  return push_declarator(name);
+  Sym *sym = push_declarator(name);
+  if (sym->kind != SymKind::Constant && !sym_is_function(sym)) give_own_c_name(sym);
+  return sym;
 }
 
 Sym *declarator_function(Sym *name, int varargs) {
-  check_c_name(name);
+  if (!gen.in_arg_decls) check_c_name(name);
   Sym *sym = gen.in_arg_decls ? declare_function_argument(name, varargs) : SymDeclareFunc(name, varargs);
   return push_declarator(sym);
 }

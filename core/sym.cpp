@@ -339,8 +339,19 @@ Sym *SymSetCRef(Sym *sym, const char *text) {
 
 Sym *SymSetCRefOf(Sym *sym, const Sym *of) {
   if (!of->name) return SymSetCRef(sym, of->c_text);
-  sym->c_ref = const_cast<char *>(of->name->text);
+  // A C name of its own is a name's text too.
+  sym->c_ref = of->name->text == of->c_text || !(of->unit_texts & TEXT_C) ? of->c_text
+                                                                           : const_cast<char *>(of->name->text);
   sym->unit_texts &= static_cast<uint8_t>(~TEXT_REF);
+  return sym;
+}
+
+Sym *SymSetOwnCName(Sym *sym, std::string_view own) {
+  uint32_t hash = name_hash(own.data(), own.size());
+  char *text = const_cast<char *>(name_intern(own.data(), own.size(), hash)->text);
+  sym->c_text = sym->c_ref = text;
+  sym->c_length = static_cast<uint32_t>(own.size());
+  sym->unit_texts &= static_cast<uint8_t>(~(TEXT_C | TEXT_REF | ROOM_C));
   return sym;
 }
 
@@ -489,6 +500,9 @@ void SymScopeBegin() { sym_scope_mark = sym_head; }
 Sym *SymScopeExempt(Sym *sym) {
   Sym *mark = sym_scope_mark;
   if (!mark || sym == mark) return sym;
+  // Filed again under the name it had (a variable's C text may be a C name
+  // of its own).
+  NameEntry *entry = sym->name;
   index_remove(sym);
   unlink_sym(sym);
   sym->older = mark;
@@ -496,7 +510,7 @@ Sym *SymScopeExempt(Sym *sym) {
   if (mark->newer) mark->newer->older = sym;
   else sym_head = sym;
   mark->newer = sym;
-  index_insert(sym);
+  if (entry) index_insert_entry(sym, entry);
   sym_scope_mark = sym;
   return sym;
 }

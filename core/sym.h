@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/codes.h"
 #include "core/names.h"
@@ -125,8 +126,13 @@ Sym *SymSetStatic(Sym *sym, int flag);
 // text as empty.
 Sym *SymSetCText(Sym *sym, const char *text);
 Sym *SymSetCRef(Sym *sym, const char *text);
-// A name's text, which lasts, is shared rather than copied.
+// The C text of another symbol as the C reference: a name's text, which
+// lasts, is shared rather than copied.
 Sym *SymSetCRefOf(Sym *sym, const Sym *of);
+// Gives a variable its C name of its own (core/reserved.h) as its C text
+// and C reference; the symbol stays filed under its name, and its display
+// text stays the name.
+Sym *SymSetOwnCName(Sym *sym, std::string_view own);
 Sym *SymSetDispN(Sym *sym, const char *text, size_t n);
 Sym *SymSetDispInRoom(Sym *sym, char *text, size_t n);
 void SymUndef(Sym *sym);
@@ -185,6 +191,10 @@ inline bool sym_is_variable(const Sym *s) { return s->kind == SymKind::DefinedVa
 #include <string_view>
 inline std::string_view sym_c_view(const Sym *s) { return {s->c_text, s->c_length}; }
 inline std::string_view sym_disp_view(const Sym *s) { return {s->disp_text, s->disp_length}; }
+// The name a lookup finds the symbol by: the name it is filed under, which
+// is its C text but for a variable with a C name of its own; the C text of
+// a symbol of no name.
+inline const char *sym_name(const Sym *s) { return s->name ? s->name->text : s->c_text; }
 
 // Typed views of a symbol's value.
 inline Matrix *sym_mat(const Sym *s) { return static_cast<Matrix *>(s->value.p); }

@@ -11,6 +11,7 @@
 #include "core/diag.h"
 #include "core/instructions.h"
 #include "core/machine.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -353,7 +354,7 @@ void op_convert_class_named() {
   verify_defined2(e, name);
   verify_set2(e, name);
   if (e->cls != row->cls || name->cls != SymClass::String) symbols_error(row->refusal, e, name);
-  text_set(expr_buf, strfmt(row->templ, e->c_text, c_escape(e->c_text).c_str(), name->c_text));
+  text_set(expr_buf, strfmt(row->templ, e->c_text, c_escape(shown_text(e->c_text)).c_str(), name->c_text));
   text_set(disp_buf, strfmt(row->display, e->disp_text, name->disp_text));
   push_expr_result(row->cls, dup_object(e));
   SymTmpUndef(name);

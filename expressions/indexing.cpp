@@ -9,6 +9,7 @@
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/machine.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -333,6 +334,6 @@ void release_index_operands(IndexOperands &ops, bool target_too) {
 }
 
 void write_store_line(const std::string &call, const Sym *wrap, const char *ending) {
-  text_set(expr_buf, wrap ? "MatSetName(" + call + ", \"" + wrap->c_text + "\")" : call);
+  text_set(expr_buf, wrap ? "MatSetName(" + call + ", \"" + shown_text(wrap->c_text) + "\")" : call);
   write_assign_piece(expr_buf, ending);
 }

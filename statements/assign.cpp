@@ -14,6 +14,7 @@
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/output.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -58,8 +59,8 @@ void *rat_of_complex(const Sym *e) { return C_RatConst(complex_of(e)); }
 void *rat_of_poly(const Sym *e) { return e->value.p ? RatNumeDef(sym_poly(e)) : RatDef("", -1, -1); }
 
 // In a form of two "%s" the first is the variable and the second the value;
-// in the others the first and the last are the variable, those between the
-// value.
+// in the others the first and the last are the variable (the last, in a
+// string literal, as the name the program shows), those between the value.
 constexpr AssignRow assign_table[] = {
     {SymClass::String, SymClass::String, "vkStringSetName(vkStringAssign(%s, %s), \"%s\")",
      "vkStringSetName(vkStringAssign(%s, (vkStringIsVar(%s) ? %s : vkStringDup(%s))), \"%s\")", Update::Copy,
@@ -130,11 +131,12 @@ static_assert(std::all_of(std::begin(assign_table), std::end(assign_table), [](c
   return row.form.texts >= 2 && row.form.texts <= MAX_FORM_TEXTS && row.var_form.texts <= MAX_FORM_TEXTS;
 }));
 
-FilledForm fill_assign_form(const Template &form, std::string_view var, std::string_view value) {
+FilledForm fill_assign_form(const Template &form, std::string_view var, std::string_view shown,
+                            std::string_view value) {
   int n = form.texts, vars = n > 2 ? 2 : 1;
   std::string_view texts[MAX_FORM_TEXTS] = {var, value, value, value, value};
-  if (vars == 2) texts[n - 1] = var;
-  size_t length = form.fixed + vars * var.size() + (n - vars) * value.size();
+  if (vars == 2) texts[n - 1] = shown;
+  size_t length = form.fixed + var.size() + (vars == 2 ? shown.size() : 0) + (n - vars) * value.size();
   text_check_length(length);
   char *text = SymTextRoom(length);
   *write_filled(text, form, texts, n) = '\0';
@@ -235,7 +237,7 @@ bool split_is_statement() {
 // The call that reports a list shorter than the names, without its ';'.
 std::string too_many_variables(const std::vector<Sym *> &names) {
   std::string call = "fprintf(stderr, \"Too many variables in a list {";
-  for (size_t k = 0; k < names.size(); ++k) (call += k ? ", " : "") += format_literal(names[k]->c_text);
+  for (size_t k = 0; k < names.size(); ++k) (call += k ? ", " : "") += format_literal(shown_text(names[k]->c_text));
   return call + "}\\n\")";
 }
 
@@ -263,7 +265,10 @@ void op_assign() {
     symbols_error(number ? "Confliction of class in assignment" : "Confliction between left and right", v, e);
   }
   bool from_variable = row->var_form && value_type(e->cls, e->value.p) == OBJ_VAR;
-  FilledForm form = fill_assign_form(from_variable ? row->var_form : row->form, sym_c_view(v), sym_c_view(e));
+  std::string room;
+  std::string_view var = sym_c_view(v);
+  FilledForm form = fill_assign_form(from_variable ? row->var_form : row->form, var, shown_text(var, room),
+                                     sym_c_view(e));
   Sym *result = update_and_result(*row, v, e, form);
   SymSetKind(v, SymKind::DefinedVar);
   if (is_number_class(result->cls)) SymSetKind(result, SymKind::DefinedVar);

@@ -13,6 +13,7 @@
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/output.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -290,7 +291,7 @@ void op_switch() {
   emit_indent(level);
   out_puts("switch ( ");
   Sym *cond = run_condition(prog_pc);
-  if (cond->cls != SymClass::Integer) compile_error("switch condition must be an integer", cond->c_text);
+  if (cond->cls != SymClass::Integer) compile_error("switch condition must be an integer", shown_text(cond->c_text).c_str());
   out_printf("%s ) {\n", condition_text(cond).c_str());
   gen.assign_line_open = 0;
   ++gen.indent_level;
@@ -324,7 +325,7 @@ void op_case_label() {
     take_label(code, label);
     out_printf("case %d:\n", code);
   } else {
-    if (label->kind != SymKind::Constant) compile_error("label must be constant", label->c_text);
+    if (label->kind != SymKind::Constant) compile_error("label must be constant", shown_text(label->c_text).c_str());
     if (label->cls != SymClass::Integer) compile_error("label must be an integer", label->c_text);
     take_label(negative ? -label->value.i : label->value.i, label);
     out_printf(negative ? "case -%d:\n" : "case %d:\n", label->value.i);

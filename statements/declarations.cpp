@@ -106,20 +106,13 @@ void declare_procedure_name(Sym *name, Sym *require) {
   set_function_result(name, ClassKeyword::Void, require);
 }
 
-// The names that the generated main() gives its own parameters and
-// variables: a global of that name would be hidden there, where the
-// globals are initialised.
-const char *const main_own_names[] = {"argc", "argv", "arguments", "vekt_return", "vekt_main_i"};
-
 // A global variable, or an extern one anywhere: it outlives the function
 // being defined.  An extern in a body may repeat an extern of the body,
-// but not follow a parameter or a local of the name.
+// but not follow a parameter or a local of the name.  (A global named like
+// C's main or like what main() declares has a C name of its own.)
 void declare_global_var(Sym *name, int cls, int keyword) {
-  // C's main is a function of the file's scope.
-  if (strcmp(name->c_text, "main") == 0) symbol_error("Name is reserved in the generated C", name);
-  for (const char *own : main_own_names)
-    if (strcmp(name->c_text, own) == 0) symbol_error("Name used in main() is used for global variable", name);
   if (gen.in_func_def && declared_in_definition(name, false)) symbol_error("Redeclaration of variable", name);
+  if (name->kind == SymKind::NewName || sym_is_variable(name)) give_own_c_name(name, true);
   if (name->kind == SymKind::NewName) {
     SymScopeExempt(name);
     SymSet(name, cls, SymVarValueDef(keyword));
@@ -182,7 +175,7 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
 
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {
   if (gen.in_func_def && declared_in_definition(sym, true)) symbol_error("Redeclaration of variable", sym);
-  Sym *local = local_symbol(sym);
+  Sym *local = give_own_c_name(local_symbol(sym));
   if (gen.in_arg_decls || storage == 2) {
     // Arguments and static variables count as set.
     SymSet(local, cls, SymVarValueDef(keyword));

@@ -118,7 +118,7 @@ void pop_arguments(Sym *fsym, int n) {
   std::vector<Sym *> popped(n);
   for (int k = n - 1; k >= 0; --k) {
     Sym *arg = popped[k] = stack_pop();
-    Sym *found = SymLookup(arg->c_text);
+    Sym *found = SymLookup(sym_name(arg));
     if (!found) {
       for (int rest = k; rest > 0; --rest) stack_pop();
       symbol_error("Incorrect declaration of arguments", arg);

@@ -12,6 +12,7 @@
 #include "core/instructions.h"
 #include "core/machine.h"
 #include "core/output.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -115,8 +116,22 @@ Sym *file_name(Sym *s, const char *message) {
   return s;
 }
 
-// Writes a form whose every "%s" is the name.
-void write_named(const char *form, const char *name) { out_printf(form, name, name, name); }
+// Writes a form whose every "%s" is the variable: its C name, and inside
+// a string literal ("\"%s\"") the name that the program shows.
+void write_named(const char *form, const Sym *var) {
+  std::string room;
+  std::string_view c_name = sym_c_view(var), shown = shown_text(c_name, room);
+  std::string text;
+  for (const char *p = form; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') text += p > form && p[-1] == '"' ? shown : c_name;
+    else text += *p;
+    if (*p == '%') ++p;
+  }
+  out_write(text.data(), text.size());
+}
+
+// A C text inside a string literal of the C, as the program shows it.
+std::string shown_literal(std::string_view c_text) { return c_escape(shown_text(c_text)); }
 
 // The statements with a data file open in vekt_fp.
 void data_file_open(const char *open, Sym *file) {
@@ -170,9 +185,9 @@ void op_print() {
     emit_indent(gen.indent_level);
     if (value->kind != SymKind::DefinedVar) out_printf(row.print_value, value->c_text);
     else if (row.print_args == PrintArgs::RefText)
-      out_printf(row.print_var, format_literal(value->c_ref).c_str(), value->c_text);
+      out_printf(row.print_var, format_literal(shown_text(value->c_ref)).c_str(), value->c_text);
     else if (row.print_args == PrintArgs::TextRef)
-      out_printf(row.print_var, value->c_text, c_escape(value->c_ref).c_str());
+      out_printf(row.print_var, value->c_text, shown_literal(value->c_ref).c_str());
     else out_printf(row.print_var, value->c_text);
     SymTmpUndef(value);
   }
@@ -189,13 +204,13 @@ void op_read() {
     emit_indent(gen.indent_level);
     if (var->kind == SymKind::UnsetVar) {
       SymSetKind(var, SymKind::DefinedVar);
-      write_named(row.read_input, var->c_text);
+      write_named(row.read_input, var);
     } else {
-      write_named(row.read_edit, var->c_text);
+      write_named(row.read_edit, var);
     }
     if (row.read_name) {
       emit_indent(gen.indent_level);
-      write_named(row.read_name, var->c_text);
+      write_named(row.read_name, var);
     }
     out_puts(";\n");
   }
@@ -209,7 +224,7 @@ void op_edit() {
     // An empty statement cannot continue the comma expression of a store.
     if (!row.edit) close_assign_line();
     emit_indent(gen.indent_level);
-    if (row.edit) write_named(row.edit, var->c_text);
+    if (row.edit) write_named(row.edit, var);
     out_puts(";\n");
   }
   assign_tmp_fold();
@@ -227,7 +242,7 @@ void op_save() {
     int append = k > 0;
     emit_indent(gen.indent_level);
     if (row.named)
-      out_printf(row.save, value->c_text, file->c_text, c_escape(value->c_text).c_str(), append);
+      out_printf(row.save, value->c_text, file->c_text, shown_literal(value->c_text).c_str(), append);
     else out_printf(row.save, value->c_text, file->c_text, append);
     out_puts(";\n");
   }
@@ -244,7 +259,7 @@ void op_print_datafile() {
     verify_value(value);
     const IoClass &row = io_row(value, "Not suitable class");
     emit_indent(gen.indent_level + 1);
-    out_printf(row.write, value->c_text, c_escape(value->c_text).c_str());
+    out_printf(row.write, value->c_text, shown_literal(value->c_text).c_str());
     out_puts(";\n");
   }
   data_file_close();
@@ -261,7 +276,7 @@ void op_read_datafile() {
     const IoClass &row = io_row(var, "Not suitable class");
     SymSetKind(var, SymKind::DefinedVar);
     emit_indent(gen.indent_level + 1);
-    write_named(row.read, var->c_text);
+    write_named(row.read, var);
     out_puts(";\n");
   }
   data_file_close();
@@ -295,7 +310,7 @@ void op_file_read() {
   emit_indent(gen.indent_level);
   out_printf("MatAssign(%s, MatFileRead(vkStringString(%s)));\n", var->c_text, file->c_text);
   emit_indent(gen.indent_level);
-  write_named("MatSetName(%s, \"%s\");\n", var->c_text);
+  write_named("MatSetName(%s, \"%s\");\n", var);
   SymSetKind(var, SymKind::DefinedVar);
   SymTmpUndef(file);
   assign_tmp_fold();

@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "core/reserved.h"
+#include "support/c_build.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +31,7 @@ const char *const c_keywords[] = {
     "__STDC_VERSION__", "defined", "main", "bool", "true", "false", "I", "complex"};
 
 // Names of the C headers that the runtime headers include (stdio.h,
-// stdlib.h, math.h, string.h, signal.h, stdarg.h, unistd.h).
+// stdlib.h, math.h, string.h, signal.h, stdarg.h, unistd.h), and of POSIX.
 const char *const c_library_names[] = {
     "FILE", "NULL", "EOF", "BUFSIZ", "stdin", "stdout", "stderr", "fopen", "fclose", "fflush", "fprintf",
     "printf", "sprintf", "snprintf", "vprintf", "vfprintf", "fscanf", "scanf", "sscanf", "fgetc", "fgets",
@@ -106,6 +108,10 @@ const Dictionary &dictionary() {
     d.names.push_back(words_of(std::begin(c_keywords), std::end(c_keywords)));
     d.names.push_back(words_of(std::begin(c_library_names), std::end(c_library_names)));
     d.names.push_back(words_of(std::begin(generator_names), std::end(generator_names)));
+    // The names of the whole C library, as the translator's table has them.
+    d.names.push_back(::c_library_names());
+    // Every global symbol that the runtime's libraries define or call.
+    if (!runtime_library_symbols().empty()) d.names.push_back(runtime_library_symbols());
     // The runtime's routines, from its declaration lists.
     d.names.push_back(matches_in(VEKT_RUNTIME_INCLUDE, ".def", {std::regex(R"(VK_(?:FN|STUB)\([^,]*,\s*)" + name)}));
     // The macros, types and structures of its headers.

@@ -3,7 +3,8 @@
 // mutations it draws from, each a small change that keeps most of a
 // program's shape: by token, by byte and by line, and with a dictionary
 // of the names that C, its library, the runtime and the generated C
-// already give a meaning (read in part from the tree), numbers at the
+// already give a meaning (read in part from the tree, the translator's
+// table of the C library and the runtime's built libraries), numbers at the
 // edges of what C takes and the escapes of a C string literal.
 #pragma once
 

@@ -1,9 +1,10 @@
 // The names of a program as the generated C has them, from the real
-// translator: names that the C already uses are refused, a name is
-// declared once in a definition's C block, the functions and externs
-// declared in one body reach the C of the bodies after it, what earlier
-// files declared reaches the C of a later one, and a second program of a
-// run may define what the first defined.
+// translator: a function whose name the C already uses is refused, a
+// variable of such a name gets a C name of its own and builds, runs and
+// shows its own name, a name is declared once in a definition's C block,
+// the functions and externs declared in one body reach the C of the bodies
+// after it, what earlier files declared reaches the C of a later one, and
+// a second program of a run may define what the first defined.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -11,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/sym.h"
+#include "support/c_build.h"
 #include "support/driver_support.h"
 #include "support/test_support.h"
 
@@ -18,27 +21,26 @@ using driver_test::exists;
 
 namespace {
 
-// Where a name stands in a source (%s is the name), and the place that
+// Where a name stands in a source ({n} is the name), and the place that
 // the report names.
 struct NameForm {
   const char *source;
   const char *place;
 };
 
-const NameForm local_var = {"Func void f()\n{\n  Real %s;\n}\n", "in f(), "};
-const NameForm global_var = {"Integer %s;\n", "line 1: "};
-const NameForm parameter = {"Func Real f(x, %s)\n  Real x, %s;\n{\n  return x;\n}\n", "line 1: "};
-const NameForm definition = {"Func Integer %s(n)\n  Integer n;\n{\n  return n;\n}\n", "line 1: "};
-const NameForm prototype = {"Matrix %s();\n", "line 1: "};
-const NameForm procedure = {"void %s();\n", "line 1: "};
-const NameForm body_extern = {"Func void f()\n{\n  extern Matrix %s;\n}\n", "in f(), "};
-const NameForm body_function = {"Func void f()\n{\n  List %s();\n}\n", "in f(), "};
-const NameForm static_local = {"Func void f()\n{\n  static Complex %s;\n}\n", "in f(), "};
+const NameForm definition = {"Func Integer {n}(n)\n  Integer n;\n{\n  return n;\n}\n", "line 1: "};
+const NameForm prototype = {"Matrix {n}();\n", "line 1: "};
+const NameForm procedure = {"void {n}();\n", "line 1: "};
+const NameForm varargs = {"Real {n}(...);\n", "line 1: "};
+const NameForm body_function = {"Func void f()\n{\n  List {n}();\n}\n", "in f(), "};
+const NameForm body_extern_function = {"Func void f()\n{\n  extern Integer {n}();\n}\n", "in f(), "};
 
-std::string fill(const char *templ, const std::string &name) {
+// Each "{n}" of the template as the name, each "{k}" as the number.
+std::string fill(const char *templ, const std::string &name, int k = 0) {
   std::string text = templ;
-  for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + name.size()))
-    text.replace(at, 2, name);
+  for (const auto &[mark, by] : {std::pair<std::string, std::string>{"{n}", name}, {"{k}", std::to_string(k)}})
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+      text.replace(at, mark.size(), by);
   return text;
 }
 
@@ -47,35 +49,35 @@ struct ReservedCase {
   const char *name;
 };
 
-// Every name of the reports, each in one of the places where a program
-// chooses a C name.
+// A function of a name that the C already uses, in each of the places
+// where a program names one: the C keywords, the generator's own names,
+// the runtime's (declared in its headers, or defined or called by its
+// libraries alone), the whole C library's and what a C compiler knows.
 const ReservedCase reserved_cases[] = {
     // C keywords that the language does not reserve
-    {&local_var, "double"}, {&local_var, "char"}, {&global_var, "goto"}, {&parameter, "sizeof"},
-    {&local_var, "auto"}, {&static_local, "register"}, {&global_var, "short"}, {&definition, "long"},
-    {&prototype, "union"}, {&procedure, "struct"}, {&body_extern, "typedef"}, {&body_function, "signed"},
-    {&parameter, "unsigned"}, {&local_var, "volatile"}, {&definition, "inline"}, {&global_var, "restrict"},
-    {&local_var, "_Bool"}, {&local_var, "_Generic"}, {&global_var, "__x"},
-    // the generator's own names: pool markers, its locals and functions,
-    // the assignment temporaries of every class
-    {&local_var, "mat_last"}, {&local_var, "str_last"}, {&static_local, "comp_last"}, {&parameter, "poly_last"},
-    {&global_var, "rat_last"}, {&body_extern, "list_last"}, {&local_var, "vekt_fp"}, {&local_var, "vekt_list"},
-    {&parameter, "vekt_ap"}, {&local_var, "static_var_init"}, {&local_var, "Real_assign_tmp1"},
-    {&global_var, "Matrix_assign_tmp12"}, {&local_var, "vkString_assign_tmp3"}, {&parameter, "Integer_assign_tmp2"},
-    {&local_var, "List_assign_tmp1"}, {&definition, "VektMain"}, {&procedure, "VektExit"},
-    {&procedure, "VektSetSignal"}, {&definition, "vekt_die"}, {&procedure, "execerror_recovery"},
-    {&global_var, "signal_type"}, {&local_var, "VEKTMAIN"}, {&body_function, "MSVC"}, {&parameter, "VEKT_RT"},
-    // names that the runtime's headers and the C library declare
-    {&definition, "factorial"}, {&procedure, "signal"}, {&prototype, "hypot"}, {&definition, "div"},
-    {&procedure, "abort"}, {&local_var, "strlen"}, {&parameter, "fmax"}, {&global_var, "remainder"},
-    {&local_var, "stdout"}, {&local_var, "FILE"}, {&body_extern, "NULL"}, {&global_var, "EOF"},
-    {&local_var, "MAT_DEF"}, {&prototype, "malloc"}, {&procedure, "free"}, {&local_var, "sinf"},
-    {&global_var, "SIGINT"}, {&local_var, "DBL_MAX"}, {&local_var, "va_list"}, {&body_function, "MatPrint"},
-    {&global_var, "vekt_withlog_flag"}, {&local_var, "MATRIX_H"}, {&local_var, "max"}, {&parameter, "VKS_LIST"},
-    {&global_var, "randu"}, {&parameter, "vkrt_object"}, {&local_var, "vkString"},
+    {&definition, "long"}, {&prototype, "union"}, {&procedure, "struct"}, {&body_function, "signed"},
+    {&definition, "inline"}, {&varargs, "double"}, {&prototype, "_Bool"}, {&procedure, "__x"},
+    // the generator's own names
+    {&definition, "VektMain"}, {&procedure, "VektExit"}, {&procedure, "VektSetSignal"}, {&definition, "vekt_die"},
+    {&procedure, "execerror_recovery"}, {&prototype, "Matrix_assign_tmp12"}, {&body_function, "MSVC"},
+    {&prototype, "mat_last"}, {&procedure, "static_var_init"}, {&definition, "vekt_user_f"},
+    // what the runtime's headers declare
+    {&definition, "factorial"}, {&body_function, "MatPrint"}, {&prototype, "MAT_DEF"}, {&procedure, "signal_type"},
+    {&definition, "randu"}, {&prototype, "vkrt_object"},
+    // what the runtime's libraries define or call and no header declares
+    {&definition, "vkrt_alloc"}, {&prototype, "vkrt_mat_new"}, {&procedure, "vkrt_error"},
+    {&body_extern_function, "vkrt_shown_name"}, {&prototype, "fedisableexcept"}, {&procedure, "feenableexcept"},
+    // the C library: the headers the C includes, and the rest
+    {&definition, "div"}, {&procedure, "signal"}, {&prototype, "hypot"}, {&procedure, "free"}, {&definition, "strlen"},
+    {&definition, "time"}, {&definition, "cabs"}, {&prototype, "csqrtf"}, {&procedure, "fesetenv"},
+    {&varargs, "difftime"}, {&definition, "isdigit"}, {&prototype, "wcslen"}, {&body_function, "towupper"},
+    {&procedure, "setlocale"}, {&definition, "thrd_create"}, {&prototype, "int32_t"}, {&procedure, "errno"},
+    {&body_extern_function, "longjmp"}, {&definition, "atomic_fetch_add"}, {&prototype, "mbrtoc16"},
+    // what clang declares itself
+    {&procedure, "vfork"},
 };
 
-TEST(CNames, NamesTheGeneratedCUsesAreRefused) {
+TEST(CNames, FunctionsOfNamesTheCUsesAreRefused) {
   for (const ReservedCase &c : reserved_cases) {
     TempDir dir;
     write_file("e.vp", fill(c.form->source, c.name));
@@ -86,6 +88,213 @@ TEST(CNames, NamesTheGeneratedCUsesAreRefused) {
         << c.name;
     EXPECT_FALSE(exists("e.c")) << c.name;
   }
+}
+
+// Translates prog.vp in the working directory with -vp, builds its C with
+// every C compiler installed, strictly, linked with the runtime, runs each
+// program and expects what it prints.
+void expect_runs(const std::string &what, const std::string &out) {
+  RunResult r = run(VEKC_BIN, {"-vp", "prog.vp"});
+  ASSERT_EQ(r.status, 0) << what << ":\n" << r.err;
+  for (const CCompiler &cc : c_compilers) {
+    if (!installed(cc)) continue;
+    RunResult built = run(cc.path, build_args(cc, false, {"prog.c"}, "prog"), {{"LC_ALL", "C"}});
+    ASSERT_EQ(built.status, 0) << what << " under " << cc.name << ":\n" << built.err;
+    RunResult ran = run("./prog", {});
+    EXPECT_EQ(ran.status, 0) << what << " under " << cc.name << ":\n" << ran.err;
+    EXPECT_EQ(ran.out, out) << what << " under " << cc.name;
+  }
+}
+
+// Where a variable of a name stands in a program: what it adds at file
+// scope and to main, and what that prints ({n}: the name, {k}: the
+// number of the case, {2k}: twice that).
+struct VarForm {
+  const char *file_scope;
+  const char *in_main;
+  const char *out;
+};
+
+const VarForm global_var = {"Integer {n};\n", "  {n} = {k};\n  print {n};\n", "{n} = {k}\n"};
+const VarForm local_var = {"Func void local{k}()\n{\n  Real {n};\n  {n} = {k}.5;\n  print {n};\n}\n",
+                           "  local{k}();\n", "{n} = {k}.5\n"};
+const VarForm parameter = {"Func Integer param{k}(x, {n})\n  Integer x, {n};\n{\n  return {n} - x;\n}\n",
+                           "  print param{k}(0, {k});\n", "ans = {k}\n"};
+const VarForm static_local = {"Func void static{k}()\n{\n  static Integer {n};\n  {n} = {n} + {k};\n  print {n};\n}\n",
+                              "  static{k}();\n  static{k}();\n", "{n} = {k}\n{n} = {2k}\n"};
+const VarForm body_extern = {"Integer {n};\nFunc void extern{k}()\n{\n  extern Integer {n};\n  {n} = {k};\n}\n",
+                             "  extern{k}();\n  print {n};\n", "{n} = {k}\n"};
+const VarForm function_parameter = {"Func Integer call{k}({n})\n  Integer {n}();\n{\n  return {n}({k});\n}\n",
+                                    "  print call{k}(same);\n", "ans = {k}\n"};
+const VarForm string_local = {"Func void string{k}()\n{\n  String {n};\n  {n} = \"s{k}\";\n  print {n};\n}\n",
+                              "  string{k}();\n", "{n} = \"s{k}\"\n"};
+
+struct VarCase {
+  const VarForm *form;
+  const char *name;
+};
+
+// Variables and parameters of names that the C already uses, of each kind
+// that the functions above show and in every place: each keeps its name in
+// the program and in what it prints.
+const VarCase var_cases[] = {
+    // C keywords that the language does not reserve
+    {&local_var, "double"}, {&local_var, "char"}, {&global_var, "goto"}, {&parameter, "sizeof"},
+    {&local_var, "auto"}, {&static_local, "register"}, {&global_var, "short"}, {&parameter, "unsigned"},
+    {&local_var, "volatile"}, {&global_var, "restrict"}, {&local_var, "_Bool"}, {&local_var, "_Generic"},
+    {&global_var, "__x"}, {&body_extern, "typedef"}, {&function_parameter, "int"}, {&global_var, "linux"},
+    // the generator's own names
+    {&local_var, "mat_last"}, {&local_var, "str_last"}, {&static_local, "comp_last"}, {&parameter, "poly_last"},
+    {&global_var, "rat_last"}, {&body_extern, "list_last"}, {&string_local, "vekt_fp"}, {&local_var, "vekt_list"},
+    {&parameter, "vekt_ap"}, {&local_var, "static_var_init"}, {&local_var, "Real_assign_tmp1"},
+    {&global_var, "Matrix_assign_tmp12"}, {&string_local, "vkString_assign_tmp3"},
+    {&parameter, "Integer_assign_tmp2"}, {&global_var, "VektMain"}, {&local_var, "VektExit"},
+    {&function_parameter, "vekt_die"}, {&global_var, "execerror_recovery"}, {&local_var, "VEKTMAIN"},
+    {&global_var, "vekt_return"}, {&global_var, "vekt_main_i"},
+    {&global_var, "argc"}, {&global_var, "argv"}, {&local_var, "vekt_user_x"}, {&global_var, "vekt_user_"},
+    // the runtime's names, declared in its headers or in its libraries alone
+    {&global_var, "factorial"}, {&local_var, "MatPrint"}, {&global_var, "vekt_withlog_flag"},
+    {&local_var, "MATRIX_H"}, {&parameter, "VKS_LIST"}, {&global_var, "randu"}, {&parameter, "vkrt_object"},
+    {&local_var, "vkString"}, {&global_var, "signal_type"}, {&global_var, "vkrt_alloc"},
+    {&body_extern, "vkrt_error"}, {&global_var, "vkrt_mat_new"}, {&global_var, "fedisableexcept"},
+    {&global_var, "feenableexcept"},
+    // the C library's, among them what the runtime calls and what clang knows
+    {&local_var, "strlen"}, {&parameter, "fmax"}, {&global_var, "remainder"}, {&local_var, "stdout"},
+    {&local_var, "FILE"}, {&body_extern, "NULL"}, {&global_var, "EOF"}, {&local_var, "MAT_DEF"},
+    {&global_var, "malloc"}, {&local_var, "sinf"}, {&global_var, "SIGINT"}, {&local_var, "DBL_MAX"},
+    {&local_var, "va_list"}, {&local_var, "max"}, {&local_var, "min"}, {&local_var, "round"},
+    {&parameter, "floor"}, {&local_var, "remove"}, {&local_var, "printf"}, {&local_var, "exp"},
+    {&local_var, "abs"}, {&function_parameter, "sqrt"}, {&global_var, "time"}, {&global_var, "cabs"},
+    {&global_var, "csqrt"}, {&global_var, "clog"}, {&global_var, "fesetenv"}, {&global_var, "feclearexcept"},
+    {&global_var, "fetestexcept"}, {&global_var, "isdigit"}, {&global_var, "wcslen"}, {&global_var, "iswalpha"},
+    {&global_var, "towupper"}, {&global_var, "mbrtowc"}, {&global_var, "errno"}, {&global_var, "setjmp"},
+    {&global_var, "difftime"}, {&static_local, "localtime"}, {&global_var, "int32_t"}, {&global_var, "vfork"},
+    {&parameter, "thrd_create"}, {&body_extern, "atomic_load"},
+};
+
+// One program of all of them, built with each compiler and run.
+TEST(CNames, VariablesOfNamesTheCUsesBuildAndShowTheirNames) {
+  TempDir dir;
+  std::string file_scope = "Func Integer same(x)\n  Integer x;\n{\n  return x;\n}\n", in_main, out;
+  int k = 1;
+  for (const VarCase &c : var_cases) {
+    file_scope += fill(c.form->file_scope, c.name, k);
+    in_main += fill(c.form->in_main, c.name, k);
+    std::string twice = c.form->out;
+    for (size_t at = twice.find("{2k}"); at != std::string::npos; at = twice.find("{2k}"))
+      twice.replace(at, 4, std::to_string(2 * k));
+    out += fill(twice.c_str(), c.name, k);
+    ++k;
+  }
+  write_file("prog.vp", file_scope + "Func void main()\n{\n" + in_main + "}\n");
+  expect_runs("the variables", out);
+}
+
+// The programs of the report, each with the names it found refused or
+// failing: each builds and prints what it says, or is refused.
+TEST(CNames, ProgramsNamedLikeTheLibraryRunOrAreRefused) {
+  const struct {
+    const char *name;
+    const char *source;
+    const char *out;  // what it prints; null: refused
+    const char *err;  // the message of a refused one
+  } cases[] = {
+      {"parameters and locals named like the library",
+       "Func Real scaled(x, floor)\n  Real x, floor;\n{\n  return x + floor;\n}\n"
+       "Func void main()\n{\n  Real round, remove, time;\n  round = 1.5;\n  remove = 5.0;\n  time = 3.0;\n"
+       "  print scaled(round, remove), time;\n}\n",
+       "ans = 6.5\ntime = 3\n"},
+      {"a running extreme",
+       "Func void main()\n{\n  Matrix A;\n  Real max, min;\n  Integer i;\n  A = [4, -2, 9, 1];\n  max = A(1);\n  min = A(1);\n"
+       "  for (i = 2; i <= length(A); i++) {\n    if (A(i) > max) {\n      max = A(i);\n    }\n"
+       "    if (A(i) < min) {\n      min = A(i);\n    }\n  }\n  print max, min;\n}\n",
+       "max = 9\nmin = -2\n"},
+      {"a local fabs beside abs of a Real, whose C calls fabs",
+       "Func void main()\n{\n  Real x, fabs;\n  x = -2.5;\n  fabs = abs(x);\n  print fabs;\n}\n", "fabs = 2.5\n"},
+      {"a global time beside rand(\"seed\")",
+       "Real time;\nFunc void main()\n{\n  Real r;\n  time = 2.5;\n  r = rand(\"seed\");\n  print time;\n}\n",
+       "time = 2.5\n"},
+      {"globals named like the complex routines beside abs and sqrt of a Complex",
+       "Real cabs, csqrt, clog, cexp, carg;\nFunc void main()\n{\n  Complex z;\n  cabs = 1.0;\n  z = (3, 4);\n"
+       "  print abs(z), sqrt(z), cabs;\n}\n",
+       "ans = 5\nans = (2,1)\ncabs = 1\n"},
+      {"globals named like the floating-point environment",
+       "Integer fesetenv, feclearexcept, fetestexcept, fegetenv;\nFunc void main()\n{\n  fesetenv = 1;\n"
+       "  print fesetenv, 2.0 / 4.0;\n}\n",
+       "fesetenv = 1\nans = 0.5\n"},
+      {"globals named like what clang knows",
+       "Real clog;\nInteger isdigit;\nString wcslen;\nMatrix iswalpha;\nReal towupper, mbrtowc, strtoimax;\n"
+       "Func void main()\n{\n  clog = 0.5;\n  isdigit = 7;\n  wcslen = \"w\";\n  print clog, isdigit, wcslen;\n}\n",
+       "clog = 0.5\nisdigit = 7\nwcslen = \"w\"\n"},
+      {"a global of C's main, beside a main", "Integer argc;\nList arguments;\nFunc void main(n, args)\n"
+       "  Integer n;\n  List args;\n{\n  argc = n + 1;\n  arguments = {argc};\n  print argc, arguments;\n}\n",
+       "argc = 2\narguments = {\n  2\n}\n"},
+      {"a function time, the clock of rand(\"seed\")", "Func Integer time()\n{\n  return 1;\n}\n", nullptr,
+       "\"prog.vp\", line 1: \"time(UndefType,UndefClass)\", Name is reserved in the generated C\n"},
+      {"a function cabs, which abs of a Complex calls", "Func Real cabs(x)\n  Real x;\n{\n  return 99.0;\n}\n",
+       nullptr, "\"prog.vp\", line 1: \"cabs(UndefType,UndefClass)\", Name is reserved in the generated C\n"},
+      {"a function of the runtime's libraries alone", "Matrix vkrt_mat_new();\n", nullptr,
+       "\"prog.vp\", line 1: \"vkrt_mat_new(UndefType,UndefClass)\", Name is reserved in the generated C\n"},
+      {"a message names a variable as the program does",
+       "Func void main()\n{\n  Real round;\n  Matrix A;\n  A = [1];\n  round = A;\n}\n", nullptr,
+       "\"prog.vp\", in main(), \"round(UnsetVar,Real)\", \"A(DefinedVar,Matrix)\", Confliction between left and "
+       "right\n"},
+      {"a message with a C text names it so too",
+       "Func void main()\n{\n  Real round;\n  round = 1.0;\n  switch (round) {\n  case 1:\n    round = 2.0;\n  }\n}\n",
+       nullptr, "\"prog.vp\", in main(),  \"round\", switch condition must be an integer\n"},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    write_file("prog.vp", c.source);
+    if (c.out) {
+      expect_runs(c.name, c.out);
+      continue;
+    }
+    RunResult r = run(VEKC_BIN, {"-vp", "prog.vp"});
+    EXPECT_EQ(r.status, 255) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_FALSE(exists("prog.c")) << c.name;
+  }
+}
+
+// Every global symbol of the runtime's libraries, read from them here:
+// each is a global variable of one program that builds and runs (but the
+// names the language itself takes: its keywords, built-ins and
+// constants), and each is refused as a function.
+TEST(CNames, TheRuntimeLibrariesSymbolsAreGlobalsButNoFunctions) {
+  const std::vector<std::string> &symbols = runtime_library_symbols();
+  ASSERT_GT(symbols.size(), 500u) << "nm read too few symbols of the runtime's libraries";
+  TempDir dir;
+  std::string globals, sets, out;
+  std::vector<std::string> sources;
+  int k = 0;
+  for (const std::string &name : symbols) {
+    if (SymLookup(name.c_str())) continue;  // the language's own
+    ++k;
+    globals += "Integer " + name + ";\n";
+    sets += "  " + name + " = " + std::to_string(k) + ";\n  print " + name + ";\n";
+    out += name + " = " + std::to_string(k) + "\n";
+    sources.push_back("f" + std::to_string(k) + ".vp");
+    write_file(sources.back(), "Integer " + name + "();\n");
+  }
+  EXPECT_GT(k, 500);
+  write_file("prog.vp", globals + "Func void main()\n{\n" + sets + "}\n");
+  expect_runs("the runtime's symbols as globals", out);
+
+  std::vector<std::string> args = {"-nocpp", "-vp"};
+  args.insert(args.end(), sources.begin(), sources.end());
+  RunResult r = run(VEKC_BIN, args);
+  EXPECT_EQ(r.status, 255);
+  std::string expected;
+  k = 0;
+  for (const std::string &name : symbols) {
+    if (SymLookup(name.c_str())) continue;
+    ++k;
+    expected += "\"f" + std::to_string(k) + ".vp\", line 1: \"" + name +
+                "(UndefType,UndefClass)\", Name is reserved in the generated C\n";
+    EXPECT_FALSE(exists("f" + std::to_string(k) + ".c")) << name;
+  }
+  EXPECT_EQ(r.err, expected);
 }
 
 // Whole sources that are refused, each with its message.
@@ -168,7 +377,6 @@ TEST(CNames, DeclarationsTheCCannotTakeAreRefused) {
       {"Real main();\n", "\"e.vp\", line 1: \"main(UserFunc,Real)\", Incorrect class of main()\n"},
       {"Func void f()\n{\n  Matrix main();\n}\n",
        "\"e.vp\", in f(), \"main(UserFunc,Matrix)\", Incorrect class of main()\n"},
-      {"Real main;\n", "\"e.vp\", line 1: \"main(UndefType,UndefClass)\", Name is reserved in the generated C\n"},
       // A constant keeps its own refusal.
       {"Func void f()\n{\n  Real EPS;\n}\n",
        "\"e.vp\", in f(), \"EPS(Constant,Real)\", Name of constant is used for variable or function\n"},
@@ -181,6 +389,21 @@ TEST(CNames, DeclarationsTheCCannotTakeAreRefused) {
     EXPECT_EQ(r.err, c.err) << c.source;
     EXPECT_FALSE(exists("e.c")) << c.source;
   }
+}
+
+// A global named main is a variable of its own in a source without the
+// program's main, which another source defines: they link and run.
+TEST(CNames, AGlobalNamedMainIsAVariable) {
+  TempDir dir;
+  write_file("lib.vp", "Real main;\nFunc void set_main()\n{\n  main = 2.5;\n  print main;\n}\n");
+  write_file("prog.vp", "void set_main();\nFunc void main()\n{\n  set_main();\n}\n");
+  for (const char *source : {"lib.vp", "prog.vp"}) {
+    RunResult r = run(VEKC_BIN, {"-nocpp", "-c", source});
+    ASSERT_EQ(r.status, 0) << source << ":\n" << r.err;
+  }
+  RunResult link = run(VEKC_BIN, {"lib.obj", "prog.obj", "-Feprog"});
+  ASSERT_EQ(link.status, 0) << link.err;
+  EXPECT_EQ(run(dir.file("prog"), {}).out, "main = 2.5\n");
 }
 
 // Names beside the patterns stay the program's: they translate and

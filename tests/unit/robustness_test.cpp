@@ -3,9 +3,10 @@
 // corpus of their own, never crash, never hang, never trip a sanitizer,
 // and end every run with 0 and a C file or with 255, a message and no C
 // file; and the C of every source they accept compiles with gcc and with
-// clang, each with the strict flags and the headers of the runtime.  The
-// mutations are drawn from a fixed generator and from the tree's own files
-// (seeds, and names of the runtime and of the expected C), so every run of
+// clang, each with the strict flags and the headers of the runtime, and
+// links with the runtime's libraries.  The mutations are drawn from a
+// fixed generator and from the tree's own files (seeds, and names of the
+// C library, of the runtime and of the expected C), so every run of
 // the test on one tree translates the same sources.  Built with -DVEKT_SANITIZE=ON, VEKC_BIN is
 // the instrumented translator, which is what finds the memory faults.
 //
@@ -26,8 +27,11 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <regex>
 #include <sstream>
 
+#include "core/reserved.h"
+#include "support/c_build.h"
 #include "support/mutator.h"
 #include "support/process.h"
 #include "support/test_support.h"
@@ -415,49 +419,71 @@ std::string translation_fault(const Translation &t) {
   return "";
 }
 
-struct CCompiler {
-  const char *name;
-  const char *path;   // empty when the build found none
-  const char *flags;  // what cl gives it for generated C, and the translator's definitions
+// The C of a source without a main() links with one of these (as a
+// program of several sources links it from another): a main, and the
+// routine through which the runtime's failures end a program.
+const char *const stub_main =
+    "void execerror_recovery(void);\n"
+    "void execerror_recovery(void) {}\n"
+    "int main(void) { return 0; }\n";
+
+bool defines_main(const std::string &c) { return c.find("\nint main(int argc, char *argv[])\n") != std::string::npos; }
+
+// The build of accepted C, compiled and linked with the runtime as
+// support/c_build.h builds generated C.  A call of a function that the
+// source declares but does not define stays unresolved and ld only warns,
+// as a program of several sources links it from another.
+std::vector<std::string> mutant_build_args(const CCompiler &cc, const Job &job, bool with_stub) {
+  std::vector<std::string> files = {"mutant.c"};
+  if (with_stub) files.push_back("stub_main.c");
+  return build_args(cc, job.realtime, files, "mutant", {"-Wl,--warn-unresolved-symbols"});
+}
+
+// The names that a build left unresolved.
+std::vector<std::string> unresolved_names(const std::string &messages) {
+  static const std::regex undefined("undefined reference to `([A-Za-z_][A-Za-z_0-9]*)'");
+  std::vector<std::string> names;
+  for (std::sregex_iterator m(messages.begin(), messages.end(), undefined), end; m != end; ++m)
+    names.push_back((*m)[1]);
+  return names;
+}
+
+// How a build of accepted C went: whether its C compiled, and what is
+// wrong with it ("" when it is sound).  A name left unresolved is a fault
+// when the program may not define it (a name of the runtime or of the C
+// library, which a function of the program cannot take): the runtime
+// lacks what the C calls.
+struct BuildOutcome {
+  bool compiled = false;
+  std::string fault;
 };
 
-const CCompiler c_compilers[] = {{"gcc", VEKT_GCC, VEKT_GCC_STRICT_FLAGS},
-                                 {"clang", VEKT_CLANG, VEKT_CLANG_STRICT_FLAGS}};
-
-void PrintTo(const CCompiler &cc, std::ostream *out) { *out << cc.name; }
-
-// The command line of the strict compile: the compiler's flags for
-// generated C, the runtime's headers, and the switch of its real-time
-// build.
-std::vector<std::string> compile_args(const CCompiler &cc, const Job &job) {
-  std::vector<std::string> args;
-  std::istringstream flags(cc.flags);
-  for (std::string flag; flags >> flag;) args.push_back(flag);
-  if (job.realtime) args.push_back("-DVEKT_RT=1");
-  args.insert(args.end(), {"-I" VEKT_RUNTIME_INCLUDE, "-c", "mutant.c", "-o", "mutant.o"});
-  return args;
+BuildOutcome build_outcome(const RunResult &r) {
+  if (r.timed_out) return {false, "no end of the build within the timeout"};
+  if (r.signal) return {false, std::string("compiler killed by signal ") + strsignal(r.signal)};
+  bool link_failed = r.err.find("ld returned") != std::string::npos ||
+                     r.err.find("linker command failed") != std::string::npos;
+  if (r.status != 0) return {link_failed, link_failed ? "C that does not link" : "C that does not compile"};
+  for (const std::string &name : unresolved_names(r.err))
+    if (is_reserved_c_name(name) && name.compare(0, OWN_C_NAME_PREFIX.size(), OWN_C_NAME_PREFIX) != 0)
+      return {true, "C that calls " + name + ", which the runtime does not define"};
+  return {true, ""};
 }
 
-// What is wrong with a compile of accepted C, or "" when it is sound.
-std::string compile_fault(const RunResult &r) {
-  if (r.timed_out) return "no end of the compile within the timeout";
-  if (r.signal) return std::string("compiler killed by signal ") + strsignal(r.signal);
-  return r.status == 0 ? "" : "C that does not compile";
-}
-
-bool installed(const CCompiler &cc) { return *cc.path && fs::exists(cc.path); }
-
-// Compiles the C of the chosen translations with the compiler.
-std::vector<RunResult> compile_all(const CCompiler &cc, const std::vector<Job> &jobs,
-                                   const std::vector<Translation> &outcomes, const std::vector<size_t> &chosen) {
+// Builds the C of the chosen translations with the compiler.
+std::vector<RunResult> build_all(const CCompiler &cc, const std::vector<Job> &jobs,
+                                 const std::vector<Translation> &outcomes, const std::vector<size_t> &chosen) {
   TempDir dir;
   std::vector<RunResult> results(chosen.size());
   run_in_directories(
       chosen.size(), dir.path,
       [&](size_t n, const std::string &run_dir) {
-        write_file(run_dir + "/mutant.c", outcomes[chosen[n]].c);
-        return Command{.program = cc.path, .args = compile_args(cc, jobs[chosen[n]]), .env = {{"LC_ALL", "C"}},
-                       .dir = run_dir, .deadline = compile_timeout};
+        const std::string &c = outcomes[chosen[n]].c;
+        write_file(run_dir + "/mutant.c", c);
+        bool with_stub = !defines_main(c);
+        if (with_stub) write_file(run_dir + "/stub_main.c", stub_main);
+        return Command{.program = cc.path, .args = mutant_build_args(cc, jobs[chosen[n]], with_stub),
+                       .env = {{"LC_ALL", "C"}}, .dir = run_dir, .deadline = compile_timeout};
       },
       [&](size_t n, const std::string &, const RunResult &result) { results[n] = result; });
   return results;
@@ -506,7 +532,7 @@ TEST(Robustness, CorpusTranslates) {
 
 // Every mutant translates soundly, and the C of every accepted one compiles
 // with each compiler that is installed (CCompilers.Installed reports a
-// missing one as skipped).
+// missing one as skipped) and links with the runtime.
 TEST(Robustness, MutatedSourcesEndCleanly) {
   size_t first = knob("VEKT_FUZZ_FIRST", 0);
   std::vector<Job> jobs = mutants(first, knob("VEKT_FUZZ_MUTANTS", 3000));
@@ -526,17 +552,22 @@ TEST(Robustness, MutatedSourcesEndCleanly) {
       std::cout << cc.name << ": not installed, no C compiled with it\n";
       continue;
     }
-    std::vector<RunResult> results = compile_all(cc, jobs, outcomes, chosen);
-    int failed = 0;
+    std::vector<RunResult> results = build_all(cc, jobs, outcomes, chosen);
+    size_t compiled = 0, linked = 0;
     for (size_t n = 0; n < chosen.size(); ++n) {
-      std::string fault = compile_fault(results[n]);
-      if (fault.empty()) continue;
-      ++failed;
+      BuildOutcome b = build_outcome(results[n]);
+      compiled += b.compiled;
+      if (b.fault.empty()) {
+        ++linked;
+        continue;
+      }
+      const std::string &c = outcomes[chosen[n]].c;
       std::string command = translate_command(jobs[chosen[n]]) + " && " + cc.name;
-      for (const std::string &a : compile_args(cc, jobs[chosen[n]])) command += " " + a;
-      log.add(chosen[n], cc.name, fault + " under " + cc.name, command, results[n].err, outcomes[chosen[n]]);
+      for (const std::string &a : mutant_build_args(cc, jobs[chosen[n]], !defines_main(c))) command += " " + a;
+      log.add(chosen[n], cc.name, b.fault + " under " + cc.name, command, results[n].err, outcomes[chosen[n]]);
     }
-    std::cout << cc.name << ": the C of " << chosen.size() << " accepted mutants, " << failed << " not compiling\n";
+    std::cout << cc.name << ": the C of " << chosen.size() << " accepted mutants, " << compiled << " compiled, "
+              << linked << " linked with the runtime\n";
   }
   EXPECT_EQ(log.count, 0) << "runs with a fault (the first " << FaultLog::shown_max << " are shown above)";
 }

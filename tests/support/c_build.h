@@ -1,0 +1,35 @@
+// Building generated C as a user's build does, with each C compiler that
+// the build found: the flags that cl gives it for generated C and the
+// definitions of the translator's compile line, the runtime's headers, and
+// the five runtime libraries of the staged installation, in the order of
+// the link line, with the maths library.  And the global symbols of those
+// libraries, read from them with nm.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct CCompiler {
+  const char *name;
+  const char *path;   // empty when the build found none
+  const char *flags;  // what cl gives it for generated C, and the translator's definitions
+};
+
+extern const CCompiler c_compilers[2];
+
+bool installed(const CCompiler &cc);
+void PrintTo(const CCompiler &cc, std::ostream *out);
+
+// The arguments that compile the C files and link them with the runtime
+// of the build (vekcrt's with realtime) into program; extra come before
+// the files.
+std::vector<std::string> build_args(const CCompiler &cc, bool realtime, const std::vector<std::string> &c_files,
+                                    const std::string &program, const std::vector<std::string> &extra = {});
+// The same for a compile alone of one C file into an object file.
+std::vector<std::string> compile_args(const CCompiler &cc, bool realtime, const std::string &c_file,
+                                      const std::string &object);
+
+// Every global symbol that the staged runtime libraries of both builds
+// define or call, sorted; empty when nm cannot read them.
+const std::vector<std::string> &runtime_library_symbols();
