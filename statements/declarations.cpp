@@ -62,7 +62,7 @@ std::string require_path(const Sym *require) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return text;
   }
-  return require->c_text;
+  return sym_name(require);
 }
 
 bool is_c_identifier(const char *text) {

@@ -16,6 +16,7 @@
 #include "core/machine.h"
 #include "core/output.h"
 #include "core/pass_watch.h"
+#include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
 #include "core/text.h"
@@ -201,7 +202,7 @@ void op_func_header() {
     put("#else\n");
   } else {
     const FuncClassRow *row = func_class_row(fsym->cls);
-    if (!row) compile_error("Not approprivate class", expr_buf.c_str());
+    if (!row) compile_error("Not approprivate class", shown_text(expr_buf).c_str());
     out_printf(row->header, expr_buf.c_str());
     if (varargs) {
       put("{\n#else\n/*VARARGS*/");
