@@ -2,8 +2,7 @@
 # literals one a line, to OUT: every name that a line of a declaration list
 # (INCLUDE/*.def: VK_FN, VK_STUB, VK_TYPE, VK_VAR) declares, and every
 # macro that a header (INCLUDE/*.h) defines and every type it names with a
-# typedef.  The file is rewritten only
-# when the names change.
+# typedef.  The file is rewritten only when the names change.
 file(GLOB lists ${INCLUDE}/*.def)
 file(GLOB headers ${INCLUDE}/*.h)
 set(names)
@@ -38,16 +37,5 @@ foreach(header ${headers})
     endif()
   endforeach()
 endforeach()
-list(REMOVE_DUPLICATES names)
-list(SORT names)
-set(text "// Made by core/runtime_names.cmake from the runtime's headers: do not edit.\n")
-foreach(name ${names})
-  string(APPEND text "\"${name}\",\n")
-endforeach()
-set(old "")
-if(EXISTS ${OUT})
-  file(READ ${OUT} old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE ${OUT} "${text}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/write_names.cmake)
+vekt_write_names(${OUT} "core/runtime_names.cmake from the runtime's headers" ${names})
