@@ -2,6 +2,7 @@
 // names, read by one small engine.
 #include "core/reserved.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <iterator>
@@ -460,5 +461,7 @@ std::vector<std::string> c_library_names() {
   ReservedTable t;
   add_rows(t, c_library_rows);
   add_rows(t, c_library_external_rows);
-  return {t.exact.begin(), t.exact.end()};
+  std::vector<std::string> names(t.exact.begin(), t.exact.end());
+  std::sort(names.begin(), names.end());
+  return names;
 }

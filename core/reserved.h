@@ -48,5 +48,5 @@ std::string_view shown_text(std::string_view c_text, std::string &room);
 std::string shown_text(std::string_view c_text);
 
 // The exact names of the table's rows of the C library (the forms of the
-// <math.h> and <complex.h> functions included), for the tests.
+// <math.h> and <complex.h> functions included), sorted, for the tests.
 std::vector<std::string> c_library_names();

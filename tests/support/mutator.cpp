@@ -32,7 +32,7 @@ const char *const c_keywords[] = {
 
 // Names of the C headers that the runtime headers include (stdio.h,
 // stdlib.h, math.h, string.h, signal.h, stdarg.h, unistd.h), and of POSIX.
-const char *const c_library_names[] = {
+const char *const c_header_names[] = {
     "FILE", "NULL", "EOF", "BUFSIZ", "stdin", "stdout", "stderr", "fopen", "fclose", "fflush", "fprintf",
     "printf", "sprintf", "snprintf", "vprintf", "vfprintf", "fscanf", "scanf", "sscanf", "fgetc", "fgets",
     "fputc", "fputs", "getc", "getchar", "putc", "putchar", "puts", "gets", "ungetc", "fread", "fwrite",
@@ -106,10 +106,10 @@ const Dictionary &dictionary() {
     const std::string name = "([A-Za-z_][A-Za-z_0-9]*)";
     Dictionary d;
     d.names.push_back(words_of(std::begin(c_keywords), std::end(c_keywords)));
-    d.names.push_back(words_of(std::begin(c_library_names), std::end(c_library_names)));
+    d.names.push_back(words_of(std::begin(c_header_names), std::end(c_header_names)));
     d.names.push_back(words_of(std::begin(generator_names), std::end(generator_names)));
     // The names of the whole C library, as the translator's table has them.
-    d.names.push_back(::c_library_names());
+    d.names.push_back(c_library_names());
     // Every global symbol that the runtime's libraries define or call.
     if (!runtime_library_symbols().empty()) d.names.push_back(runtime_library_symbols());
     // The runtime's routines, from its declaration lists.
