@@ -9,7 +9,8 @@
 
 // Strict C17.  A main() of any type but int is an error, as clang makes it
 // anyway: gcc would otherwise build a program whose exit status is garbage.
-#define VEKT_C_FLAGS "-std=c17 -Werror=implicit-function-declaration -Werror=int-conversion -Werror=incompatible-pointer-types -Werror=main"
+// C17 has no implicit int, which newer compilers refuse by default.
+#define VEKT_C_FLAGS "-std=c17 -Werror=implicit-function-declaration -Werror=int-conversion -Werror=incompatible-pointer-types -Werror=main -Werror=implicit-int"
 
 // For clang besides.  The generated C puts every binary operator in
 // parentheses of its own, left-nested, and every block in braces, so an
