@@ -196,9 +196,9 @@ constexpr BuiltinRow fact_rows[] = {
 
 // The remainder of a divided by b.  A number with a matrix is first spread
 // to the matrix's size; two matrices must be of one class.  An Integer
-// divisor that may be zero goes to the runtime, as with the operator /.
+// divisor that may fault goes to the runtime, as with the operator /.
 constexpr BuiltinRow rem_rows[] = {
-    row2(INT, INT, "int_remainder(%s, %s)", "ab", SymClass::Integer).when(Cond::MayBeZero, 1),
+    row2(INT, INT, "int_remainder(%s, %s)", "ab", SymClass::Integer).when(Cond::DivisorMayFault, 1),
     row2(INT, INT, "((%s) %% (%s))", "ab", SymClass::Integer),
     row2(INT, REAL, "((%s) - (%s)*fix_to_zero((%s)/(%s)))", "abab", SymClass::Real),
     row2(INT, MAI, "MatRemElemEach(MatSameSizeFillDef(%s, (double)%s), %s)", "bab", RES_B),

@@ -41,8 +41,7 @@ bool cond_holds(Cond cond, const Sym *x) {
       return x->cls == SymClass::Integer ? x->value.i < 0
                                          : x->cls == SymClass::Real && x->value.d < 0.0 && std::isfinite(x->value.d);
     case Cond::Finite: return !value_known(x) || x->cls != SymClass::Real || std::isfinite(x->value.d);
-    case Cond::MayBeZero:
-      return x->kind != SymKind::Constant || (x->cls == SymClass::Integer ? x->value.i == 0 : x->value.d == 0.0);
+    case Cond::DivisorMayFault: return integer_divisor_may_fault(x);
     case Cond::Infinite: return value_known(x) && x->cls == SymClass::Real && std::isinf(x->value.d);
     case Cond::Fro: {
       if (!value_known(x) || x->cls != SymClass::String || !x->value.p) return false;

@@ -45,7 +45,7 @@ enum class Cond : unsigned char {
   MinusOne,  // the constant -1 or -1.0
   Negative,  // a known finite value below zero
   Finite,    // no known infinity or NaN
-  MayBeZero, // no constant other than zero
+  DivisorMayFault,  // an Integer divisor that may fault (integer_divisor_may_fault)
   Infinite,  // a known infinite value, of either sign
   Fro,       // a known string that begins with "fro"
   Constant,  // a constant

@@ -18,6 +18,7 @@
 void assign_tmp_reset_counts() {
   for (int &n : gen.assign_tmp_count) n = 0;
   gen.assign_line_open = 0;
+  gen.split_written = 0;
 }
 
 void assign_tmp_reset_max() {
@@ -33,6 +34,7 @@ void assign_tmp_fold() {
       gen.assign_tmp_count[slot] = 0;
     }
   gen.assign_line_open = 0;
+  gen.split_written = 0;
 }
 
 std::string assign_tmp_next(int cls) {

@@ -50,6 +50,10 @@ void note_use_declared_elsewhere(Sym *sym) {
   if (sym && declared_elsewhere(sym) && !holds(gen.fresh.body_only_used, sym)) gen.fresh.body_only_used.push_back(sym);
 }
 
+bool from_earlier_file(const Sym *sym) {
+  return sym->serial < file_decls.first_serial && !file_decls.at_file_scope.count(sym);
+}
+
 std::vector<Sym *> take_unseen_declarations() {
   std::vector<Sym *> unseen;
   for (Sym *sym : gen.fresh.body_only_used)

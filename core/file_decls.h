@@ -44,6 +44,10 @@ void note_file_scope_declaration(const Sym *sym);
 void note_body_declaration(Sym *sym);
 
 void note_use_declared_elsewhere(Sym *sym);
+// Whether the name comes from a file read before this one (a start-up
+// file, an earlier source) and this file has not declared or defined it
+// at file scope so far in this pass.
+bool from_earlier_file(const Sym *sym);
 // The parser appends a symbol to the unit: inside a definition, a name
 // whose declaration stands only in bodies or in other files is a use of it.
 inline void note_name_use(Sym *sym) {

@@ -48,7 +48,10 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
     bool class_differs = ret_class == ClassKeyword::Void
                              ? name->cls != SymClass::VoidFunc
                              : name->cls != cls || (old->ret_class && old->ret_class != ret_class);
-    if (class_differs) symbol_error("Redeclaration of function (Class)", name);
+    // Each source that defines main is a program of its own: the main of
+    // an earlier source is not this one's, whatever its class.
+    bool other_programs_main = func_c_name(name) == "main" && from_earlier_file(name);
+    if (class_differs && !other_programs_main) symbol_error("Redeclaration of function (Class)", name);
     if (has_varargs(old) != varargs) symbol_error("Redeclaration of function (Argument)", name);
     if ((has_prefix = old->prefix != nullptr)) prefix = old->prefix;
     if ((has_decls = old->body && old->extra_decls)) decls = old->extra_decls;

@@ -86,6 +86,10 @@ struct GenState {
   // The code of a control statement's head runs: the lines of its
   // indexed assignments stand inside the head's parentheses.
   int in_control_head = 0;
+  // A list split of the statement being written, outside a control
+  // statement's head, has been written; cleared with the counts, at the
+  // statement's end.
+  int split_written = 0;
   // The right operands of && and || being written, innermost last, which
   // C evaluates only sometimes: for each, the C of the indexed
   // assignments inside it so far, every piece followed by ", ".  Empty

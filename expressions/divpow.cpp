@@ -11,12 +11,11 @@ namespace {
 
 constexpr const char *CONFLICT = "Confliction between classes";
 
-// An Integer divisor that may be zero goes to the runtime, which ends the
-// program with its floating-point report.  C's own division by zero is
-// undefined: a compiler that sees the zero may make it trap otherwise or
-// give any number.
+// An Integer divisor that may fault, a variable or the constant 0 or -1,
+// goes to the runtime, which ends the program with its floating-point
+// report (integer_divisor_may_fault).
 constexpr OpRow div_rows[] = {
-    {INT, INT, {"int_divide(%s, %s)"}, "LR", SymClass::Integer, 0, 0, Test::RightMayBeZero},
+    {INT, INT, {"int_divide(%s, %s)"}, "LR", SymClass::Integer, 0, 0, Test::RightMayFault},
     {INT, INT, {"((int)(%s / %s))"}, "LR", SymClass::Integer},
     {INT, REAL, {"((double)%s / %s)"}, "LR", SymClass::Real},
     {REAL, INT, {"(%s / (double)%s)"}, "LR", SymClass::Real},
@@ -63,7 +62,7 @@ constexpr OpRow div_rows[] = {
 
 // L \ R is L's inverse times R.
 constexpr OpRow left_div_rows[] = {
-    {INT, INT, {"int_divide(%s, %s)"}, "RL", SymClass::Integer, 0, 0, Test::LeftMayBeZero},
+    {INT, INT, {"int_divide(%s, %s)"}, "RL", SymClass::Integer, 0, 0, Test::LeftMayFault},
     {INT, INT, {"(%s / %s)"}, "RL", SymClass::Integer},
     {INT, REAL, {"((double)%s / %s)"}, "RL", SymClass::Real},
     {REAL, INT, {"(%s / (double)%s)"}, "RL", SymClass::Real},

@@ -57,10 +57,6 @@ bool is_not_finite_constant(const Sym *sym) {
   return sym->kind == SymKind::Constant && sym->cls == SymClass::Real && !std::isfinite(sym->value.d);
 }
 
-// A divisor that C may divide by zero: the C compiler sees a zero
-// constant, and a variable may hold one.
-bool may_be_zero(const Sym *sym) { return sym->kind != SymKind::Constant || is_constant_zero(sym); }
-
 bool test_holds(Test test, const Sym *l, const Sym *r) {
   switch (test) {
     case Test::None: return true;
@@ -70,11 +66,20 @@ bool test_holds(Test test, const Sym *l, const Sym *r) {
     case Test::ExpNegative: return is_negative_constant(r);
     case Test::ExpNotFinite: return is_not_finite_constant(r);
     case Test::Solvable: return elem_kind(l) <= MAT_COMPLEX && elem_kind(r) <= MAT_COMPLEX;
-    case Test::LeftMayBeZero: return may_be_zero(l);
-    case Test::RightMayBeZero: return may_be_zero(r);
+    case Test::LeftMayFault: return integer_divisor_may_fault(l);
+    case Test::RightMayFault: return integer_divisor_may_fault(r);
   }
   return false;
 }
+
+}  // namespace
+
+bool integer_divisor_may_fault(const Sym *divisor) {
+  if (divisor->kind != SymKind::Constant) return true;
+  return divisor->cls == SymClass::Integer && (divisor->value.i == 0 || divisor->value.i == -1);
+}
+
+namespace {
 
 int class_code(Sym *sym) { return sym->kind == SymKind::ClassName ? class_of_classname(sym) : sym->cls; }
 

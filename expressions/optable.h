@@ -25,8 +25,8 @@ enum class Test : unsigned char {
   ExpNegative,     // R is a negative constant
   ExpNotFinite,    // R is a constant infinity or NaN
   Solvable,        // both element kinds real or complex
-  LeftMayBeZero,   // L is no constant other than zero
-  RightMayBeZero,  // R is no constant other than zero
+  LeftMayFault,    // L is an Integer divisor that may fault (integer_divisor_may_fault)
+  RightMayFault,   // R is one
 };
 
 constexpr int OP_COLUMNS = 4;
@@ -154,6 +154,13 @@ constexpr OpTable op_table(const OpRow (&rows)[N], const char *conflict, const c
                            const char *d2 = nullptr, const char *d3 = nullptr) {
   return make_op_table(rows, N, conflict, d0, d1, d2, d3);
 }
+
+// Whether C's own division of an Integer by the divisor may fault: a
+// variable may hold 0 or -1 (INT_MIN / -1 is no int), and a compiler that
+// sees the constant 0 or -1 may make the division trap or give any
+// number.  Such a division and remainder go to the runtime
+// (int_divide, int_remainder), which ends the program there.
+bool integer_divisor_may_fault(const Sym *divisor);
 
 // ---- the engine ----
 // Pops R, then L, and checks both.

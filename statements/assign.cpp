@@ -224,14 +224,17 @@ Sym *list_element(const Sym *name, const char *source, int k) {
   return SymObjDef(text.c_str(), name->cls, dup_value(name->cls, name->value.p));
 }
 
-// Whether the split is a statement of its own: the words behind it, past
-// the splits that take its value as their list, end the statement.  Any
-// other split stands inside an expression (a control statement's head, an
-// operand, an argument, a value to print or return).
-bool split_is_statement() {
-  const ProgWord *word = prog_pc;
-  while (word->inst == op_assign_list_split) word += 2;
-  return word->inst == op_expr_stmt;
+// Whether a split must be one comma expression: in a control statement's
+// head, where C takes no statement and a loop evaluates it on every test;
+// in the right operand of && or ||, which C evaluates only sometimes; and
+// after an earlier split of the statement, whose value in vekt_list its
+// statements would overwrite before that value is used, or which runs in
+// the expression itself.  Anywhere else its statements stand before the
+// statement that uses its value, vekt_list, as a variable.  A split of
+// vekt_list itself (a split of a split's value) follows that split.
+bool split_in_expression(const Sym *list) {
+  if (gen.in_control_head || !gen.operand_stores.empty()) return true;
+  return gen.split_written && strcmp(list->c_text, "vekt_list") != 0;
 }
 
 // The call that reports a list shorter than the names, without its ';'.
@@ -294,18 +297,17 @@ void op_expr_stmt() {
   assign_tmp_fold();
 }
 
-// A split that is a statement of its own writes statements: the copy into
-// vekt_list, the length check and one statement per name.  Inside an
-// expression, where C takes no statement and may evaluate the expression
-// only sometimes, it is one comma expression of the same steps, whose value
-// is its own copy of the list, held in an assignment temporary so that
-// another split in the expression does not overwrite it.
+// A split writes statements: the copy into vekt_list, the length check
+// and one statement per name; its value is vekt_list.  Where it must be an
+// expression (split_in_expression), it is one comma expression of the same
+// steps, whose value is its own copy of the list, held in an assignment
+// temporary so that another split in the expression does not overwrite it.
 void op_assign_list_split() {
   int n = next_int();
   Sym *list = stack_pop_value();
   if (list->cls != SymClass::List) symbol_error("Not a list", list);
   std::vector<Sym *> names = stack_pop_n(n);
-  bool statement = split_is_statement();
+  bool statement = !split_in_expression(list);
   std::string copy = statement ? "vekt_list" : assign_tmp_next(SymClass::List);
   std::string text;
 
@@ -348,16 +350,20 @@ void op_assign_list_split() {
     SymTmpUndef(assigned);
   }
 
+  // Messages show the split as the source wrote it, in either form; so a
+  // split's value given as a name of another split is refused as any
+  // other expression is.
+  std::string shown = split_display(names, list);
+  SymTmpUndef(list);
+  if (!gen.in_control_head) gen.split_written = 1;
   if (statement) {
-    SymTmpUndef(list);
     Sym *split = SymObjDef("vekt_list", SymClass::List, new_list_value());
-    stack_push(SymSetKind(split, SymKind::DefinedVar));
+    SymSetKind(split, SymKind::DefinedVar);
+    stack_push(SymSetDispN(split, shown.data(), shown.size()));
     return;
   }
   ((text += ", ") += copy) += ")";
   text_check_length(text.size());
-  std::string shown = split_display(names, list);
-  SymTmpUndef(list);
   Sym *split = SymObjDef(text.c_str(), SymClass::List, new_list_value());
   stack_push(SymSetDispN(split, shown.data(), shown.size()));
 }

@@ -73,7 +73,12 @@ bool is_c_identifier(const char *text) {
 }
 
 // Records the result class keyword of a declared function, making its
-// record when it has none, and the prefix of a require clause.
+// record when it has none, and the prefix of a require clause.  The
+// program's main is written as the file's static VektMain and C keeps the
+// name main for its own: a declaration of main would declare C's main,
+// which returns an int, and a function that no call and no argument may
+// name needs none, so it is refused.  A parameter named main is a
+// parameter like any other.
 void set_function_result(Sym *name, int keyword, Sym *require) {
   FuncNode *node = sym_func(name);
   if (!node) {
@@ -82,11 +87,13 @@ void set_function_result(Sym *name, int keyword, Sym *require) {
   }
   node->ret_class = keyword;
   check_main_class(name, class_of_keyword(keyword));
-  if (!require) return;
-  FuncNodeSetPrefix(node, require_path(require).c_str());
-  // The prefix begins the function's C name.
-  if (node->prefix && !is_c_identifier(node->prefix)) symbol_error("Incorrect prefix of function", require);
-  if (node->prefix) check_c_name(name, func_c_name(name));
+  if (require) {
+    FuncNodeSetPrefix(node, require_path(require).c_str());
+    // The prefix begins the function's C name.
+    if (node->prefix && !is_c_identifier(node->prefix)) symbol_error("Incorrect prefix of function", require);
+    if (node->prefix) check_c_name(name, func_c_name(name));
+  }
+  if (!gen.in_arg_decls && func_c_name(name) == "main") symbol_error("Function main can not be declared", name);
 }
 
 // The class must still be undecided or the declared one, and a result

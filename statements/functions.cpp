@@ -161,6 +161,21 @@ void write_argument_unpacking(const Sym *arg) {
   if (otherwise) out_printf(otherwise, arg->c_text);
 }
 
+// A parameter that the definition does not declare is a name of no class,
+// which the body cannot use; C, which has no implicit int any more, gets
+// it declared an int, the type old C gave it.
+void declare_undeclared_parameters(const Sym *fsym) {
+  const FuncNode *node = sym_func_record(fsym);
+  if (!node) return;
+  std::string line;
+  for (int k = 0; k < node->nargs; ++k) {
+    const Sym *param = node->args[k];
+    if (!param || param->kind != SymKind::NewName) continue;
+    (line += line.empty() ? "\tint " : ", ") += param->c_text;
+  }
+  if (!line.empty()) put((line + ";\n").c_str());
+}
+
 }  // namespace
 
 void op_func_header() {
@@ -238,7 +253,10 @@ std::string_view pool_lines(PoolLine line, bool reversed, int tabs) {
 // any body does.
 void op_func_body_begin() {
   if (!is_global_var_file(gen.fresh.cur_func)) {
-    if (!has_varargs(gen.fresh.cur_func)) put("{\n");
+    if (!has_varargs(gen.fresh.cur_func)) {
+      declare_undeclared_parameters(gen.fresh.cur_func);
+      put("{\n");
+    }
     put("\n");
     if (any_class_flag()) {
       std::string_view markers = pool_lines(PoolLine::Marker, false, 1);

@@ -9,7 +9,13 @@
 
 // Strict C17.  A main() of any type but int is an error, as clang makes it
 // anyway: gcc would otherwise build a program whose exit status is garbage.
-#define VEKT_C_FLAGS "-std=c17 -Werror=implicit-function-declaration -Werror=int-conversion -Werror=incompatible-pointer-types -Werror=main"
+// C17 has no implicit int, which newer compilers refuse by default.  A
+// global variable is written without an initialiser in every file that
+// declares it (the generated main() initialises it), and the target's
+// compiler makes such definitions in several objects one variable: so do
+// common symbols here (-fcommon), while a definition with an initialiser
+// stays one of its own.
+#define VEKT_C_FLAGS "-std=c17 -Werror=implicit-function-declaration -Werror=int-conversion -Werror=incompatible-pointer-types -Werror=main -Werror=implicit-int -fcommon"
 
 // For clang besides.  The generated C puts every binary operator in
 // parentheses of its own, left-nested, and every block in braces, so an

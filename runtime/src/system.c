@@ -90,24 +90,33 @@ double vektPower(double x, double y)
 /* Integer division and remainder.  A zero divisor, and the quotient of
  * INT_MIN by -1 that no int holds, raise SIGFPE, as the processor's own
  * division does where it traps: the program ends with the generated main()'s
- * floating-point report, whether or not a C compiler saw the zero. */
-static int divisor_fault(int a, int b)
+ * floating-point report, whether or not a C compiler saw the divisor.  Where
+ * the signal comes back (ignored since the program started, blocked, or
+ * caught by a handler that returns), the program ends here the same way:
+ * neither routine ever gives a value for such a division. */
+static void divisor_fault(int a, int b)
 {
-	if (b == 0 || (b == -1 && a == INT_MIN)) {
-		raise(SIGFPE);
-		return 1;
-	}
-	return 0;
+	if (b != 0 && !(b == -1 && a == INT_MIN))
+		return;
+	raise(SIGFPE);
+#ifdef VEKT_RT
+	rtStop();
+#else
+	fprintf(stderr, "Floating point execption\n");
+#endif
+	exit(-2);
 }
 
 int int_divide(int a, int b)
 {
-	return divisor_fault(a, b) ? 0 : a / b;
+	divisor_fault(a, b);
+	return a / b;
 }
 
 int int_remainder(int a, int b)
 {
-	return divisor_fault(a, b) ? 0 : a % b;
+	divisor_fault(a, b);
+	return a % b;
 }
 
 void RealPrint(double x, const char *name)

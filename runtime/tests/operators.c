@@ -2,7 +2,8 @@
  * give: string comparison and repetition, list concatenation, the length
  * of a matrix, Integer division and remainder, and the constant TOPSYM.
  * With the argument "divide" or "remainder" the program divides by zero,
- * which ends it through its SIGFPE handler as the generated main()'s does. */
+ * and with "overflow" it divides INT_MIN by -1, which ends it through its
+ * SIGFPE handler as the generated main()'s does. */
 #include <VeKTRC.h>
 #include <limits.h>
 
@@ -32,7 +33,9 @@ int main(int argc, char *argv[])
 	vkStringInit();
 	MatInit();
 	ListInit();
-	signal(SIGFPE, fpecatch);
+	/* A second argument "ignored" ignores SIGFPE, as a program does that
+	 * its parent started so: the routine ends the program all the same. */
+	signal(SIGFPE, argc > 2 && !strcmp(argv[2], "ignored") ? SIG_IGN : fpecatch);
 
 	printf("compare %d %d %d %d\n", vkStringCompare(a, str("abc")), vkStringCompare(a, b),
 	       vkStringCompare(ab, a), vkStringCompare(a, ab));

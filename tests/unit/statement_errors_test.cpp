@@ -77,10 +77,10 @@ const ErrorCase error_cases[] = {
     {"{A, n} = A;", "\"A(DefinedVar,Matrix)\", Not a list"},
     {"{f(), n} = L;", "\"f()(TempVar,Matrix)\", Assignment to nonvariable in a list"},
     {"{A, zz} = L;", "\"zz(UndefType,UndefClass)\", Undefined variable"},
-    // a split inside an expression yields a value, not a variable
-    {"{{n} = L} = L;", "\"({n} = L)(TempVar,List)\", Assignment to nonvariable in a list"},
-    {"read {n} = L;", "\"({n} = L)(TempVar,List)\", Arguments of 'read' must be variables"},
-    {"edit {n} = L;", "\"({n} = L)(TempVar,List)\", Arguments of 'read' must be variables"},
+    // a split's value is the list, not a variable of the program
+    {"{{n} = L} = L;", "\"({n} = L)(DefinedVar,List)\", Assignment to nonvariable in a list"},
+    {"read {n} = L;", "\"({n} = L)(DefinedVar,List)\", Not a variable"},
+    {"if (length({{n} = L} = L) > 0) { }", "\"({n} = L)(TempVar,List)\", Assignment to nonvariable in a list"},
     // calls
     {"zz(1);", " \"zz()\", Undeclared function"},
     {"f(zz);", "\"zz(UndefType,UndefClass)\", Undefined variable"},

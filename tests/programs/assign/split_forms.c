@@ -26,8 +26,16 @@ List f(L, K, n)
 	int a, b;
 
 	if ( ((n > (signed int)00) && (ListLength((List_assign_tmp1 = ListSetName(ListDup(L), "LIST_TEMP"), (2 > ListLength(List_assign_tmp1) ? (fprintf(stderr, "Too many variables in a list {A, s}\n"), exit(-1), 0) : 0), MatSetName(MatAssign(A, (Matrix)ListGetElementP(List_assign_tmp1, 1, VKS_MATRIX)), "A"), vkStringSetName(vkStringAssign(s, (vkString)ListGetElementP(List_assign_tmp1, 2, VKS_STRING)), "s"), List_assign_tmp1)) > (signed int)1)) ) {
-		ListPrint((List_assign_tmp2 = ListSetName(ListDup(ListElementsDef(1,
-			VKS_INTEGER, n)), "LIST_TEMP"), (1 > ListLength(List_assign_tmp2) ? (fprintf(stderr, "Too many variables in a list {a}\n"), exit(-1), 0) : 0), (a = *(int *)ListGetElementP(List_assign_tmp2, 1, VKS_INTEGER)), List_assign_tmp2));
+		ListSetName(ListAssign(vekt_list, ListElementsDef(1,
+			VKS_INTEGER, n)), "LIST_TEMP");
+		if (1 > ListLength(vekt_list)) {
+			fprintf(stderr, "Too many variables in a list {a}\n");
+			exit(-1);
+		}
+
+		(a = *(int *)ListGetElementP(vekt_list, 1, VKS_INTEGER));
+
+		ListPrint(vekt_list);
 		fflush(stdout);
 	}
 	while ( ((ListLength((List_assign_tmp1 = ListSetName(ListDup(K), "LIST_TEMP"), (1 > ListLength(List_assign_tmp1) ? (fprintf(stderr, "Too many variables in a list {a}\n"), exit(-1), 0) : 0), (a = *(int *)ListGetElementP(List_assign_tmp1, 1, VKS_INTEGER)), List_assign_tmp1)) + ListLength((List_assign_tmp2 = ListSetName(ListDup(ListElementsDef(1,
@@ -46,6 +54,25 @@ List f(L, K, n)
 
 	(b = *(int *)ListGetElementP(vekt_list, 2, VKS_INTEGER));
 
+	ListSetName(ListAssign(vekt_list, K), "LIST_TEMP");
+	if (1 > ListLength(vekt_list)) {
+		fprintf(stderr, "Too many variables in a list {a}\n");
+		exit(-1);
+	}
+
+	(a = *(int *)ListGetElementP(vekt_list, 1, VKS_INTEGER));
+
+	;
+	ListSetName(ListAssign(vekt_list, K), "LIST_TEMP");
+	if (2 > ListLength(vekt_list)) {
+		fprintf(stderr, "Too many variables in a list {a, b}\n");
+		exit(-1);
+	}
+
+	(a = *(int *)ListGetElementP(vekt_list, 1, VKS_INTEGER));
+
+	(b = *(int *)ListGetElementP(vekt_list, 2, VKS_INTEGER));
+
 	{
 		CompFrees(comp_last);
 		vkStringFrees(str_last);
@@ -53,6 +80,6 @@ List f(L, K, n)
 		PolyFrees(poly_last);
 		RatFrees(rat_last);
 		ListFrees(list_last);
-		return ((List_assign_tmp1 = ListSetName(ListDup(K), "LIST_TEMP"), (2 > ListLength(List_assign_tmp1) ? (fprintf(stderr, "Too many variables in a list {a, b}\n"), exit(-1), 0) : 0), (a = *(int *)ListGetElementP(List_assign_tmp1, 1, VKS_INTEGER)), (b = *(int *)ListGetElementP(List_assign_tmp1, 2, VKS_INTEGER)), List_assign_tmp1));
+		return (vekt_list);
 	}
 }

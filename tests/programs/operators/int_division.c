@@ -18,7 +18,7 @@ void t(i, n)
 
 	((int)(i / (signed int)2));
 
-	((int)(i / (- (signed int)1)));
+	int_divide(i, (- (signed int)1));
 
 	int_divide(i, n);
 
@@ -26,11 +26,15 @@ void t(i, n)
 
 	(i / (signed int)2);
 
+	int_divide(i, (- (signed int)1));
+
 	int_remainder(i, n);
 
 	int_remainder(i, (signed int)00);
 
 	((i) % ((signed int)3));
+
+	int_remainder(i, (- (signed int)1));
 
 	int_divide(i, (n + (signed int)1));
 
