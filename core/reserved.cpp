@@ -19,7 +19,7 @@ namespace {
 
 enum class NameForm {
   Exact,          // the name itself
-  FloatForms,     // a <math.h> function: the name, and the name with f or l
+  FloatForms,     // a <math.h> or <complex.h> function: the name, and the name with f or l
   Prefix,         // every name that begins with the text
   PrefixUpper,    // the text followed by a capital letter
   PrefixDigits,   // the text followed by digits alone
