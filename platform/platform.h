@@ -68,8 +68,18 @@ FILE *platform_create_new_named(const std::string &stem, const std::string &ext,
 // the name fits the file system.  *path gets the name.
 FILE *platform_create_temporary(const std::string &prefix, std::string &path, FileId *id);
 
-// Closes a stream of the create routines: 0 when every write to it, its
-// flush and its close succeeded, else the errno of the first failure.
+// Opens a file to append to, such as a log that keeps the text of earlier
+// runs: made when missing (with the permissions the umask leaves), and
+// otherwise only a regular file reached through no symbolic link.  A
+// link, a directory, a device, a FIFO or a socket at the name stays as it
+// is, and the open never waits (for a FIFO's reader, say).  Null when it
+// cannot.  The stream keeps the first failure of a write, as those of the
+// create routines do: close it with platform_close_file.
+FILE *platform_append_file(const char *path);
+
+// Closes a stream of the create or append routines: 0 when every write to
+// it, its flush and its close succeeded, else the errno of the first
+// failure.
 int platform_close_file(FILE *f);
 
 // Opens a file the run made for reading, only while the name is still
@@ -100,6 +110,12 @@ bool platform_remove_made(const char *path, const FileId &id);
 // file or a pipe, not a directory or a device.  *regular, when asked for,
 // tells a regular file from a pipe.
 bool platform_data_file(const char *path, bool *regular = nullptr);
+
+// Opens a regular file (after links) to read.  Anything else at the name
+// (a FIFO, a device, a directory, a socket) is refused, and the open never
+// waits for it.  Null when it cannot; *refused, when asked for, tells that
+// the name holds something that is no regular file.
+FILE *platform_fopen_regular(const char *path, bool *refused = nullptr);
 
 // Files (and directories, once empty) that an abnormal end (an interrupt,
 // a termination request, a fatal fault) removes: the half-written ones.  A
