@@ -314,8 +314,7 @@ void platform_forget_on_abort(int slot) {
 void platform_hold_stop_signals(sigset_t *previous) {
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
+  for (int sig : platform_stop_signals) sigaddset(&stops, sig);
   sigprocmask(SIG_BLOCK, &stops, previous);
 }
 

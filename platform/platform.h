@@ -126,9 +126,14 @@ void platform_forget_on_abort(int slot);
 // Removes every file of the table; safe in a signal handler.
 void platform_abort_cleanup();
 
-// Holds the interrupt and termination signals back while it lives, so that
-// a file made and then entered in the table above is never left behind by
-// a signal that comes between the two; a held signal arrives at the end.
+// The signals that end a run before its time, each as a termination
+// request does: an interrupt, a termination request and a hang-up (a
+// closed terminal, a dropped session).
+inline constexpr int platform_stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds the stop signals back while it lives, so that a file made and
+// then entered in the table above is never left behind by a signal that
+// comes between the two; a held signal arrives at the end.
 void platform_hold_stop_signals(sigset_t *previous);  // blocks them; *previous gets the mask before
 struct StopSignalsHeld {
   StopSignalsHeld();

@@ -278,7 +278,7 @@ std::string wait_for_content(const std::string &path) {
 
 // While the compiler runs no source is being read: status -2.
 TEST(DriverSignals, InterruptDuringTheCompileStep) {
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     TempDir dir;
     write_file("a.vp", "");
     Child vekc({.program = VEKC_BIN,
