@@ -281,6 +281,8 @@ bool platform_data_file(const char *path, bool *regular) {
   return data;
 }
 
+void platform_fail_writes_past_limit() { signal(SIGXFSZ, SIG_IGN); }
+
 // ---- removal on an abnormal end ----
 namespace {
 

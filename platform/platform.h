@@ -143,6 +143,14 @@ struct StopSignalsHeld {
   sigset_t previous;  // the signal mask before
 };
 
+// From now on a write past the limit of a file's size fails (EFBIG), as a
+// write to a full disk does, in place of ending the process with SIGXFSZ:
+// the writer reports it and removes what it was writing.  The programs
+// the process starts inherit it, so that a tool writing its output meets
+// the limit as a failed write too, and never leaves that output cut short
+// where it was killed.
+void platform_fail_writes_past_limit();
+
 // The directory of the running executable, or "" when it is unknown.
 std::string platform_exe_dir();
 

@@ -454,6 +454,17 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
   const std::string small_c = mask_time(read_file("small.c"));
   fs::remove("small.c");
   ASSERT_LT(small_c.size(), 4096u);
+  // A limit that the C file fits and the object does not.
+  ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-vp", "big.vp"}, env).status, 0);
+  const rlim_t c_size = fs::file_size("big.c");
+  ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-c", "big.vp"}, env).status, 0);
+  const rlim_t object_size = fs::file_size("big.obj");
+  fs::remove("big.obj");
+  ASSERT_LT(c_size + 8192, object_size);
+  const rlim_t compile_limit = (c_size + object_size) / 2;
+  const char *const tool_failed = "[^]*File too large\n[^]*The compiler failed \\(exit status 2\\)\\.\n";
+  const char *const preprocessor_failed =
+      "[^]*File too large\n[^]*The C-preprocessor [^\n]* failed on big\\.vp \\(exit status 2\\)\\.\n";
 
   const struct {
     const char *name;
@@ -461,18 +472,23 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
     rlim_t limit;
     std::string err;         // a regular expression
     const char *left;        // the C file that stays complete, or null
+    bool by_vektcpp;         // preprocessed by the installation's cpp
   } cases[] = {
-      {"C file", {"-nocpp", "-vp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr},
-      {"C file of a build", {"-nocpp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr},
-      {"preprocessed copy", {"-vp", "big.vp"}, 64 * 1024,
-       "[^]*File too large\n[^]*The C-preprocessor [^\n]* failed on big\\.vp \\(exit status 2\\)\\.\n", nullptr},
+      {"C file", {"-nocpp", "-vp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr, false},
+      {"C file of a build", {"-nocpp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr, false},
+      {"preprocessed copy", {"-vp", "big.vp"}, 64 * 1024, preprocessor_failed, nullptr, false},
+      {"copy by the installation's cpp", {"-vp", "big.vp"}, 64 * 1024, preprocessor_failed, nullptr, true},
+      {"object", {"-nocpp", "-c", "big.vp"}, compile_limit, tool_failed, nullptr, false},
+      {"program", {"-nocpp", "big.vp"}, compile_limit, tool_failed, nullptr, false},
       {"response file", with_defines({"-nocpp", "small.vp"}), 4096, "Can't write vekc\\.rsp: File too large\n",
-       "small.c"},
+       "small.c", false},
       {"preprocessor's response file", with_defines({"small.vp"}), 4096, "Can't write cpp\\.rsp: File too large\n",
-       nullptr},
+       nullptr, false},
   };
   for (const auto &c : cases) {
-    RunResult r = run({.program = VEKC_BIN, .args = c.args, .env = env, .file_size = c.limit});
+    EnvChanges case_env = env;
+    if (c.by_vektcpp) case_env["VEKTCPP"] = STAGED_INSTALL + "/bin/cpp.exe";
+    RunResult r = run({.program = VEKC_BIN, .args = c.args, .env = case_env, .file_size = c.limit});
     EXPECT_EQ(r.status, 255) << c.name;
     EXPECT_TRUE(std::regex_match(r.err, std::regex(c.err))) << c.name << ":\n" << r.err;
     std::set<std::string> expected = {"inputs", "tmp", "big.vp", "small.vp"};
@@ -484,6 +500,18 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
     EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << c.name;
     if (c.left) fs::remove(c.left);
   }
+
+  // The log, at the limit already: the run goes on without its entry.
+  write_file("warned.vp", WARNED);
+  const std::string earlier = std::string(4095, '=') + "\n";
+  write_file("VeKT_log.txt", earlier);
+  RunResult logged =
+      run({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "-withlog", "warned.vp"}, .env = env, .file_size = 4096});
+  EXPECT_EQ(logged.status, 0);
+  EXPECT_EQ(logged.err, std::string("Can't open VeKT_log.txt for appending.\n") + WARNING);
+  EXPECT_EQ(read_file("VeKT_log.txt"), earlier);
+  EXPECT_TRUE(exists("warned.c"));
+  for (const char *name : {"warned.vp", "warned.c", "VeKT_log.txt"}) fs::remove(name);
 
   std::optional<std::string> failures = in_own_mount_namespace([&]() -> std::string {
     mkdir("full", 0755);
