@@ -420,16 +420,6 @@ bool process_gone(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-// Waits until the file has content (the child has reached a point).
-std::string wait_for_content(const std::string &path) {
-  for (int i = 0; i < 5000; ++i) {
-    std::string text = read_file(path);
-    if (!text.empty()) return text;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return "";
-}
-
 // An interrupt, a termination request or a hang-up while a source is
 // preprocessed ends the preprocessor, and the run leaves none of its
 // files: no response file, no copy, neither in the working directory nor
