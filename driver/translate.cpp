@@ -1,6 +1,7 @@
 // The translation phase: the phase options, the initialisation of the
 // value classes and the translator core, the start-up files, and the two
 // passes over each source, each writing the C file with its prologue.
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -311,13 +312,18 @@ void read_startup_file(const std::string &path, const char *found_message, const
 }
 
 // One pass over the standard input: C text to the standard output, no
-// prologue.
+// prologue.  A write of it that fails (a full disk, a file-size limit)
+// fails the pass.
 int translate_standard_input() {
   set_src_path(nullptr);
   src_file = stdin;
   out_file = stdout;
   int result = parse_loop();
-  fflush(stdout);
+  int error = fflush(stdout) != 0 ? errno : ferror(stdout) ? EIO : 0;
+  if (error) {
+    fprintf(stderr, "Can't write the standard output: %s\n", strerror(error));
+    result = -1;
+  }
   src_file = nullptr;
   out_file = nullptr;
   return result;

@@ -438,7 +438,7 @@ TEST(DriverFaults, StartupFilesThatAreNoRegularFiles) {
 // response file, no copy and no scratch directory of the tools, under any
 // name.  Only a response file that cannot be written leaves the C files,
 // complete, as it always has; a log that cannot be written costs only its
-// entry.
+// entry.  The C of the standard input fails as a C file does.
 TEST(DriverFaults, FullDiskAtEveryFile) {
   TempDir dir;
   EnvChanges env = quiet_env(dir);
@@ -512,6 +512,13 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
   EXPECT_EQ(read_file("VeKT_log.txt"), earlier);
   EXPECT_TRUE(exists("warned.c"));
   for (const char *name : {"warned.vp", "warned.c", "VeKT_log.txt"}) fs::remove(name);
+
+  // The C of the standard input, on the standard output.
+  RunResult piped = run({.program = VEKC_BIN, .args = {"-O1"}, .env = env, .input = PROGRAM, .file_size = 1024});
+  EXPECT_EQ(piped.status, 255);
+  EXPECT_TRUE(std::regex_match(piped.err, std::regex("[^]*\nCan't write the standard output: File too large\n")))
+      << piped.err;
+  EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"inputs", "tmp", "big.vp", "small.vp"}));
 
   std::optional<std::string> failures = in_own_mount_namespace([&]() -> std::string {
     mkdir("full", 0755);
