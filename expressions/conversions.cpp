@@ -13,6 +13,7 @@
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
 #include "expressions/optable.h"
@@ -176,13 +177,18 @@ void convert_plain(int cls) {
   if (!object && !is_number_class(cls)) symbol_error(refusal, e);
   const char *templ = row->templ_v4 && vekt_version(0.0) == 4.0 ? row->templ_v4 : row->templ;
   // A template that names e twice (the text of a polynomial) computes it
-  // once; templates that name e once ignore the second argument.
-  std::string binding;
-  int uses = row->list_element ? 1 : Template(templ).texts;
-  evaluate_once_in_place(&e, &uses, 1, binding);
-  std::string text = row->list_element ? strfmt(templ, "ListDef(\"\", 1)", e->cls, e->c_text)
-                                       : strfmt(templ, e->c_text, e->c_text);
-  enclose_in_binding(text, 0, binding);
+  // once.  A list element's template takes the list, e's class code and e.
+  const Template form(templ);
+  const char *args = row->list_element ? "lce" : "ee";
+  TemplateCall call;
+  call.in_place = true;
+  call.add(e, 'e');
+  std::string code = std::to_string(e->cls);
+  call.letters.set('l', "ListDef(\"\", 1)");
+  call.letters.set('c', code);
+  call.name_letters(form, args);
+  std::string text;
+  fill_template_call(text, call, form, args);
   text_set(expr_buf, text);
   text_set(disp_buf, strfmt("%s(%s)", class_facts[cls].word, e->disp_text));
   push_expr_result(cls, object);

@@ -15,6 +15,7 @@
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
 #include "expressions/indexing.h"
@@ -355,41 +356,18 @@ constexpr SliceStoreRow slice_store_table[] = {
     {"vkStringSetSubString(%s, %s, %s, %s, %s)", "ListSetSubElements2(%s, %s, %s, %s, %s)", "Mabsx"},
 };
 
-// The operand that a letter of a slice store's arguments names.
-const Sym *slice_operand(char letter, const Sym *target, const std::vector<Sym *> &parts, const Sym *x) {
-  switch (letter) {
-    case 'M': return target;
-    case 'a': return parts.empty() ? nullptr : parts.front();
-    case 'b': return parts.empty() ? nullptr : parts.back();
-    case 's': return parts.size() == 3 ? parts[1] : nullptr;
-    case 'x': return x;
-    default: return nullptr;
-  }
-}
-
 void store_slice(Sym *target, const std::vector<Sym *> &parts, Sym *x, bool list) {
   bind_assign_tmp(x);
   const SliceStoreRow &row = slice_store_table[parts.size()];
+  const Template &templ = list ? row.list_text : row.string_text;
   // The parts that the store names twice (the ends of a:b) are computed
   // once, in source order.
-  NamedOperands named;
-  named.add(target);
-  for (Sym *part : parts) named.add(part);
-  named.add(x);
-  for (const char *l = row.args; *l; ++l) named.name(slice_operand(*l, target, parts, x));
-  std::string binding;
-  named.evaluate_once(binding);
-  Letters t;
-  t.set('M', sym_c_view(target));
-  t.set('x', sym_c_view(x));
-  if (!parts.empty()) {
-    t.set('a', sym_c_view(parts.front()));
-    t.set('b', sym_c_view(parts.back()));
-    if (parts.size() == 3) t.set('s', sym_c_view(parts[1]));
-  }
+  TemplateCall frame;
+  add_slice_operands(target, parts, frame);
+  frame.add(x, 'x');
+  frame.name_letters(templ, row.args);
   std::string call;
-  fill_letters(call, list ? row.list_text : row.string_text, row.args, t);
-  enclose_in_binding(call, 0, binding);
+  fill_template_call(call, frame, templ, row.args);
   write_store_line(call, nullptr, ",\n");
   release_all(parts);
   stack_push(x);
@@ -502,18 +480,15 @@ void op_assign_list_elem() {
     } else {
       // An Integer is a range of one element: its text stands twice, and
       // one that runs code is computed once.
-      std::vector<Sym *> syms{l};
-      std::vector<int> uses{1};
-      for (Sym *e : subs) {
-        syms.push_back(e);
-        uses.push_back(Template(subscript_row(deep_store_pieces, e->cls)->templ).texts);
-      }
-      std::string binding;
-      evaluate_once_in_place(syms.data(), uses.data(), syms.size(), binding);
-      call = strfmt("ListSetDeepSubElement(%s, %d, ", l->c_text, k);
-      for (Sym *e : subs) call += strfmt(subscript_row(deep_store_pieces, e->cls)->templ, e->c_text, e->c_text);
-      call += strfmt("%s)", x->c_text);
-      enclose_in_binding(call, 0, binding);
+      TemplateCall frame;
+      frame.in_place = true;
+      frame.name(frame.add(l));
+      for (Sym *e : subs) frame.name(frame.add(e), Template(subscript_row(deep_store_pieces, e->cls)->templ).texts);
+      fill_template_call(call, frame, [&](std::string &out) {
+        out += strfmt("ListSetDeepSubElement(%s, %d, ", l->c_text, k);
+        for (Sym *e : subs) out += strfmt(subscript_row(deep_store_pieces, e->cls)->templ, e->c_text, e->c_text);
+        out += strfmt("%s)", x->c_text);
+      });
     }
     // The store through integers is a statement of its own where it can
     // be: its line ends the comma expression that the binding may have
