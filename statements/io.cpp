@@ -124,7 +124,6 @@ std::string line_text;
 // Writes a line at indent tabs: the form filled through the frame by its
 // letters, then end.
 void write_line(int indent, TemplateCall &call, const Template &form, const char *args, const char *end = "") {
-  call.name_letters(form, args);
   line_text.clear();
   fill_template_call(line_text, call, form, args);
   line_text += end;
@@ -132,11 +131,17 @@ void write_line(int indent, TemplateCall &call, const Template &form, const char
   out_write(line_text.data(), line_text.size());
 }
 
+// write_line of a line of a frame of its own: the form names the operands.
+void write_form(int indent, TemplateCall &call, const Template &form, const char *args, const char *end = "") {
+  call.name_letters(form, args);
+  write_line(indent, call, form, args, end);
+}
+
 // Writes at indent tabs a form whose every "%s" is the variable's name.
 void write_named(int indent, const Template &form, Sym *var, const char *end = "") {
   TemplateCall call;
   call.add(var, 'v');
-  write_line(indent, call, form, "vvv", end);
+  write_form(indent, call, form, "vvv", end);
 }
 
 // The statements with a data file open in vekt_fp.
@@ -146,7 +151,7 @@ void data_file_open(const char *open, Sym *file) {
   TemplateCall call;
   call.add(file, 'f');
   call.letters.set('o', open);
-  write_line(gen.indent_level, call, "if ((vekt_fp = %s(vkStringString(%s)))) {\n", "of");
+  write_form(gen.indent_level, call, "if ((vekt_fp = %s(vkStringString(%s)))) {\n", "of");
 }
 
 void data_file_close() {
@@ -193,12 +198,12 @@ void op_print() {
     TemplateCall call;
     call.add(value, 'v');
     if (value->kind != SymKind::DefinedVar) {
-      write_line(gen.indent_level, call, row.print_value, "v");
+      write_form(gen.indent_level, call, row.print_value, "v");
     } else {
       std::string format_name = format_literal(value->c_ref), name = c_escape(value->c_ref);
       call.letters.set('p', format_name);
       call.letters.set('q', name);
-      write_line(gen.indent_level, call, row.print_var, row.print_args);
+      write_form(gen.indent_level, call, row.print_var, row.print_args);
     }
     SymTmpUndef(value);
   }
@@ -246,12 +251,17 @@ void op_save() {
   std::vector<Sym *> operands = stack_pop_n(n);
   const char *bad = "Not appropriate arguments for \"save\"";
   Sym *file = file_name(operands[n - 1], bad);
+  for (int k = 0; k < n - 1; ++k) io_row(verify_value(operands[k]), bad);
+  // One frame for the statement: each value's line names the value once
+  // and the file name once, so that a file name whose text runs code is
+  // computed once, in the first line, with the values before it.
+  TemplateCall call;
+  for (int k = 0; k < n - 1; ++k) call.name(call.add(operands[k]));
+  call.name(call.add(file, 'f'), n - 1);
   for (int k = 0; k < n - 1; ++k) {
-    Sym *value = verify_value(operands[k]);
+    Sym *value = operands[k];
     const IoClass &row = io_row(value, bad);
-    TemplateCall call;
-    call.add(value, 'v');
-    call.add(file, 'f');
+    call.letter('v', k);
     std::string name = c_escape(value->c_text);
     call.letters.set('n', name);
     call.letters.set('k', k > 0 ? "1" : "0");
@@ -273,7 +283,7 @@ void op_print_datafile() {
     call.add(value, 'v');
     std::string name = c_escape(value->c_text);
     call.letters.set('n', name);
-    write_line(gen.indent_level + 1, call, row.write, "vn", ";\n");
+    write_form(gen.indent_level + 1, call, row.write, "vn", ";\n");
   }
   data_file_close();
   assign_tmp_fold();
@@ -307,7 +317,7 @@ void op_file_write() {
   TemplateCall call;
   call.add(value, 'v');
   call.add(file, 'f');
-  write_line(gen.indent_level, call, form, "vf");
+  write_form(gen.indent_level, call, form, "vf");
   SymTmpUndef(file);
   assign_tmp_fold();
 }
@@ -323,7 +333,7 @@ void op_file_read() {
   TemplateCall call;
   call.add(var, 'v');
   call.add(file, 'f');
-  write_line(gen.indent_level, call, "MatAssign(%s, MatFileRead(vkStringString(%s)));\n", "vf");
+  write_form(gen.indent_level, call, "MatAssign(%s, MatFileRead(vkStringString(%s)));\n", "vf");
   write_named(gen.indent_level, "MatSetName(%s, \"%s\");\n", var);
   SymSetKind(var, SymKind::DefinedVar);
   SymTmpUndef(file);
@@ -349,7 +359,7 @@ void op_pause() {
   }
   TemplateCall call;
   for (int k = 0; k < n; ++k) call.add(args[k], static_cast<char>('a' + k));
-  write_line(gen.indent_level, call, form->form, "ab");
+  write_form(gen.indent_level, call, form->form, "ab");
   assign_tmp_fold();
 }
 
@@ -369,6 +379,6 @@ void op_exit() {
   out_puts("#endif\n#endif\n#endif\n#endif\n");
   TemplateCall call;
   call.add(status, 'v');
-  write_line(gen.indent_level, call, status ? "exit(%s);\n" : "exit(0);\n", "v");
+  write_form(gen.indent_level, call, status ? "exit(%s);\n" : "exit(0);\n", "v");
   assign_tmp_fold();
 }

@@ -1,9 +1,14 @@
 // The call frame of the templates: an operand whose C text runs code runs
 // once wherever the templates of its frame name it several times or not
-// at all.
+// at all.  The frame itself, driven directly, and the save statement,
+// whose lines share the file name, as a user runs it: translated, its C
+// compared, built (compiled under the strict flags, linked with the
+// runtime), run, its output compared.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/assign_tmp.h"
 #include "core/machine.h"
@@ -11,6 +16,7 @@
 #include "core/sym.h"
 #include "core/template_call.h"
 #include "objects/objects.h"
+#include "support/process.h"
 #include "support/test_support.h"
 
 namespace {
@@ -90,6 +96,88 @@ TEST_F(TemplateCallTest, InPlaceBindingRenamesTheSymbol) {
     fill_template_call(text, call, "F(%s, %s)", "aa");
     EXPECT_EQ(text, "(Real_assign_tmp1 = f(1), F(Real_assign_tmp1, Real_assign_tmp1))");
     EXPECT_STREQ(f->c_text, in_place ? "Real_assign_tmp1" : "f(1)");
+  }
+}
+
+// ---- the save statement, built and run ----
+
+// Each function says when it runs.  Every FileSave of this runtime is a
+// stand-in that stops the program, so a run ends in the first line of the
+// save, after its operands have run.
+const char *const save_prelude = R"(Func Matrix F()
+{
+  print "F\n";
+  return [1, 2];
+}
+
+Func String fname()
+{
+  print "fname\n";
+  return "saved.txt";
+}
+
+Func void main()
+{
+  Matrix A;
+  Real x;
+  String s;
+  A = [1, 2];
+  x = 2.5;
+  s = "saved.txt";
+)";
+
+struct SaveCase {
+  const char *what;
+  const char *statement;
+  const char *lines;  // the lines of the save in the C
+  const char *out;    // what the program prints before the first FileSave stops it
+  const char *err;
+};
+
+const SaveCase save_cases[] = {
+    {"a file name that runs code, for two values, runs once", "save A, x, fname();",
+     "\t(vkString_assign_tmp1 = fname(), MatFileSave(A, vkStringString(vkString_assign_tmp1), 0, 1, \"\"));\n"
+     "\tRealFileSave(x, vkStringString(vkString_assign_tmp1), \"x\", 1, 1);\n",
+     "fname\n", "MatFileSave() is not available in this runtime.\n"},
+    {"values that run code run before it, in source order, and keep their names", "save F(), x + 1.0, fname();",
+     "\t(Matrix_assign_tmp1 = F(), Real_assign_tmp1 = (x + 1.0), vkString_assign_tmp1 = fname(), "
+     "MatFileSave(Matrix_assign_tmp1, vkStringString(vkString_assign_tmp1), 0, 1, \"\"));\n"
+     "\tRealFileSave(Real_assign_tmp1, vkStringString(vkString_assign_tmp1), \"(x + 1.0)\", 1, 1);\n",
+     "F\nfname\n", "MatFileSave() is not available in this runtime.\n"},
+    {"one value names the file name once", "save x, fname();",
+     "\tRealFileSave(x, vkStringString(fname()), \"x\", 0, 1);\n", "fname\n",
+     "RealFileSave() is not available in this runtime.\n"},
+    {"a variable stands as often as the lines name it", "save A, F(), s;",
+     "\tMatFileSave(A, vkStringString(s), 0, 1, \"\");\n\tMatFileSave(F(), vkStringString(s), 1, 1, \"\");\n", "",
+     "MatFileSave() is not available in this runtime.\n"},
+};
+
+// The lines of the C that save writes: those with a FileSave.
+std::string save_lines(const std::string &c) {
+  std::istringstream in(c);
+  std::string lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("FileSave(") != std::string::npos) lines += line + "\n";
+  return lines;
+}
+
+// As a user runs it: translated, then built by the translator, which
+// compiles the C under the strict flags with the compiler of this build
+// (gcc, or clang in the clang build) and links it with the runtime; run.
+TEST(TemplateCallSave, FileNameRunsOnceInTheBuiltProgram) {
+  for (const SaveCase &c : save_cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file("save.vp", std::string(save_prelude) + "  " + c.statement + "\n}\n");
+    RunResult translated = run(VEKC_BIN, {"-vp", "save.vp"});
+    ASSERT_EQ(translated.status, 0) << translated.err;
+    EXPECT_EQ(save_lines(read_file("save.c")), c.lines);
+    RunResult built = run(VEKC_BIN, {"save.vp"});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    RunResult program = run(dir.file("save"), {});
+    EXPECT_EQ(program.out, c.out);
+    EXPECT_EQ(program.err, c.err);
+    EXPECT_EQ(program.status, 255);
   }
 }
 
