@@ -212,15 +212,25 @@ Sym *build_step(const char *plain, const char *linked, int nargs, Sym **args) {
     if (row.nargs != nargs || !slot_fits(row.d, nargs > 3 ? args[3] : nullptr, args[1], rhs) ||
         !slot_fits(row.e, nargs > 4 ? args[4] : nullptr, args[1], rhs))
       continue;
-    std::string texts[2];
-    size_t n = 0;
-    for (const char *f = row.fill; *f; ++f) {
-      const Sym *s = args[*f - 'a'];
-      texts[n++] = row.d == Link && *f == 'd' ? func_c_name(s) : s->c_text;
-    }
-    text_set(expr_buf, strfmt("%s(%s, %s, %s, ", row.linked ? linked : plain, args[0]->c_text, args[1]->c_text,
-                              func_c_name(rhs).c_str()) +
-                           substitute(row.tail, texts, n) + strfmt(", %d)", rhs->cls == SymClass::VoidFunc));
+    // t, x and the right-hand side once each, and the letters of the tail.
+    TemplateCall call;
+    call.in_place = true;
+    for (int k = 0; k < nargs; ++k) call.add(args[k]);
+    for (int k = 0; k < 3; ++k) call.name(k);
+    for (const char *f = row.fill; *f; ++f) call.name(*f - 'a');
+    std::string text;
+    fill_template_call(text, call, [&](std::string &out) {
+      std::string texts[2];
+      size_t n = 0;
+      for (const char *f = row.fill; *f; ++f) {
+        const Sym *s = args[*f - 'a'];
+        texts[n++] = row.d == Link && *f == 'd' ? func_c_name(s) : s->c_text;
+      }
+      out += strfmt("%s(%s, %s, %s, ", row.linked ? linked : plain, args[0]->c_text, args[1]->c_text,
+                    func_c_name(rhs).c_str()) +
+             substitute(row.tail, texts, n) + strfmt(", %d)", rhs->cls == SymClass::VoidFunc);
+    });
+    text_set(expr_buf, text);
     return new_result(expr_buf, SymClass::Matrix, elem_kind(args[1]));
   }
   return nullptr;

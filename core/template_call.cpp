@@ -62,3 +62,44 @@ std::string binding_statement(TemplateCall &call) {
   terms.replace(terms.size() - 2, 2, ";\n");
   return terms;
 }
+
+std::string_view fill_operands(const Template &templ, const char *args, std::initializer_list<Sym *> operands,
+                               std::initializer_list<std::pair<char, std::string_view>> texts) {
+  static std::string text;  // kept, so that its room serves every call
+  text.clear();
+  // The shortcut of the frame, for a row of a few placeholders and
+  // operands: the texts of the letters in order, and how often the
+  // template names each operand; with no operand to bind, a frame would
+  // write the fill alone.
+  constexpr size_t most = 8;
+  const size_t count = operands.size();
+  Sym *const *operand = operands.begin();
+  if (count <= most && templ.texts <= most) {
+    std::string_view in_order[most];
+    int uses[most] = {};
+    size_t n = 0;
+    for (; n < templ.texts && args[n]; ++n) {
+      size_t k = static_cast<size_t>(args[n] - 'a');
+      if (k < count && operand[k]) {
+        ++uses[k];
+        in_order[n] = sym_c_view(operand[k]);
+      } else {
+        for (const auto &[letter, given] : texts)
+          if (letter == args[n]) in_order[n] = given;
+      }
+    }
+    bool binds = false;
+    for (size_t k = 0; k < count && !binds; ++k) binds = needs_binding(operand[k], uses[k]);
+    if (!binds) {
+      append_filled(text, templ, in_order, n);
+      return text;
+    }
+  }
+  TemplateCall call;
+  char l = 'a';
+  for (Sym *s : operands) call.add(s, l++);
+  for (const auto &[letter, given] : texts) call.letters.set(letter, given);
+  call.name_letters(templ, args);
+  fill_template_call(text, call, templ, args);
+  return text;
+}

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -147,6 +149,17 @@ void fill_template_call(std::string &out, TemplateCall &call, Fill &&fill) {
 // that names an operand takes the operand's text, any other its text in
 // call.letters (nothing for one not set).
 void fill_template_call(std::string &out, TemplateCall &call, const Template &templ, const char *args);
+
+// The template filled through a frame of its own, whose operands, given in
+// source order, the letters a, b, c, ... name (a null one is no operand, and
+// its letter names nothing); any other letter of args takes its text from
+// texts.  The common form of a table row whose template names its operands.
+// The text is a scratch text that the next call reuses (as filled's).  A
+// row of a few operands of which none needs binding is filled without a
+// frame, the texts in order: the shortcut, tested equal to the frame's
+// fill.
+std::string_view fill_operands(const Template &templ, const char *args, std::initializer_list<Sym *> operands,
+                               std::initializer_list<std::pair<char, std::string_view>> texts = {});
 
 // The binding alone, as a statement of its own ("terms;\n"), for a text
 // that is not written: empty when there is none.

@@ -280,9 +280,8 @@ Sym *element_result(const IndexOperands &ops) {
   bool index = ops.target->cls == SymClass::Index;
   for (const ElementRow &row : element_table) {
     if ((row.index_target && !index) || kind < row.kind_low || kind > row.kind_high) continue;
-    std::string_view a = sym_c_view(ops.target), i = sym_c_view(ops.sub[0].single);
-    text_set(expr_buf, ops.sub[1].single ? filled(row.elem, {a, i, sym_c_view(ops.sub[1].single)})
-                                         : filled(row.vec, {a, i}));
+    text_set(expr_buf, fill_operands(ops.sub[1].single ? row.elem : row.vec, "abc",
+                                     {ops.target, ops.sub[0].single, ops.sub[1].single}));
     return element_temp(row.cls, kind);
   }
   symbol_error("Argument must be matrix, array or index", ops.target);
@@ -373,7 +372,7 @@ std::string call_display(const Sym *object, const std::vector<Sym *> &subs, cons
 
 // A coefficient by the polynomial's coefficient class.
 struct CoefRow {
-  const char *templ;  // p, e
+  Template templ;  // p, e
   int cls;
 };
 constexpr CoefRow coef_table[2] = {{"PolyGetValue(%s, %s)", SymClass::Real},
@@ -471,7 +470,7 @@ void op_extract_poly_coef() {
   Sym *e = stack_pop_value();
   if (e->cls != SymClass::Integer) symbols_error("Argument must be integer", p, e);
   const CoefRow &row = coef_table[elem_kind(p) & 1];
-  text_set(expr_buf, strfmt(row.templ, p->c_text, e->c_text));
+  text_set(expr_buf, fill_operands(row.templ, "ba", {e, p}));
   Sym *result = element_temp(row.cls, MAT_COMPLEX);
   push_display(result, call_display(p, {e}));
   SymTmpUndef(e);
@@ -482,7 +481,7 @@ void op_extract_string_elem() {
   Sym *e = stack_pop_value();
   const SubscriptRow *row = subscript_row(string_elem_table, e->cls);
   if (!row) symbols_error("Argument must be integer", s, e);
-  text_set(expr_buf, strfmt(row->templ, s->c_text, e->c_text));
+  text_set(expr_buf, fill_operands(row->templ, "ba", {e, s}));
   push_display(SymObjDef(expr_buf.c_str(), SymClass::String, new_string_value()), call_display(s, {e}));
   SymTmpUndef(e);
 }
@@ -514,7 +513,7 @@ void op_extract_list_sub() {
     if (value_class(e) == SymClass::Integer) symbols_error("Second argument (type) is required", l, e);
     const SubscriptRow *row = subscript_row(list_sub_table, value_class(e));
     if (!row) symbols_error("Argument must be index or array", l, e);
-    text_set(expr_buf, strfmt(row->templ, l->c_text, e->c_text));
+    text_set(expr_buf, fill_operands(row->templ, "ab", {l, e}));
   } else {
     // A value of another class would reach the runtime's variable arguments.
     std::vector<const SubscriptRow *> rows;
@@ -527,11 +526,11 @@ void op_extract_list_sub() {
     TemplateCall call;
     call.in_place = true;
     call.name(call.add(l));
-    for (size_t k = 0; k < subs.size(); ++k) call.name(call.add(subs[k]), Template(rows[k]->templ).texts);
+    for (size_t k = 0; k < subs.size(); ++k) call.name(call.add(subs[k]), rows[k]->templ.texts);
     std::string text;
     fill_template_call(text, call, [&](std::string &out) {
       out += strfmt("ListGetDeepSubElement(%s, %d", l->c_text, n);
-      for (size_t k = 0; k < subs.size(); ++k) out += strfmt(rows[k]->templ, subs[k]->c_text, subs[k]->c_text);
+      for (size_t k = 0; k < subs.size(); ++k) out += strfmt(rows[k]->templ.text, subs[k]->c_text, subs[k]->c_text);
       out += ")";
     });
     text_set(expr_buf, text);
@@ -559,11 +558,17 @@ void op_extract_list_typed() {
   if (!row) symbols_error("Not suitable class", l, keyword);
   std::string text;
   if (n == 1) {
-    text = strfmt("(%sListGetElementP(%s, %s, %s))", row->cast, l->c_text, subs[0]->c_text, class_tag_names[cls]);
+    text = fill_operands("(%sListGetElementP(%s, %s, %s))", "xabt", {l, subs[0]},
+                         {{'x', row->cast}, {'t', class_tag_names[cls]}});
   } else {
-    text = strfmt("(%sListGetDeepElementP(%s, %d, ", row->cast, l->c_text, n);
-    for (Sym *e : subs) text += strfmt("%s, ", e->c_text);
-    text += strfmt("%s))", class_tag_names[cls]);
+    TemplateCall call;
+    call.name(call.add(l));
+    for (Sym *e : subs) call.name(call.add(e));
+    fill_template_call(text, call, [&](std::string &out) {
+      out += strfmt("(%sListGetDeepElementP(%s, %d, ", row->cast, std::string(call.text(0)).c_str(), n);
+      for (int k = 1; k < call.count(); ++k) out.append(call.text(k)).append(", ");
+      out += strfmt("%s))", class_tag_names[cls]);
+    });
   }
   text_set(expr_buf, text);
   const KeywordFacts *facts = keyword_facts_of(keyword->cls);

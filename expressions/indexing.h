@@ -190,7 +190,7 @@ bool range_ok(const Subscript &sub);
 // of the polynomial, string and list forms.
 struct SubscriptRow {
   int cls;
-  const char *templ;
+  Template templ;
 };
 template <size_t N>
 const SubscriptRow *subscript_row(const SubscriptRow (&table)[N], int cls) {

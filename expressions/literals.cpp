@@ -200,7 +200,7 @@ void op_make_complex_pair() {
   bool same_kind = row->object != CompObject::Matrix || elem_kind(re) == elem_kind(im);
   if (!is_real_part(row->object, re) || !is_real_part(row->object, im) || !same_kind)
     symbols_error(comp_refusal(row->object)->pair, re, im);
-  text_set(expr_buf, filled(row->templ, {sym_c_view(re), sym_c_view(im)}));
+  text_set(expr_buf, fill_operands(row->templ, "ab", {re, im}));
   text_set(disp_buf, filled(pair_display, {sym_disp_view(re), sym_disp_view(im)}));
   push_expr_result(comp_result_class(row->object, re->cls), comp_object(row->object, re));
   SymTmpUndef(im);

@@ -99,6 +99,39 @@ TEST_F(TemplateCallTest, InPlaceBindingRenamesTheSymbol) {
   }
 }
 
+// fill_operands fills a row of operands that need no binding without a
+// frame: for rows with and without a binding, a null operand, a letter of
+// a text of its own and a doubled percent sign, it writes what a frame
+// writes.
+TEST_F(TemplateCallTest, FillOperandsEqualsTheFrame) {
+  struct Row {
+    const char *templ, *args;
+    const char *texts[3];  // of a, b, c; null: no operand
+  } rows[] = {
+      {"F(%s, %s)", "ab", {"f(1)", "g(2)"}},
+      {"F(%s, %s, %s)", "aba", {"x", "g(2)"}},
+      {"F(%s, %s, %s)", "aba", {"f(1)", "g(2)"}},
+      {"F(%s)", "b", {"f(1)", "g(2)"}},
+      {"F(%s, %s, %d)", "acn", {"f(1)", nullptr, "y"}},
+      {"F(%s %% %s)", "bn", {"f(1)", "g(2)"}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.templ);
+    Sym *ops[3] = {};
+    for (int k = 0; k < 3; ++k) ops[k] = row.texts[k] ? operand(row.texts[k]) : nullptr;
+    assign_tmp_reset_counts();
+    std::string shortcut(fill_operands(row.templ, row.args, {ops[0], ops[1], ops[2]}, {{'n', "7"}}));
+    assign_tmp_reset_counts();
+    TemplateCall call;
+    for (int k = 0; k < 3; ++k) call.add(ops[k], static_cast<char>('a' + k));
+    call.letters.set('n', "7");
+    call.name_letters(row.templ, row.args);
+    std::string framed;
+    fill_template_call(framed, call, row.templ, row.args);
+    EXPECT_EQ(shortcut, framed);
+  }
+}
+
 // ---- the save statement, built and run ----
 
 // Each function says when it runs.  Every FileSave of this runtime is a
