@@ -6,8 +6,8 @@
 // the program exits.
 #include "builtins/family.h"
 #include "core/assign_tmp.h"
-#include "core/template_call.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 
 namespace {

@@ -7,9 +7,9 @@
 // the step mode and whether the right-hand side is a procedure.
 #include "builtins/family.h"
 #include "base/template.h"
-#include "core/template_call.h"
 #include "core/functab.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "core/operands.h"
 

@@ -5,15 +5,14 @@
 // stands for in a comment), a procedure writes no statement; arguments
 // whose text runs code still run.  Each row holds both texts; the build
 // switch chooses one.
-#include <algorithm>
 #include <string>
 
 #include "builtins/family.h"
 #include "core/assign_tmp.h"
-#include "core/template_call.h"
 #include "core/functab.h"
 #include "core/machine.h"
 #include "core/state.h"
+#include "core/template_call.h"
 #include "core/text.h"
 
 namespace {
@@ -92,7 +91,7 @@ void rt_text(const RtRow &row, Sym **args, const char *argtext) {
 // operands that it never names, so that one whose text runs code still
 // runs once, in order, as the binding's terms "(void)(text), ".
 void add_stub_operands(TemplateCall &call, int nargs, Sym **args) {
-  for (int k = 0; k < std::min(nargs, 2); ++k) call.add(args[k]);
+  for (int k = 0; k < nargs; ++k) call.add(args[k]);
 }
 
 template <size_t N>

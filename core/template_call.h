@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/template.h"

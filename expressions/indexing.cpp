@@ -202,21 +202,21 @@ const Sym *style_operand(char letter, const Subscript &sub, const IndexOperands 
 
 // The operand that a letter of a cell's arguments names (see Cell); the
 // letters R and C name what the subscript's style names.
-void name_cell_letter(char letter, const Cell &cell, const IndexOperands &ops, TemplateCall &named) {
+void name_cell_letter(char letter, const Cell &cell, const IndexOperands &ops, TemplateCall &call) {
   const Subscript *sub = letter == 'R' ? &ops.sub[0] : letter == 'C' ? &ops.sub[1] : nullptr;
   if (sub) {
     const Piece &piece = style_piece(letter == 'R' ? cell.style1 : cell.style2, *sub);
-    for (const char *l = piece.args; *l; ++l) named.name(style_operand(*l, *sub, ops));
+    for (const char *l = piece.args; *l; ++l) call.name(style_operand(*l, *sub, ops));
     return;
   }
   switch (letter) {
-    case 'M': named.name(ops.target); break;
-    case 'X': named.name(ops.block); break;
-    case 'B': named.name(ops.rhs); break;
-    case 'i': named.name(ops.sub[0].single); break;
-    case 'j': named.name(ops.sub[1].single); break;
-    case 'a': named.name(style_operand('a', ops.sub[0], ops)); break;
-    case 'c': named.name(style_operand('a', ops.sub[1], ops)); break;
+    case 'M': call.name(ops.target); break;
+    case 'X': call.name(ops.block); break;
+    case 'B': call.name(ops.rhs); break;
+    case 'i': call.name(ops.sub[0].single); break;
+    case 'j': call.name(ops.sub[1].single); break;
+    case 'a': call.name(style_operand('a', ops.sub[0], ops)); break;
+    case 'c': call.name(style_operand('a', ops.sub[1], ops)); break;
     default: break;  // the tabs, the pieces of MatCut
   }
 }
