@@ -69,13 +69,15 @@ struct Letters {
   };
   Text text[MAX + 1];
   Letters() { text[0] = {nullptr, 0}; }
-  void set(char l, std::string_view t) {
+  // Sets the letter's text; its slot (0 when all MAX are taken).
+  unsigned char set(char l, std::string_view t) {
     unsigned char &k = slot[l & 127];
     if (!k) {
-      if (count == MAX) return;
+      if (count == MAX) return 0;
       k = static_cast<unsigned char>(++count);
     }
     text[k] = {t.data(), t.size()};
+    return k;
   }
   // The letter's text; nothing for a letter not set.
   std::string_view get(char l) const {

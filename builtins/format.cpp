@@ -7,6 +7,7 @@
 #include "builtins/family.h"
 #include "core/assign_tmp.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 
 namespace {
@@ -37,28 +38,53 @@ void append_items(std::string &buf, int from, int nargs, Sym **args) {
   }
 }
 
-// "ROUTINE(" and the items of all arguments, and ")".
-void call_with_items(const char *routine, int nargs, Sym **args) {
-  text_set(expr_buf, routine);
-  text_append(expr_buf, "(");
-  size_t first = expr_buf.size();
-  append_items(expr_buf, 0, nargs, args);
-  expr_buf.erase(first, 2);  // no ", " before the first item
-  text_append(expr_buf, ")");
+// The frame of a call's arguments: each an item once.
+void add_items(TemplateCall &call, int nargs, Sym **args) {
+  call.in_place = true;
+  for (int k = 0; k < nargs; ++k) call.name(call.add(args[k]));
 }
 
-// The test that a message is not empty: a constant's literal goes to
-// strlen, another string to vkStringLength.  The test and the message
-// name the format twice: one whose text runs code is computed once, in
+// "ROUTINE(" and the items of all arguments, and ")".
+void call_with_items(const char *routine, int nargs, Sym **args) {
+  TemplateCall call;
+  add_items(call, nargs, args);
+  expr_buf.clear();
+  fill_template_call(expr_buf, call, [&](std::string &out) {
+    text_append(out, routine);
+    text_append(out, "(");
+    size_t first = out.size();
+    append_items(out, 0, nargs, args);
+    out.erase(first, 2);  // no ", " before the first item
+    text_append(out, ")");
+  });
+}
+
+// The frame of a message's test and items: the test and the items name
+// the format twice, so that one whose text runs code is computed once, in
 // the test, which runs first.
-std::string message_test(Sym *format, const char *compare) {
-  if (format->kind == SymKind::Constant) return strfmt("if (strlen(%s)%s) { ", format->disp_text, compare);
-  int uses = 2;
-  std::string binding;
-  evaluate_once_in_place(&format, &uses, 1, binding);
-  std::string test = strfmt("vkStringLength(%s)%s", format->c_text, compare);
-  enclose_in_binding(test, 0, binding);
-  return "if (" + test + ") { ";
+void add_message(TemplateCall &call, int nargs, Sym **args) {
+  add_items(call, nargs, args);
+  call.name(0);
+}
+
+// The test that a message is not empty, the first text of the message's
+// frame: a constant's literal goes to strlen, another string to
+// vkStringLength.
+void message_test(TemplateCall &call, Sym *format, const char *compare) {
+  expr_buf.clear();
+  if (format->kind == SymKind::Constant) {
+    text_set(expr_buf, strfmt("if (strlen(%s)%s) { ", format->disp_text, compare));
+    return;
+  }
+  std::string test;
+  fill_template_call(test, call,
+                     [&](std::string &out) { out += strfmt("vkStringLength(%s)%s", format->c_text, compare); });
+  text_set(expr_buf, "if (" + test + ") { ");
+}
+
+// The message's items, the last text of its frame.
+void message_items(TemplateCall &call, int nargs, Sym **args) {
+  fill_template_call(expr_buf, call, [&](std::string &out) { append_items(out, 0, nargs, args); });
 }
 
 // A format (a String) and values.
@@ -91,9 +117,11 @@ Sym *bi_sprintf(int nargs, Sym **args, const char *, int) {
 
 Sym *bi_warning(int nargs, Sym **args, const char *, int) {
   if (!format_and_values(nargs, args)) return nullptr;
-  text_set(expr_buf, message_test(args[0], ""));
+  TemplateCall call;
+  add_message(call, nargs, args);
+  message_test(call, args[0], "");
   text_append(expr_buf, "aFilePrintf(\"stderr\"");
-  append_items(expr_buf, 0, nargs, args);
+  message_items(call, nargs, args);
   text_append(expr_buf, "); }\n");
   // An if cannot continue the comma expression of a store among the values.
   close_assign_line();
@@ -106,10 +134,12 @@ Sym *bi_error(int nargs, Sym **args, const char *, int) {
     text_set(expr_buf, *stop_realtime ? strfmt("%s exit(-1);\n", stop_realtime) : "exit(-1);\n");
   } else {
     if (!format_and_values(nargs, args)) return nullptr;
-    text_set(expr_buf, message_test(args[0], " != 0"));
+    TemplateCall call;
+    add_message(call, nargs, args);
+    message_test(call, args[0], " != 0");
     text_append(expr_buf, stop_realtime);
     text_append(expr_buf, "aFilePrintf(\"stderr\"");
-    append_items(expr_buf, 0, nargs, args);
+    message_items(call, nargs, args);
     text_append(expr_buf, "); exit(-1);}\n");
   }
   close_assign_line();

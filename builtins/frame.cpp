@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/operands.h"
 #include "core/machine.h"
 #include "core/output.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "expressions/optable.h"
 #include "objects/objects.h"
@@ -73,43 +73,27 @@ void *duplicate_of(const Sym *a) {
 
 void fill_call_text(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
                     const char *argtext) {
-  // How often the codes name each argument by its C text, in source order:
-  // one named more than once is computed once, and one named not at all
-  // still runs once.  argtext names each argument once.
-  static OnceOperand once[MAX_HOLES];
-  size_t named = std::min(static_cast<size_t>(nargs), std::size(once));
-  for (size_t k = 0; k < named; ++k) {
-    once[k].sym = args[k];
-    once[k].uses = 0;
-    once[k].text = sym_c_view(args[k]);
-  }
-  for (size_t n = 0; n < templ.texts && codes[n]; ++n) {
-    char c = codes[n];
-    if (c == '*')
-      for (size_t k = 0; k < named; ++k) ++once[k].uses;
-    else if (c >= 'a' && c <= 'z' && static_cast<size_t>(c - 'a') < named)
-      ++once[c - 'a'].uses;
-  }
-  std::string binding;
-  evaluate_once(once, named, binding);
+  // Each argument is an operand, its C text named by its letter a to z;
+  // argtext names each once.
+  TemplateCall call;
+  for (int k = 0; k < nargs && k < 26; ++k) call.add(args[k], static_cast<char>('a' + k));
   char code_text[16];
-  Letters letters;
   for (size_t n = 0; n < templ.texts && codes[n]; ++n) {
     char c = codes[n];
     if (c == '*') {
-      letters.set(c, argtext);
+      call.name_every();
+      call.letters.set(c, argtext);
     } else if (c == '#') {
       char *end = std::to_chars(code_text, code_text + sizeof code_text, args[0]->cls).ptr;
-      letters.set(c, {code_text, static_cast<size_t>(end - code_text)});
+      call.letters.set(c, {code_text, static_cast<size_t>(end - code_text)});
     } else if (c >= 'a' && c <= 'z') {
-      letters.set(c, once[c - 'a'].text);
+      call.name(call.operand_of(c));
     } else if (c >= 'A' && c <= 'Z') {
-      letters.set(c, sym_disp_view(args[c - 'A']));
+      call.letters.set(c, sym_disp_view(args[c - 'A']));
     }
   }
   out.clear();
-  fill_letters(out, templ, codes, letters);
-  enclose_in_binding(out, 0, binding);
+  fill_template_call(out, call, templ, codes);
 }
 
 Sym *new_result(std::string_view text, int cls, int kind) {

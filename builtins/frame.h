@@ -169,9 +169,9 @@ unsigned arg_bit(const Sym *arg);
 // chooses a call, as neither chooses the sign of a polynomial's exponent.
 bool value_known(const Sym *arg);
 // The template filled by the letters codes (as BuiltinRow::args) from the
-// nargs arguments, into out.  An argument that the codes name more than
-// once is computed once; one that they do not name still runs, before the
-// template's C (see evaluate_once).
+// nargs arguments, into out, through a TemplateCall of the arguments: one
+// that the codes name more than once is computed once; one that they do
+// not name still runs, before the template's C.
 void fill_call_text(std::string &out, const Template &templ, const char *codes, Sym **args, int nargs,
                     const char *argtext);
 // A new result of the class: an Integer or Real from the value cells, else

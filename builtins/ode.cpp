@@ -7,9 +7,9 @@
 // the step mode and whether the right-hand side is a procedure.
 #include "builtins/family.h"
 #include "base/template.h"
-#include "core/assign_tmp.h"
 #include "core/functab.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "core/operands.h"
 
@@ -130,39 +130,41 @@ Sym *build_solver(const Builder &b, const char *routine, int nargs, Sym **args, 
   // How often the call names each argument: those before the right-hand
   // side once, U the step (hybrid), t1 and t0, S the step four times, and
   // the letters of the positions.  One named more than once is computed once.
-  int uses[10] = {};
-  for (int k = 0; k <= x0; ++k) uses[k] = 1;
+  TemplateCall call;
+  call.in_place = true;
+  for (int k = 0; k < nargs; ++k) call.add(args[k]);
+  for (int k = 0; k <= x0; ++k) call.name(k);
   const int u_args_plain[] = {1, 0}, u_args_hybrid[] = {2, 1, 0};
   for (const char *f = pos->fill; *f; ++f) {
     if (*f == 'U') {
       const char *u = b.lead == 2 ? st.U_plain : st.U_hybrid;
-      for (int k = 0; k < Template(u).texts; ++k) ++uses[b.lead == 2 ? u_args_plain[k] : u_args_hybrid[k]];
+      for (int k = 0; k < Template(u).texts; ++k) call.name(b.lead == 2 ? u_args_plain[k] : u_args_hybrid[k]);
     } else if (*f == 'S') {
-      uses[2] += Template(st.S).texts;
+      call.name(2, Template(st.S).texts);
     } else if (*f >= 'a' && *f <= 'z') {
-      ++uses[*f - 'a'];
+      call.name(*f - 'a');
     }
   }
-  std::string binding;
-  evaluate_once_in_place(args, uses, static_cast<size_t>(nargs), binding);
-  const std::string t0 = args[0]->c_text, t1 = args[1]->c_text, step = args[2]->c_text;
-  const std::string u_plain[] = {t1, t0}, u_hybrid[] = {step, t1, t0}, s[] = {step, step, step, step};
-  std::string tails[5];
-  size_t n = 0;
-  for (const char *f = pos->fill; *f; ++f) {
-    std::string &t = tails[n++];
-    if (*f == 'H') t = strfmt("%g", st.H);
-    else if (*f == 'L') t = st.L;
-    else if (*f == 'U' && b.lead == 2) t = substitute(st.U_plain, u_plain, 2);
-    else if (*f == 'U') t = substitute(st.U_hybrid, u_hybrid, 3);
-    else if (*f == 'S') t = substitute(st.S, s, 4);
-    else t = args[*f - 'a']->c_text;
-  }
-  std::string text = strfmt("%s(", routine);
-  for (int k = 0; k <= x0; ++k) text += strfmt("%s, ", args[k]->c_text);
-  text += func_c_name(args[rhs]) + ", " + link_text + substitute(pos->tail, tails, n);
-  text += strfmt(", %d, %d)", mode, args[rhs]->cls == SymClass::VoidFunc);
-  enclose_in_binding(text, 0, binding);
+  std::string text;
+  fill_template_call(text, call, [&](std::string &out) {
+    const std::string t0 = args[0]->c_text, t1 = args[1]->c_text, step = args[2]->c_text;
+    const std::string u_plain[] = {t1, t0}, u_hybrid[] = {step, t1, t0}, s[] = {step, step, step, step};
+    std::string tails[5];
+    size_t n = 0;
+    for (const char *f = pos->fill; *f; ++f) {
+      std::string &t = tails[n++];
+      if (*f == 'H') t = strfmt("%g", st.H);
+      else if (*f == 'L') t = st.L;
+      else if (*f == 'U' && b.lead == 2) t = substitute(st.U_plain, u_plain, 2);
+      else if (*f == 'U') t = substitute(st.U_hybrid, u_hybrid, 3);
+      else if (*f == 'S') t = substitute(st.S, s, 4);
+      else t = args[*f - 'a']->c_text;
+    }
+    out += strfmt("%s(", routine);
+    for (int k = 0; k <= x0; ++k) out += strfmt("%s, ", args[k]->c_text);
+    out += func_c_name(args[rhs]) + ", " + link_text + substitute(pos->tail, tails, n);
+    out += strfmt(", %d, %d)", mode, args[rhs]->cls == SymClass::VoidFunc);
+  });
   text_set(expr_buf, text);
   return new_result(expr_buf, SymClass::List, 0);
 }
@@ -210,15 +212,25 @@ Sym *build_step(const char *plain, const char *linked, int nargs, Sym **args) {
     if (row.nargs != nargs || !slot_fits(row.d, nargs > 3 ? args[3] : nullptr, args[1], rhs) ||
         !slot_fits(row.e, nargs > 4 ? args[4] : nullptr, args[1], rhs))
       continue;
-    std::string texts[2];
-    size_t n = 0;
-    for (const char *f = row.fill; *f; ++f) {
-      const Sym *s = args[*f - 'a'];
-      texts[n++] = row.d == Link && *f == 'd' ? func_c_name(s) : s->c_text;
-    }
-    text_set(expr_buf, strfmt("%s(%s, %s, %s, ", row.linked ? linked : plain, args[0]->c_text, args[1]->c_text,
-                              func_c_name(rhs).c_str()) +
-                           substitute(row.tail, texts, n) + strfmt(", %d)", rhs->cls == SymClass::VoidFunc));
+    // t, x and the right-hand side once each, and the letters of the tail.
+    TemplateCall call;
+    call.in_place = true;
+    for (int k = 0; k < nargs; ++k) call.add(args[k]);
+    for (int k = 0; k < 3; ++k) call.name(k);
+    for (const char *f = row.fill; *f; ++f) call.name(*f - 'a');
+    std::string text;
+    fill_template_call(text, call, [&](std::string &out) {
+      std::string texts[2];
+      size_t n = 0;
+      for (const char *f = row.fill; *f; ++f) {
+        const Sym *s = args[*f - 'a'];
+        texts[n++] = row.d == Link && *f == 'd' ? func_c_name(s) : s->c_text;
+      }
+      out += strfmt("%s(%s, %s, %s, ", row.linked ? linked : plain, args[0]->c_text, args[1]->c_text,
+                    func_c_name(rhs).c_str()) +
+             substitute(row.tail, texts, n) + strfmt(", %d)", rhs->cls == SymClass::VoidFunc);
+    });
+    text_set(expr_buf, text);
     return new_result(expr_buf, SymClass::Matrix, elem_kind(args[1]));
   }
   return nullptr;

@@ -5,7 +5,6 @@
 // stands for in a comment), a procedure writes no statement; arguments
 // whose text runs code still run.  Each row holds both texts; the build
 // switch chooses one.
-#include <algorithm>
 #include <string>
 
 #include "builtins/family.h"
@@ -13,6 +12,7 @@
 #include "core/functab.h"
 #include "core/machine.h"
 #include "core/state.h"
+#include "core/template_call.h"
 #include "core/text.h"
 
 namespace {
@@ -87,13 +87,11 @@ void rt_text(const RtRow &row, Sym **args, const char *argtext) {
 }
 
 // The standard build's stubs do not evaluate the arguments (a function's
-// shows them in a comment): an argument whose text runs code still runs
-// once, in order, as the binding's terms "(void)(text), ".
-std::string stub_binding(int nargs, Sym **args) {
-  static constexpr int unused[2] = {};
-  std::string binding;
-  evaluate_once_in_place(args, unused, std::min(static_cast<size_t>(nargs), std::size(unused)), binding);
-  return binding;
+// shows them in a comment): the stub's frame has the arguments as
+// operands that it never names, so that one whose text runs code still
+// runs once, in order, as the binding's terms "(void)(text), ".
+void add_stub_operands(TemplateCall &call, int nargs, Sym **args) {
+  for (int k = 0; k < nargs; ++k) call.add(args[k]);
 }
 
 template <size_t N>
@@ -104,9 +102,11 @@ Sym *rt_function(const RtRow (&rows)[N], int nargs, Sym **args, const char *argt
       rt_text(row, args, argtext);
     } else {
       const std::string inside = comment_safe(argtext);
+      TemplateCall call;
+      add_stub_operands(call, nargs, args);
+      call.letters.set('*', inside);
       std::string stub;
-      fill_call_text(stub, row.std, "*", args, 0, inside.c_str());
-      enclose_in_binding(stub, 0, stub_binding(nargs, args));
+      fill_template_call(stub, call, row.std, "*");
       text_set(expr_buf, stub);
     }
     return new_result(expr_buf, row.rt.result, 0);
@@ -125,12 +125,11 @@ Sym *rt_procedure(const RtRow (&rows)[N], int nargs, Sym **args, const char *arg
       // No statement continues the comma expression of a store among the
       // arguments: it ends here.
       close_assign_line();
-      std::string binding = stub_binding(nargs, args);
-      if (!binding.empty()) {
-        // The arguments that run code, as a statement of their own.
-        binding.replace(binding.size() - 2, 2, ";\n");
-        write_lines(binding);
-      }
+      // The arguments that run code, as a statement of their own.
+      TemplateCall call;
+      add_stub_operands(call, nargs, args);
+      std::string binding = binding_statement(call);
+      if (!binding.empty()) write_lines(binding);
       emit_indent(gen.indent_level);
     }
     return new_result(expr_buf, SymClass::Integer, 0);

@@ -3,6 +3,7 @@
 // growing lists.
 #include "builtins/family.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 
 namespace {
@@ -71,6 +72,7 @@ Sym *bi_makelist(int nargs, Sym **args, const char *argtext, int) {
 // value the list could hold.
 Sym *bi_appendlist(int nargs, Sym **args, const char *, int) {
   if (nargs != 2 || arg_bit(args[0]) != LIST || !(arg_bit(args[1]) & ANY)) return nullptr;
-  text_set(expr_buf, strfmt("ListAppendElement(%s, %d, %s)", args[0]->c_text, args[1]->cls, args[1]->c_text));
+  std::string code = std::to_string(args[1]->cls);
+  text_set(expr_buf, fill_operands("ListAppendElement(%s, %d, %s)", "akb", {args[0], args[1]}, {{'k', code}}));
   return new_result(expr_buf, SymClass::List, 0);
 }

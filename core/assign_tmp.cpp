@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/classes.h"
 #include "core/diag.h"
@@ -92,48 +91,4 @@ bool text_runs_code(const Sym *sym) {
   for (char c : text)
     if (!is_name_char(static_cast<unsigned char>(c))) return true;
   return false;
-}
-
-bool needs_evaluate_once(const Sym *sym, int uses) { return uses != 1 && text_runs_code(sym); }
-
-bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding) {
-  size_t last = n;
-  for (size_t k = 0; k < n; ++k)
-    if (needs_evaluate_once(operands[k].sym, operands[k].uses)) last = k;
-  if (last == n) return false;
-  for (size_t k = 0; k <= last; ++k) {
-    OnceOperand &op = operands[k];
-    if (!text_runs_code(op.sym)) continue;
-    if (op.uses == 0) {
-      // Run for its effects alone; the cast keeps C from warning of a
-      // value computed and not used.
-      binding.append("(void)(").append(op.text).append("), ");
-      continue;
-    }
-    op.name = assign_tmp_next(op.sym->cls);
-    binding.append(op.name).append(" = ").append(op.text).append(", ");
-    op.text = op.name;
-  }
-  return true;
-}
-
-bool evaluate_once_in_place(Sym *const *syms, const int *uses, size_t n, std::string &binding) {
-  // Kept from call to call, so that its room is reused.
-  static std::vector<OnceOperand> ops;
-  if (ops.size() < n) ops.resize(n);
-  for (size_t k = 0; k < n; ++k) {
-    ops[k].sym = syms[k];
-    ops[k].uses = uses[k];
-    ops[k].text = syms[k] ? sym_c_view(syms[k]) : std::string_view();
-    ops[k].name.clear();
-  }
-  if (!evaluate_once(ops.data(), n, binding)) return false;
-  for (size_t k = 0; k < n; ++k)
-    if (!ops[k].name.empty()) SymSetCText(ops[k].sym, ops[k].name.c_str());
-  return true;
-}
-
-void enclose_in_binding(std::string &text, size_t from, const std::string &binding) {
-  if (binding.empty()) return;
-  text.insert(from, 1, '(').insert(from + 1, binding).push_back(')');
 }

@@ -1,7 +1,8 @@
 // The named assignment temporaries of a statement (Matrix_assign_tmp1, ...).
 // An indexed assignment binds a computed right-hand side to one, a
 // template that names an operand more than once (an operator's, an index
-// form's, a conversion's, a built-in's, a literal's) stores it in one, and a
+// form's, a conversion's, a built-in's, a literal's, a statement's) stores
+// it in one through its frame (core/template_call.h), and a
 // list split inside an expression holds its copy of the list in one.  Their
 // counts live in the generation state (gen.assign_tmp_count and
 // gen.fresh.assign_tmp_max); every instruction that completes a C statement ends
@@ -42,32 +43,6 @@ void close_assign_line();
 // Whether evaluating a value's C text may run code or change state: the
 // text of a temporary (a call, an operator's result) or of an assignment.
 // A named variable's text is a name and a constant's a literal, and both
-// may stand in a template as often as it names them, none included.
+// may stand in a template as often as it names them, none included (the
+// frame of a template, core/template_call.h, binds the others).
 bool text_runs_code(const Sym *sym);
-// An operand of a template: its symbol, how often the template names its
-// C text, and the text that fills the template, which becomes the name of
-// the operand's assignment temporary when it is bound (the name lives in
-// name).
-struct OnceOperand {
-  Sym *sym = nullptr;
-  int uses = 0;
-  std::string_view text;
-  std::string name;
-};
-// Binds, to assignment temporaries of their classes, the operands (given
-// in source order) that the template names more than once and whose text
-// runs code, so that each is computed once; one whose text runs code and
-// that the template does not name still runs once, cast to void; an
-// earlier operand whose text runs code is bound too, so that the operands
-// still run in source order.  Appends "name = text, " or "(void)(text), "
-// for each to binding (a comma expression, which orders them); whether any
-// was bound.
-bool evaluate_once(OnceOperand *operands, size_t n, std::string &binding);
-// evaluate_once for a template that reads the operands' own C texts: the
-// C text of each bound symbol becomes its temporary's name.
-bool evaluate_once_in_place(Sym *const *syms, const int *uses, size_t n, std::string &binding);
-// Whether evaluate_once would bind an operand of the template.
-bool needs_evaluate_once(const Sym *sym, int uses);
-// Makes text, from position from on, the last term of the bindings' comma
-// expression: "(binding text)"; nothing changes without a binding.
-void enclose_in_binding(std::string &text, size_t from, const std::string &binding);

@@ -106,14 +106,9 @@ void write_operand(const char *lead, const Sym *sym) {
 void print_error(const char *msg, const char *text) {
   ++messages_printed;
   if (vekt_withlog_flag == 1) {
-    FILE *log = fopen(LOG_FILE_NAME, "a");
-    if (!log) {
-      fprintf(stderr, "Can't open %s for appending.\n", LOG_FILE_NAME);
-    } else {
-      log_time_stamp(log);
-      write_error_fields(log, msg, text);
-      fclose(log);
-    }
+    FILE *log = log_entry_begin();
+    if (log) write_error_fields(log, msg, text);
+    if (!log_entry_end(log)) fprintf(stderr, "Can't open %s for appending.\n", LOG_FILE_NAME);
   }
   write_error_fields(stderr, msg, text);
 }

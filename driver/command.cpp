@@ -277,10 +277,12 @@ int run(int argc, char **argv) {
 // The handlers are in place from the start, so that an interrupt while the
 // environment is set up or while the compiler runs ends the run as it
 // should; a child that the run starts leads a process group of its own,
-// which they end with it.  A translation error outside a parse fails the
-// run, and so does memory that the C++ library could not have (reported
-// as the memory routines report theirs).
+// which they end with it.  A write past a file-size limit fails as a
+// write to a full disk does.  A translation error outside a parse fails
+// the run, and so does memory that the C++ library could not have
+// (reported as the memory routines report theirs).
 int vekc_main(int argc, char **argv) {
+  platform_fail_writes_past_limit();
   platform_supervise_children();
   install_signal_handlers();
   try {

@@ -39,6 +39,7 @@ const SignalRow handled_signals[] = {
     {SIGFPE, fpecatch, "Can't catch SIGFPE", "fpecatch()"},
     {SIGINT, vekt_die, "Can't catch SIGINT", "vekt_die()"},
     {SIGTERM, vekt_die, "Can't catch SIGTERM", "vekt_die()"},
+    {SIGHUP, vekt_die, "Can't catch SIGHUP", "vekt_die()"},
 };
 
 }  // namespace
@@ -67,14 +68,13 @@ void fpecatch(int) {
   _exit(-1);
 }
 
-// An interrupt or a termination request: 1 while a source or start-up file
-// is being read, -2 otherwise.  The compiler (or whatever the run started)
-// ends first, with everything it started, so that nothing it writes
-// appears after the run; then the files half-written go.  Complete C files
-// stay.
+// An interrupt, a termination request or a hang-up: 1 while a source or
+// start-up file is being read, -2 otherwise.  The compiler (or whatever
+// the run started) ends first, with everything it started, so that
+// nothing it writes appears after the run; then the files half-written
+// go.  Complete C files stay.
 void vekt_die(int) {
-  signal(SIGINT, SIG_IGN);
-  signal(SIGTERM, SIG_IGN);
+  for (int sig : platform_stop_signals) signal(sig, SIG_IGN);
   platform_end_children();
   platform_abort_cleanup();
   platform_console_restore();

@@ -1,6 +1,7 @@
 // The translation phase: the phase options, the initialisation of the
 // value classes and the translator core, the start-up files, and the two
 // passes over each source, each writing the C file with its prologue.
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -268,21 +269,28 @@ int finish_repeated_pass() {
 // Reads one start-up file with its C text discarded, so that its
 // declarations hold for every source.  Its outcome is not examined; a
 // preprocessor that fails on it has said so, and the file is not read.
+// Only a regular file is read, and it cannot be opened otherwise: a FIFO
+// would keep the run waiting for a writer, and a device might never end.
 void read_startup_file(const std::string &path, const char *found_message, const char *open_failure) {
   if (path.empty()) return;
   set_src_path(path.c_str());
   if (vekt_verbose) fprintf(stderr, found_message, path.c_str());
   RunFile copy;
-  Preprocessed got = Preprocessed::None;
-  if (!opt_nocpp) {
-    translation_pass = 2;
-    got = preprocess_source(path.c_str(), copy);
-    translation_pass = 1;
-    if (got == Preprocessed::Failed) return;
-    if (got == Preprocessed::None) opt_nocpp = 1;
+  FILE *in = nullptr;
+  bool regular = false;
+  if (platform_data_file(path.c_str(), &regular) && regular) {
+    Preprocessed got = Preprocessed::None;
+    if (!opt_nocpp) {
+      translation_pass = 2;
+      got = preprocess_source(path.c_str(), copy);
+      translation_pass = 1;
+      if (got == Preprocessed::Failed) return;
+      if (got == Preprocessed::None) opt_nocpp = 1;
+    }
+    in = got == Preprocessed::Copy ? platform_fopen_made(copy.path.c_str(), copy.id)
+                                   : platform_fopen_regular(path.c_str());
   }
-  const std::string &input = got == Preprocessed::Copy ? copy.path : path;
-  FILE *in = got == Preprocessed::Copy ? platform_fopen_made(input.c_str(), copy.id) : platform_fopen(input.c_str(), "r");
+  const std::string &input = copy.path.empty() ? path : copy.path;
   FILE *null_out = nullptr;
   if (!in) {
     fprintf(stderr, open_failure, input.c_str());
@@ -304,13 +312,18 @@ void read_startup_file(const std::string &path, const char *found_message, const
 }
 
 // One pass over the standard input: C text to the standard output, no
-// prologue.
+// prologue.  A write of it that fails (a full disk, a file-size limit)
+// fails the pass.
 int translate_standard_input() {
   set_src_path(nullptr);
   src_file = stdin;
   out_file = stdout;
   int result = parse_loop();
-  fflush(stdout);
+  int error = fflush(stdout) != 0 ? errno : ferror(stdout) ? EIO : 0;
+  if (error) {
+    fprintf(stderr, "Can't write the standard output: %s\n", strerror(error));
+    result = -1;
+  }
   src_file = nullptr;
   out_file = nullptr;
   return result;

@@ -14,6 +14,7 @@
 #include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
 #include "expressions/optable.h"
@@ -52,10 +53,10 @@ enum class ConvObject {
 struct ConvRow {
   unsigned targets;
   unsigned from;
-  const char *templ;
+  Template templ;
   ConvObject object;
   const char *warning = nullptr;  // printed under -checkpoly
-  const char *templ_v4 = nullptr;
+  Template templ_v4 = nullptr;
   bool real_coefs_only = false;
   bool list_element = false;  // the template takes (list, class code, e)
 };
@@ -175,15 +176,19 @@ void convert_plain(int cls) {
   if (row->warning && opt_checkpoly) print_error(row->warning, e->disp_text);
   void *object = conv_object(row->object, e);
   if (!object && !is_number_class(cls)) symbol_error(refusal, e);
-  const char *templ = row->templ_v4 && vekt_version(0.0) == 4.0 ? row->templ_v4 : row->templ;
+  const Template &form = row->templ_v4 && vekt_version(0.0) == 4.0 ? row->templ_v4 : row->templ;
   // A template that names e twice (the text of a polynomial) computes it
-  // once; templates that name e once ignore the second argument.
-  std::string binding;
-  int uses = row->list_element ? 1 : Template(templ).texts;
-  evaluate_once_in_place(&e, &uses, 1, binding);
-  std::string text = row->list_element ? strfmt(templ, "ListDef(\"\", 1)", e->cls, e->c_text)
-                                       : strfmt(templ, e->c_text, e->c_text);
-  enclose_in_binding(text, 0, binding);
+  // once.  A list element's template takes the list, e's class code and e.
+  const char *args = row->list_element ? "lce" : "ee";
+  TemplateCall call;
+  call.in_place = true;
+  call.add(e, 'e');
+  std::string code = std::to_string(e->cls);
+  call.letters.set('l', "ListDef(\"\", 1)");
+  call.letters.set('c', code);
+  call.name_letters(form, args);
+  std::string text;
+  fill_template_call(text, call, form, args);
   text_set(expr_buf, text);
   text_set(disp_buf, strfmt("%s(%s)", class_facts[cls].word, e->disp_text));
   push_expr_result(cls, object);
@@ -194,7 +199,7 @@ void convert_plain(int cls) {
 struct ComplexTarget {
   int keyword;
   int base;
-  const char *templ;
+  Template templ;
   ConvObject object;
   const char *word;
 };
@@ -213,7 +218,7 @@ void convert_complex(int keyword) {
     if (t.keyword == keyword) target = &t;
   convert_plain(target->base);
   Sym *y = stack_pop_value();
-  text_set(expr_buf, strfmt(target->templ, y->c_text));
+  text_set(expr_buf, fill_operands(target->templ, "a", {y}));
   text_set(disp_buf, strfmt("%s(%s)", target->word, y->disp_text));
   push_expr_result(target->base, conv_object(target->object, y));
   SymTmpUndef(y);
@@ -224,7 +229,7 @@ void convert_complex(int keyword) {
 constexpr int SAME_KIND = -1;  // a duplicate of the base result's object
 
 struct KindRow {
-  const char *templ;  // none: refused
+  Template templ;  // none: refused
   int kind;
 };
 
@@ -261,7 +266,7 @@ void convert_by_kind(int keyword) {
   int kind = elem_kind(y);
   const KindRow *row = kind >= MAT_REAL && kind <= MAT_C_RATIONAL ? &target->by_kind[kind] : nullptr;
   if (!row || !row->templ) symbol_error(target->refusal, y);
-  text_set(expr_buf, strfmt(row->templ, y->c_text));
+  text_set(expr_buf, fill_operands(row->templ, "a", {y}));
   text_set(disp_buf, strfmt("%s(%s)", target->word, y->disp_text));
   push_expr_result(target->base, row->kind == SAME_KIND ? matrix_dup_of(y) : matrix_value(row->kind));
   SymTmpUndef(y);
@@ -308,7 +313,7 @@ const ConvertEntry convert_table[] = {
 struct NamedRow {
   int keyword;
   int cls;
-  const char *templ;  // (e, e inside a C string, name)
+  Template templ;  // (e, e inside a C string, name)
   const char *refusal;
   const char *display;
 };
@@ -354,7 +359,9 @@ void op_convert_class_named() {
   verify_defined2(e, name);
   verify_set2(e, name);
   if (e->cls != row->cls || name->cls != SymClass::String) symbols_error(row->refusal, e, name);
-  text_set(expr_buf, strfmt(row->templ, e->c_text, c_escape(shown_text(e->c_text)).c_str(), name->c_text));
+  // The text of e is also its name, as a C string.
+  std::string e_name = c_escape(shown_text(e->c_text));
+  text_set(expr_buf, fill_operands(row->templ, "anb", {e, name}, {{'n', e_name}}));
   text_set(disp_buf, strfmt(row->display, e->disp_text, name->disp_text));
   push_expr_result(row->cls, dup_object(e));
   SymTmpUndef(name);

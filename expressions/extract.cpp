@@ -13,6 +13,7 @@
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
 #include "expressions/indexing.h"
@@ -279,24 +280,23 @@ Sym *element_result(const IndexOperands &ops) {
   bool index = ops.target->cls == SymClass::Index;
   for (const ElementRow &row : element_table) {
     if ((row.index_target && !index) || kind < row.kind_low || kind > row.kind_high) continue;
-    std::string_view a = sym_c_view(ops.target), i = sym_c_view(ops.sub[0].single);
-    text_set(expr_buf, ops.sub[1].single ? filled(row.elem, {a, i, sym_c_view(ops.sub[1].single)})
-                                         : filled(row.vec, {a, i}));
+    text_set(expr_buf, fill_operands(ops.sub[1].single ? row.elem : row.vec, "abc",
+                                     {ops.target, ops.sub[0].single, ops.sub[1].single}));
     return element_temp(row.cls, kind);
   }
   symbol_error("Argument must be matrix, array or index", ops.target);
 }
 
 void cut_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
-  std::string binding;
-  evaluate_cell_operands_once(cell, ops, binding);
-  size_t from = out.size();
-  Letters t;
-  index_letters(cell, ops, t);
-  const char *const *pieces = cut_pieces[version4() ? 1 : 0];
-  for (int k = 0; k < 4; ++k) t.set(static_cast<char>('1' + k), pieces[k]);
-  fill_letters(out, cell.templ, cell.args, t);
-  enclose_in_binding(out, from, binding);
+  TemplateCall call;
+  add_cell_operands(cell, ops, call);
+  fill_template_call(out, call, [&](std::string &text) {
+    Letters &t = call.letters;
+    index_letters(cell, ops, t);
+    const char *const *pieces = cut_pieces[version4() ? 1 : 0];
+    for (int k = 0; k < 4; ++k) t.set(static_cast<char>('1' + k), pieces[k]);
+    fill_letters(text, cell.templ, cell.args, t);
+  });
 }
 
 // The texts of an extraction are built here, kept from one to the next so
@@ -372,7 +372,7 @@ std::string call_display(const Sym *object, const std::vector<Sym *> &subs, cons
 
 // A coefficient by the polynomial's coefficient class.
 struct CoefRow {
-  const char *templ;  // p, e
+  Template templ;  // p, e
   int cls;
 };
 constexpr CoefRow coef_table[2] = {{"PolyGetValue(%s, %s)", SymClass::Real},
@@ -413,25 +413,14 @@ constexpr SliceRow slice_table[] = {
     {"vkStringGetSubString(%s, %s, %s, %s)", "ListGetSubElements2(%s, %s, %s, %s)", "Mabs", "%s(%s:%s:%s)", "Masb"},
 };
 
-// Letters M, a, b, s of an object and the parts of its range, from their C
-// texts or display texts.
-void slice_letters(const Sym *object, const std::vector<Sym *> &parts, bool display, Letters &t) {
-  auto text = [display](const Sym *s) { return display ? sym_disp_view(s) : sym_c_view(s); };
-  t.set('M', text(object));
+// Letters M, a, b, s of an object and the parts of its range, from their
+// display texts.
+void slice_display_letters(const Sym *object, const std::vector<Sym *> &parts, Letters &t) {
+  t.set('M', sym_disp_view(object));
   if (parts.empty()) return;
-  t.set('a', text(parts.front()));
-  t.set('b', text(parts.back()));
-  if (parts.size() == 3) t.set('s', text(parts[1]));
-}
-
-// Computes once the object and the parts that the row's text names more
-// than once; source order is the object, then the parts.
-void slice_once(const SliceRow &row, Sym *object, const std::vector<Sym *> &parts, std::string &binding) {
-  Sym *syms[4] = {object};
-  int uses[4] = {};
-  for (size_t k = 0; k < parts.size(); ++k) syms[1 + k] = parts[k];
-  for (const char *l = row.args; *l; ++l) ++uses[*l == 'M' ? 0 : *l == 'a' ? 1 : *l == 'b' ? parts.size() : 2];
-  evaluate_once_in_place(syms, uses, 1 + parts.size(), binding);
+  t.set('a', sym_disp_view(parts.front()));
+  t.set('b', sym_disp_view(parts.back()));
+  if (parts.size() == 3) t.set('s', sym_disp_view(parts[1]));
 }
 
 // s(r), s(:), L(r), L(:): every part an Integer, checked from the last.
@@ -443,17 +432,17 @@ void extract_slice(Sym *object, const std::vector<Sym *> &parts, bool list) {
   for (size_t k = parts.size(); k-- > 0;)
     if (parts[k]->cls != SymClass::Integer) symbols_error("Argument must be a number", object, parts[k]);
   const SliceRow &row = slice_table[parts.size()];
-  std::string binding;
-  slice_once(row, object, parts, binding);
-  Letters t;
-  slice_letters(object, parts, false, t);
+  const Template &templ = list ? row.list_text : row.string_text;
+  TemplateCall call;
+  add_slice_operands(object, parts, call);
+  call.name_letters(templ, row.args);
   scratch_text.clear();
-  fill_letters(scratch_text, list ? row.list_text : row.string_text, row.args, t);
-  enclose_in_binding(scratch_text, 0, binding);
+  fill_template_call(scratch_text, call, templ, row.args);
   text_set(expr_buf, scratch_text);
   Sym *result = list ? SymObjDef(expr_buf.c_str(), SymClass::List, new_list_value())
                      : SymObjDef(expr_buf.c_str(), SymClass::String, new_string_value());
-  slice_letters(object, parts, true, t);
+  Letters t;
+  slice_display_letters(object, parts, t);
   scratch_text.clear();
   fill_letters(scratch_text, row.display, row.display_args, t);
   push_display(result, scratch_text);
@@ -481,7 +470,7 @@ void op_extract_poly_coef() {
   Sym *e = stack_pop_value();
   if (e->cls != SymClass::Integer) symbols_error("Argument must be integer", p, e);
   const CoefRow &row = coef_table[elem_kind(p) & 1];
-  text_set(expr_buf, strfmt(row.templ, p->c_text, e->c_text));
+  text_set(expr_buf, fill_operands(row.templ, "ba", {e, p}));
   Sym *result = element_temp(row.cls, MAT_COMPLEX);
   push_display(result, call_display(p, {e}));
   SymTmpUndef(e);
@@ -492,7 +481,7 @@ void op_extract_string_elem() {
   Sym *e = stack_pop_value();
   const SubscriptRow *row = subscript_row(string_elem_table, e->cls);
   if (!row) symbols_error("Argument must be integer", s, e);
-  text_set(expr_buf, strfmt(row->templ, s->c_text, e->c_text));
+  text_set(expr_buf, fill_operands(row->templ, "ba", {e, s}));
   push_display(SymObjDef(expr_buf.c_str(), SymClass::String, new_string_value()), call_display(s, {e}));
   SymTmpUndef(e);
 }
@@ -524,7 +513,7 @@ void op_extract_list_sub() {
     if (value_class(e) == SymClass::Integer) symbols_error("Second argument (type) is required", l, e);
     const SubscriptRow *row = subscript_row(list_sub_table, value_class(e));
     if (!row) symbols_error("Argument must be index or array", l, e);
-    text_set(expr_buf, strfmt(row->templ, l->c_text, e->c_text));
+    text_set(expr_buf, fill_operands(row->templ, "ab", {l, e}));
   } else {
     // A value of another class would reach the runtime's variable arguments.
     std::vector<const SubscriptRow *> rows;
@@ -534,18 +523,16 @@ void op_extract_list_sub() {
       rows.push_back(row);
     }
     // An Integer is a range of one element: its text stands twice.
-    std::vector<Sym *> syms{l};
-    std::vector<int> uses{1};
-    for (size_t k = 0; k < subs.size(); ++k) {
-      syms.push_back(subs[k]);
-      uses.push_back(Template(rows[k]->templ).texts);
-    }
-    std::string binding;
-    evaluate_once_in_place(syms.data(), uses.data(), syms.size(), binding);
-    std::string text = strfmt("ListGetDeepSubElement(%s, %d", l->c_text, n);
-    for (size_t k = 0; k < subs.size(); ++k) text += strfmt(rows[k]->templ, subs[k]->c_text, subs[k]->c_text);
-    text += ")";
-    enclose_in_binding(text, 0, binding);
+    TemplateCall call;
+    call.in_place = true;
+    call.name(call.add(l));
+    for (size_t k = 0; k < subs.size(); ++k) call.name(call.add(subs[k]), rows[k]->templ.texts);
+    std::string text;
+    fill_template_call(text, call, [&](std::string &out) {
+      out += strfmt("ListGetDeepSubElement(%s, %d", l->c_text, n);
+      for (size_t k = 0; k < subs.size(); ++k) out += strfmt(rows[k]->templ.text, subs[k]->c_text, subs[k]->c_text);
+      out += ")";
+    });
     text_set(expr_buf, text);
   }
   push_display(SymObjDef(expr_buf.c_str(), SymClass::List, new_list_value()), call_display(l, subs));
@@ -571,11 +558,17 @@ void op_extract_list_typed() {
   if (!row) symbols_error("Not suitable class", l, keyword);
   std::string text;
   if (n == 1) {
-    text = strfmt("(%sListGetElementP(%s, %s, %s))", row->cast, l->c_text, subs[0]->c_text, class_tag_names[cls]);
+    text = fill_operands("(%sListGetElementP(%s, %s, %s))", "xabt", {l, subs[0]},
+                         {{'x', row->cast}, {'t', class_tag_names[cls]}});
   } else {
-    text = strfmt("(%sListGetDeepElementP(%s, %d, ", row->cast, l->c_text, n);
-    for (Sym *e : subs) text += strfmt("%s, ", e->c_text);
-    text += strfmt("%s))", class_tag_names[cls]);
+    TemplateCall call;
+    call.name(call.add(l));
+    for (Sym *e : subs) call.name(call.add(e));
+    fill_template_call(text, call, [&](std::string &out) {
+      out += strfmt("(%sListGetDeepElementP(%s, %d, ", row->cast, std::string(call.text(0)).c_str(), n);
+      for (int k = 1; k < call.count(); ++k) out.append(call.text(k)).append(", ");
+      out += strfmt("%s))", class_tag_names[cls]);
+    });
   }
   text_set(expr_buf, text);
   const KeywordFacts *facts = keyword_facts_of(keyword->cls);

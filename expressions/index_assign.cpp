@@ -15,6 +15,7 @@
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
 #include "expressions/indexing.h"
@@ -241,11 +242,11 @@ constexpr int promotion[6][6] = {
 };
 
 std::string scalar_store_text(const IndexOperands &ops) {
-  std::string_view m = sym_c_view(ops.target), i = sym_c_view(ops.sub[0].single), x = sym_c_view(ops.rhs);
   for (const ScalarStoreRow &row : scalar_store_table) {
     if (row.cls != ops.rhs->cls) continue;
-    return std::string(ops.sub[1].single ? filled(row.elem, {m, i, sym_c_view(ops.sub[1].single), x})
-                                         : filled(row.vec, {m, i, x}));
+    Sym *j = ops.sub[1].single;
+    return std::string(
+        fill_operands(j ? row.elem : row.vec, j ? "abcd" : "abd", {ops.target, ops.sub[0].single, j, ops.rhs}));
   }
   symbols_error("Not appropriate right hand side", ops.target, ops.rhs);
 }
@@ -333,7 +334,7 @@ constexpr SubscriptRow deep_store_pieces[] = {
 
 // The coefficient store by the class of x (Integer, Real, Complex), into a
 // polynomial of real and of complex coefficients; none: refused.
-constexpr const char *coef_store[2][3] = {
+constexpr Template coef_store[2][3] = {
     {"PolySetValue(%s, %s, (double)%s)", "PolySetValue(%s, %s, %s)", nullptr},
     {"C_PolySetValue(%s, %s, CompDef(\"\", (double)%s, 0.0))", "C_PolySetValue(%s, %s, CompDef(\"\", %s, 0.0))",
      "C_PolySetValue(%s, %s, %s)"},
@@ -355,41 +356,18 @@ constexpr SliceStoreRow slice_store_table[] = {
     {"vkStringSetSubString(%s, %s, %s, %s, %s)", "ListSetSubElements2(%s, %s, %s, %s, %s)", "Mabsx"},
 };
 
-// The operand that a letter of a slice store's arguments names.
-const Sym *slice_operand(char letter, const Sym *target, const std::vector<Sym *> &parts, const Sym *x) {
-  switch (letter) {
-    case 'M': return target;
-    case 'a': return parts.empty() ? nullptr : parts.front();
-    case 'b': return parts.empty() ? nullptr : parts.back();
-    case 's': return parts.size() == 3 ? parts[1] : nullptr;
-    case 'x': return x;
-    default: return nullptr;
-  }
-}
-
 void store_slice(Sym *target, const std::vector<Sym *> &parts, Sym *x, bool list) {
   bind_assign_tmp(x);
   const SliceStoreRow &row = slice_store_table[parts.size()];
+  const Template &templ = list ? row.list_text : row.string_text;
   // The parts that the store names twice (the ends of a:b) are computed
   // once, in source order.
-  NamedOperands named;
-  named.add(target);
-  for (Sym *part : parts) named.add(part);
-  named.add(x);
-  for (const char *l = row.args; *l; ++l) named.name(slice_operand(*l, target, parts, x));
-  std::string binding;
-  named.evaluate_once(binding);
-  Letters t;
-  t.set('M', sym_c_view(target));
-  t.set('x', sym_c_view(x));
-  if (!parts.empty()) {
-    t.set('a', sym_c_view(parts.front()));
-    t.set('b', sym_c_view(parts.back()));
-    if (parts.size() == 3) t.set('s', sym_c_view(parts[1]));
-  }
+  TemplateCall frame;
+  add_slice_operands(target, parts, frame);
+  frame.add(x, 'x');
+  frame.name_letters(templ, row.args);
   std::string call;
-  fill_letters(call, list ? row.list_text : row.string_text, row.args, t);
-  enclose_in_binding(call, 0, binding);
+  fill_template_call(call, frame, templ, row.args);
   write_store_line(call, nullptr, ",\n");
   release_all(parts);
   stack_push(x);
@@ -408,10 +386,10 @@ void op_assign_poly_coef() {
   require_variable(p);
   int column = x->cls == SymClass::Integer ? 0 : x->cls == SymClass::Real ? 1 : x->cls == SymClass::Complex ? 2 : -1;
   if (column < 0) symbols_error("Right-hand side must be a scalar", p, x);
-  const char *templ = coef_store[elem_kind(p) & 1][column];
+  const Template &templ = coef_store[elem_kind(p) & 1][column];
   if (!templ) symbol_error("Not a complex polynomial", p);
   bind_assign_tmp(x);
-  write_store_line(strfmt(templ, p->c_text, i->c_text, x->c_text), nullptr, ",\n");
+  write_store_line(std::string(fill_operands(templ, "cab", {i, x, p})), nullptr, ",\n");
   SymTmpUndef(i);
   stack_push(x);
 }
@@ -428,7 +406,7 @@ void op_assign_string_elem() {
   require_variable(s);
   if (c->cls != SymClass::String) symbols_error("Right-hand side must be a string", s, c);
   bind_assign_tmp(c);
-  write_store_line(strfmt(row->templ, s->c_text, i->c_text, c->c_text), nullptr, ",\n");
+  write_store_line(std::string(fill_operands(row->templ, "cab", {i, c, s})), nullptr, ",\n");
   SymTmpUndef(i);
   stack_push(c);
 }
@@ -479,9 +457,10 @@ void op_assign_list_elem() {
     // Elements stored by an index or array come from a list.
     if (i->cls != SymClass::Integer && x->cls != SymClass::List) symbols_error("Right-hand side must be a list", l, x);
     bind_assign_tmp(x);
-    std::string call = i->cls == SymClass::Integer ? strfmt(row->templ, l->c_text, i->c_text, x->cls, x->c_text)
-                                                   : strfmt(row->templ, l->c_text, i->c_text, x->c_text);
-    write_store_line(call, nullptr, ",\n");
+    // An Integer subscript's store takes the class code of x too.
+    std::string code = std::to_string(x->cls);
+    const char *args = i->cls == SymClass::Integer ? "abkc" : "abc";
+    write_store_line(std::string(fill_operands(row->templ, args, {l, i, x}, {{'k', code}})), nullptr, ",\n");
   } else {
     verify_value(x);
     for (Sym *e : subs) verify_value(e);
@@ -496,24 +475,28 @@ void op_assign_list_elem() {
     bind_assign_tmp(x);
     std::string call;
     if (all_integer) {
-      call = strfmt("ListSetDeepElement(%s, %d, ", l->c_text, k);
-      for (Sym *e : subs) call += strfmt("%s, ", e->c_text);
-      call += strfmt("%d, %s)", x->cls, x->c_text);
+      TemplateCall frame;
+      frame.name(frame.add(l));
+      for (Sym *e : subs) frame.name(frame.add(e));
+      int value = frame.add(x);
+      frame.name(value);
+      fill_template_call(call, frame, [&](std::string &out) {
+        out += strfmt("ListSetDeepElement(%s, %d, ", std::string(frame.text(0)).c_str(), k);
+        for (int e = 1; e < value; ++e) out.append(frame.text(e)).append(", ");
+        out += strfmt("%d, %s)", x->cls, std::string(frame.text(value)).c_str());
+      });
     } else {
       // An Integer is a range of one element: its text stands twice, and
       // one that runs code is computed once.
-      std::vector<Sym *> syms{l};
-      std::vector<int> uses{1};
-      for (Sym *e : subs) {
-        syms.push_back(e);
-        uses.push_back(Template(subscript_row(deep_store_pieces, e->cls)->templ).texts);
-      }
-      std::string binding;
-      evaluate_once_in_place(syms.data(), uses.data(), syms.size(), binding);
-      call = strfmt("ListSetDeepSubElement(%s, %d, ", l->c_text, k);
-      for (Sym *e : subs) call += strfmt(subscript_row(deep_store_pieces, e->cls)->templ, e->c_text, e->c_text);
-      call += strfmt("%s)", x->c_text);
-      enclose_in_binding(call, 0, binding);
+      TemplateCall frame;
+      frame.in_place = true;
+      frame.name(frame.add(l));
+      for (Sym *e : subs) frame.name(frame.add(e), subscript_row(deep_store_pieces, e->cls)->templ.texts);
+      fill_template_call(call, frame, [&](std::string &out) {
+        out += strfmt("ListSetDeepSubElement(%s, %d, ", l->c_text, k);
+        for (Sym *e : subs) out += strfmt(subscript_row(deep_store_pieces, e->cls)->templ.text, e->c_text, e->c_text);
+        out += strfmt("%s)", x->c_text);
+      });
     }
     // The store through integers is a statement of its own where it can
     // be: its line ends the comma expression that the binding may have

@@ -203,53 +203,47 @@ const Sym *style_operand(char letter, const Subscript &sub, const IndexOperands 
 
 // The operand that a letter of a cell's arguments names (see Cell); the
 // letters R and C name what the subscript's style names.
-void name_cell_letter(char letter, const Cell &cell, const IndexOperands &ops, NamedOperands &named) {
+void name_cell_letter(char letter, const Cell &cell, const IndexOperands &ops, TemplateCall &call) {
   const Subscript *sub = letter == 'R' ? &ops.sub[0] : letter == 'C' ? &ops.sub[1] : nullptr;
   if (sub) {
     const Piece &piece = style_piece(letter == 'R' ? cell.style1 : cell.style2, *sub);
-    for (const char *l = piece.args; *l; ++l) named.name(style_operand(*l, *sub, ops));
+    for (const char *l = piece.args; *l; ++l) call.name(style_operand(*l, *sub, ops));
     return;
   }
   switch (letter) {
-    case 'M': named.name(ops.target); break;
-    case 'X': named.name(ops.block); break;
-    case 'B': named.name(ops.rhs); break;
-    case 'i': named.name(ops.sub[0].single); break;
-    case 'j': named.name(ops.sub[1].single); break;
-    case 'a': named.name(style_operand('a', ops.sub[0], ops)); break;
-    case 'c': named.name(style_operand('a', ops.sub[1], ops)); break;
+    case 'M': call.name(ops.target); break;
+    case 'X': call.name(ops.block); break;
+    case 'B': call.name(ops.rhs); break;
+    case 'i': call.name(ops.sub[0].single); break;
+    case 'j': call.name(ops.sub[1].single); break;
+    case 'a': call.name(style_operand('a', ops.sub[0], ops)); break;
+    case 'c': call.name(style_operand('a', ops.sub[1], ops)); break;
     default: break;  // the tabs, the pieces of MatCut
   }
 }
 
 }  // namespace
 
-void evaluate_cell_operands_once(const Cell &cell, const IndexOperands &ops, std::string &binding) {
-  NamedOperands named;
-  named.add(ops.target);
+void add_cell_operands(const Cell &cell, const IndexOperands &ops, TemplateCall &call) {
+  call.in_place = true;
+  call.add(ops.target);
   for (const Subscript &s : ops.sub) {
-    named.add(s.single);
-    for (Sym *p : s.parts) named.add(p);
+    call.add(s.single);
+    for (Sym *p : s.parts) call.add(p);
   }
-  named.add(ops.block);
-  named.add(ops.rhs);
-  for (const char *l = cell.args; *l; ++l) name_cell_letter(*l, cell, ops, named);
-  named.evaluate_once(binding);
+  call.add(ops.block);
+  call.add(ops.rhs);
+  for (const char *l = cell.args; *l; ++l) name_cell_letter(*l, cell, ops, call);
 }
 
-void NamedOperands::add(Sym *s) {
-  if (!s || count == MAX) return;
-  sym[count] = s;
-  uses[count++] = 0;
-}
-
-void NamedOperands::name(const Sym *s) {
-  for (int k = 0; k < count; ++k)
-    if (sym[k] == s) ++uses[k];
-}
-
-void NamedOperands::evaluate_once(std::string &binding) {
-  evaluate_once_in_place(sym, uses, static_cast<size_t>(count), binding);
+void add_slice_operands(Sym *object, const std::vector<Sym *> &parts, TemplateCall &call) {
+  call.in_place = true;
+  call.add(object, 'M');
+  if (parts.empty()) return;
+  call.add(parts.front(), 'a');
+  if (parts.size() == 3) call.add(parts[1], 's');
+  if (parts.size() > 1) call.add(parts.back(), 'b');
+  else call.letter('b', 1);  // a range of one part ends where it starts
 }
 
 void style_text(const Style *style, const Subscript &sub, const IndexOperands &ops, std::string &out) {
@@ -300,13 +294,12 @@ void index_letters(const Cell &cell, const IndexOperands &ops, Letters &t) {
 }
 
 void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out) {
-  std::string binding;
-  evaluate_cell_operands_once(cell, ops, binding);
-  size_t from = out.size();
-  Letters t;
-  index_letters(cell, ops, t);
-  fill_letters(out, cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ, cell.args, t);
-  enclose_in_binding(out, from, binding);
+  TemplateCall call;
+  add_cell_operands(cell, ops, call);
+  fill_template_call(out, call, [&](std::string &text) {
+    index_letters(cell, ops, call.letters);
+    fill_letters(text, cell.templ_v4 && version4() ? cell.templ_v4 : cell.templ, cell.args, call.letters);
+  });
 }
 
 void index_display(const IndexOperands &ops, std::string &text) {

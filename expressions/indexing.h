@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/template.h"
+#include "core/template_call.h"
 
 struct Sym;
 
@@ -167,29 +168,16 @@ const Cell &find_cell(const MatrixForm &form, const IndexOperands &ops);
 // The texts of the letters of a cell's arguments (see Cell); those of R, C
 // and T stay good until the next call.
 void index_letters(const Cell &cell, const IndexOperands &ops, Letters &letters);
-// The operands of a text in source order (for a matrix form the target,
-// the first subscript or its range's parts, the second, the block matrix,
-// the right-hand side), with how often the text names each.
-struct NamedOperands {
-  static constexpr int MAX = 10;
-  Sym *sym[MAX];
-  int uses[MAX];
-  int count = 0;
-  // Appends an operand, named no times yet; none is no operand.
-  void add(Sym *s);
-  // Counts one more naming of the operand s.
-  void name(const Sym *s);
-  // Computes once the operands that the text names more than once, and
-  // runs those that it does not name (see evaluate_once); their C texts
-  // become the temporaries' names, and binding gets the comma expression's
-  // terms.
-  void evaluate_once(std::string &binding);
-};
-// Computes once, into assignment temporaries, the operands that the cell's
-// text names more than once (and those before them that run code), and
-// runs those that it does not name: their C texts become the temporaries'
-// names, and binding gets the comma expression's terms.
-void evaluate_cell_operands_once(const Cell &cell, const IndexOperands &ops, std::string &binding);
+// Adds to the frame, which binds in place, the operands of the cell's text
+// in source order (the target, the first subscript or its range's parts,
+// the second, the block matrix, the right-hand side), with how often the
+// text names each; index_letters then reads their C texts from their
+// symbols.
+void add_cell_operands(const Cell &cell, const IndexOperands &ops, TemplateCall &call);
+// Adds to the frame, which binds in place, a slice's object and the parts
+// of its range in source order, as the operands of the letters M, a, b
+// (the end) and s (the step).
+void add_slice_operands(Sym *object, const std::vector<Sym *> &parts, TemplateCall &call);
 // Appends the cell's C text for the language version to out, with its
 // operands computed once.
 void cell_text(const Cell &cell, const IndexOperands &ops, std::string &out);
@@ -202,7 +190,7 @@ bool range_ok(const Subscript &sub);
 // of the polynomial, string and list forms.
 struct SubscriptRow {
   int cls;
-  const char *templ;
+  Template templ;
 };
 template <size_t N>
 const SubscriptRow *subscript_row(const SubscriptRow (&table)[N], int cls) {

@@ -16,6 +16,7 @@
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "expressions/expressions.h"
 #include "expressions/optable.h"
@@ -150,13 +151,13 @@ void make_complex_half(bool imaginary) {
   if (!is_real_part(row->object, x)) symbol_error(comp_refusal(row->object)->half, x);
   const Template &templ = imaginary ? row->imag : row->real;
   // A template that names x twice (the imaginary half of a matrix)
-  // computes it once; templates that name x once ignore the second
-  // argument.
-  int uses = templ.texts;
-  std::string binding;
-  evaluate_once_in_place(&x, &uses, 1, binding);
-  std::string text(filled(templ, {sym_c_view(x), sym_c_view(x)}));
-  enclose_in_binding(text, 0, binding);
+  // computes it once.
+  TemplateCall call;
+  call.in_place = true;
+  call.add(x, 'x');
+  call.name_letters(templ, "xx");
+  std::string text;
+  fill_template_call(text, call, templ, "xx");
   text_set(expr_buf, text);
   text_set(disp_buf, filled(half_display[imaginary], {sym_disp_view(x)}));
   push_expr_result(comp_result_class(row->object, x->cls), comp_object(row->object, x));
@@ -199,7 +200,7 @@ void op_make_complex_pair() {
   bool same_kind = row->object != CompObject::Matrix || elem_kind(re) == elem_kind(im);
   if (!is_real_part(row->object, re) || !is_real_part(row->object, im) || !same_kind)
     symbols_error(comp_refusal(row->object)->pair, re, im);
-  text_set(expr_buf, filled(row->templ, {sym_c_view(re), sym_c_view(im)}));
+  text_set(expr_buf, fill_operands(row->templ, "ab", {re, im}));
   text_set(disp_buf, filled(pair_display, {sym_disp_view(re), sym_disp_view(im)}));
   push_expr_result(comp_result_class(row->object, re->cls), comp_object(row->object, re));
   SymTmpUndef(im);
@@ -424,27 +425,31 @@ void op_make_series_literal() {
   const Sym *b = parts[k - 1];
   bool b_int = b->cls == SymClass::Integer;
   const char *letters = series_args[k - 2];
-  auto part = [k](char letter) -> size_t { return letter == 'a' ? 0 : letter == 'b' ? static_cast<size_t>(k - 1) : 1; };
+  const Template &templ = k == 2 ? series_to[b_int] : series_by[b_int][parts[1]->cls == SymClass::Integer];
   // [a:b] names its start and its end twice: parts that run code are
   // computed once, in source order.
-  int uses[3] = {};
-  for (const char *l = letters; *l; ++l) ++uses[part(*l)];
-  std::string binding;
-  evaluate_once_in_place(parts.data(), uses, parts.size(), binding);
-  std::string start(filled(series_start[a->cls == SymClass::Integer], {sym_c_view(a)}));
-  std::string_view texts[4];
-  size_t n = 0;
-  for (const char *l = letters; *l; ++l) texts[n++] = *l == 'a' ? std::string_view(start) : sym_c_view(parts[part(*l)]);
+  TemplateCall call;
+  call.in_place = true;
+  call.add(parts[0], 'a');
+  if (k == 3) call.add(parts[1], 's');
+  call.add(parts[k - 1], 'b');
+  call.name_letters(templ, letters);
   std::string text;
+  fill_template_call(text, call, [&](std::string &out) {
+    // The letter a stands for the start's text, which names the start once.
+    std::string start(filled(series_start[a->cls == SymClass::Integer], {sym_c_view(a)}));
+    Letters t;
+    t.set('a', start);
+    t.set('b', sym_c_view(b));
+    if (k == 3) t.set('s', sym_c_view(parts[1]));
+    fill_letters(out, templ, letters, t);
+  });
   if (k == 2) {
-    append_filled(text, series_to[b_int], texts, n);
     text_set(disp_buf, filled(series_display[0], {sym_disp_view(a), sym_disp_view(b)}));
   } else {
     const Sym *s = parts[1];
-    append_filled(text, series_by[b_int][s->cls == SymClass::Integer], texts, n);
     text_set(disp_buf, filled(series_display[1], {sym_disp_view(a), sym_disp_view(s), sym_disp_view(b)}));
   }
-  enclose_in_binding(text, 0, binding);
   text_set(expr_buf, text);
   push_expr_result(SymClass::Array, MatDef("", 0, 0));
   release_all(parts);

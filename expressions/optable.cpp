@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/assign_tmp.h"
 #include "core/classes.h"
 #include "core/operands.h"
 #include "core/diag.h"
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "objects/objects.h"
 
@@ -94,27 +94,14 @@ constexpr Template WHOLE_TEXT = "%s";
 
 // Scratch texts of the engine, kept from one operator to the next so that
 // their memory is reused.
-std::string scratch_text, scratch_binding;
-OnceOperand scratch_operands[2];
+std::string scratch_text, scratch_bound_text;
 
-// A row's C text after a binding, enclosed in parentheses: built aside by
-// append_text, which appends the filled template, then copied into the
-// result's room.
-template <class AppendText>
-char *fill_after_binding(std::string_view binding, size_t *length, AppendText append_text) {
-  std::string &text = scratch_text;
-  text.assign("(").append(binding);
-  append_text(text);
-  text.append(")");
-  std::string_view whole = text;
-  return fill_room(WHOLE_TEXT, &whole, 1, length);
-}
-
-// row_text_compiled, inline in row_text: a call between them costs more
-// than the fill of most rows.  The texts of a row's letters in order are
-// the row's texts themselves, else gathered.
-[[gnu::always_inline]] inline char *fill_compiled(const OpRow &row, int col, const RowOperands &ops,
-                                                  std::string_view binding, size_t *length) {
+// The fill by the row's compiled letters, inline in row_text: a call
+// between them costs more than the fill of most rows.  The texts of a
+// row's letters in order are the row's texts themselves, else gathered;
+// write(templ, texts, n) writes the filled template.
+template <class Write>
+[[gnu::always_inline]] inline auto fill_compiled(const OpRow &row, int col, const RowOperands &ops, Write write) {
   const RowArgs &args = row.compiled;
   std::string_view text[ROW_TEXTS] = {ops.l_text, ops.r_text};
   char l_code[16], r_code[16];
@@ -133,9 +120,15 @@ char *fill_after_binding(std::string_view binding, size_t *length, AppendText ap
     text[TEXT_F] = disp_buf;
   }
   const std::string_view *texts = args.main_in_place ? text : gather(args.main, args.count);
-  if (binding.empty()) return fill_room(row.templ[col], texts, args.count, length);
-  return fill_after_binding(binding, length,
-                            [&](std::string &out) { append_filled(out, row.templ[col], texts, args.count); });
+  return write(row.templ[col], texts, args.count);
+}
+
+// The compiled fill written into the result's room.
+[[gnu::always_inline]] inline char *fill_compiled_room(const OpRow &row, int col, const RowOperands &ops,
+                                                       size_t *length) {
+  return fill_compiled(row, col, ops, [length](const Template &templ, const std::string_view *texts, size_t n) {
+    return fill_room(templ, texts, n, length);
+  });
 }
 
 }  // namespace
@@ -163,23 +156,28 @@ const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r) {
 
 char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length) {
   const RowArgs &args = row.compiled;
-  RowOperands ops{l, r, sym_c_view(l), r ? sym_c_view(r) : std::string_view()};
+  // The shortcut of the template call, by the row's compiled counts of
+  // the operands' uses: with no operand to bind, a frame would write the
+  // fill alone, and the fill goes straight into the result's room.
+  if (!needs_binding(l, args.l_uses) && !needs_binding(r, args.r_uses))
+    return fill_compiled_room(row, col, {l, r, sym_c_view(l), r ? sym_c_view(r) : std::string_view()}, length);
   // An operand named more than once is computed once, L before R.
-  std::string &binding = scratch_binding;
-  binding.clear();
-  if (needs_evaluate_once(l, args.l_uses) || needs_evaluate_once(r, args.r_uses)) {
-    OnceOperand &lo = scratch_operands[0], &ro = scratch_operands[1];
-    lo = {l, args.l_uses, ops.l_text, {}};
-    ro = {r, args.r_uses, ops.r_text, {}};
-    evaluate_once(scratch_operands, 2, binding);
-    ops.l_text = lo.text;
-    ops.r_text = ro.text;
-  }
-  return fill_compiled(row, col, ops, binding, length);
+  TemplateCall call;
+  call.name(call.add(l), args.l_uses);
+  call.name(call.add(r), args.r_uses);
+  std::string &text = scratch_bound_text;
+  text.clear();
+  fill_template_call(text, call, [&](std::string &out) {
+    RowOperands ops{l, r, call.text(0), r ? call.text(1) : std::string_view()};
+    fill_compiled(row, col, ops, [&out](const Template &templ, const std::string_view *texts, size_t n) {
+      append_filled(out, templ, texts, n);
+    });
+  });
+  std::string_view whole = text;
+  return fill_room(WHOLE_TEXT, &whole, 1, length);
 }
 
-char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
-                          size_t *length) {
+char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, size_t *length) {
   Letters t;
   t.set('L', ops.l_text);
   t.set('X', ops.l_text);
@@ -187,20 +185,18 @@ char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std
   char l_code[16], r_code[16];
   if (strchr(row.args, 'l') || strchr(row.fill_args, 'l')) t.set('l', code_text(l_code, ops.l));
   if (strchr(row.args, 'r') || strchr(row.fill_args, 'r')) t.set('r', code_text(r_code, ops.r));
-  std::string &text = scratch_text;
   if (row.fill) {
+    std::string &text = scratch_text;
     text.clear();
     fill_letters(text, row.fill, row.fill_args, t);
     text_set(disp_buf, text);
     t.set('F', disp_buf);
   }
-  if (binding.empty()) return fill_room(row.templ[col], row.args, t, length);
-  return fill_after_binding(binding, length, [&](std::string &out) { fill_letters(out, row.templ[col], row.args, t); });
+  return fill_room(row.templ[col], row.args, t, length);
 }
 
-char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
-                        size_t *length) {
-  return fill_compiled(row, col, ops, binding, length);
+char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, size_t *length) {
+  return fill_compiled_room(row, col, ops, length);
 }
 
 Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length) {

@@ -169,24 +169,23 @@ void pop_operands(Sym **l, Sym **r);
 // the operator's column, or null.
 const OpRow *find_row(const OpTable &table, int col, Sym *l, Sym *r);
 // The row's C text, built where the result's texts will live, of *length
-// characters: an operand named more than once is computed once, and the
-// fill text, written first, stands for F.  It fills by row_text_compiled.
+// characters: an operand named more than once is computed once (through
+// a TemplateCall), and the fill text, written first, stands for F.  It
+// fills by row_text_compiled.
 char *row_text(const OpRow &row, int col, Sym *l, Sym *r, size_t *length);
 // The operands of a row (r null for a unary operator) and their C texts
-// as the row's template takes them, each computed once.
+// as the row's template takes them: their own, or their temporaries'
+// names once bound.
 struct RowOperands {
   Sym *l, *r;
   std::string_view l_text, r_text;
 };
-// The row's C text filled through Letters: what the row's letters say.
-// With a binding of operands computed once, the text is that binding
-// followed by the filled template, enclosed in parentheses.
-char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
-                          size_t *length);
+// The row's C text filled through Letters, in the result's room: what the
+// row's letters say.
+char *row_text_by_letters(const OpRow &row, int col, const RowOperands &ops, size_t *length);
 // The same text filled by the row's compiled letters: the shortcut that
 // row_text takes, since a Letters made for every operator costs more.
-char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, std::string_view binding,
-                        size_t *length);
+char *row_text_compiled(const OpRow &row, int col, const RowOperands &ops, size_t *length);
 // A new temporary for the row's result that takes that text as its own.
 Sym *row_result(const OpRow &row, Sym *l, Sym *r, char *text, size_t length);
 // Gives the result its display text, pushes it and releases the operands.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/abort.h"
+#include "base/log.h"
 #include "objects/rtlock.h"
 #include "platform/platform.h"
 
@@ -95,6 +96,14 @@ void log_time_stamp(FILE *out) {
   time_t now = time(nullptr);
   fprintf(out, "%s", ctime(&now));
 }
+
+FILE *log_entry_begin() {
+  FILE *log = platform_append_file(LOG_FILE_NAME);
+  if (log) log_time_stamp(log);
+  return log;
+}
+
+bool log_entry_end(FILE *log) { return log && platform_close_file(log) == 0; }
 
 void short_path_name(char *path) {
   if (!path || !*path) return;

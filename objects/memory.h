@@ -20,6 +20,13 @@ void error_message(const char *call, const char *cause, int fatal);
 void vekt_bell();
 double vekt_version(double v);           // 4.0 or 5.0 set it; returns the current one
 void log_time_stamp(FILE *out);          // ctime() form, with its newline
+// An entry of the log of -withlog (base/log.h): the log opened to append
+// to, with the time line written.  Null when it cannot be written as a
+// regular file of the working directory (a link, a FIFO, a device, a
+// directory, no room to make it).
+FILE *log_entry_begin();
+// Closes the log: false when it was never open or a write to it failed.
+bool log_entry_end(FILE *log);
 void short_path_name(char *path);        // in place
 
 char *RealToText(double x, char *buffer, const char *templ);

@@ -152,17 +152,15 @@ void report_error(const ReportForm &form, const char *routine, const char *messa
   fprintf(stderr, " in %s.\n", routine);
   vekt_bell();
   if (vekt_withlog_flag == 1) {
-    if (FILE *log = fopen(LOG_FILE_NAME, "a")) {
-      log_time_stamp(log);
+    FILE *log = log_entry_begin();
+    if (log) {
       fputs(text.c_str(), log);
       fprintf(log, " in %s.\n\n", routine);
       // The objects are dumped even when the context text replaced them.
       for (void *obj : {o1, o2})
         if (obj && form.dumpable && form.dumpable(obj)) form.write_text(log, obj);
-      fclose(log);
-    } else {
-      fprintf(stderr, form.log_failure, LOG_FILE_NAME);
     }
+    if (!log_entry_end(log)) fprintf(stderr, form.log_failure, LOG_FILE_NAME);
   }
   f.context[0] = '\0';
   execerror_recovery();

@@ -173,6 +173,52 @@ FILE *platform_create_temporary(const std::string &prefix, std::string &path, Fi
   return stream_of(fd, "w", id);
 }
 
+FILE *platform_append_file(const char *path) {
+  // What is no regular file is not even opened: a device may do something
+  // of its own when it is.  A link gets past this look, and no further.
+  if (platform_special_kind(path)) {
+    errno = EEXIST;
+    return nullptr;
+  }
+  int fd = open(platform_native_path(path).c_str(),
+                O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  // Something put there since the look (a FIFO opens at once when it has a
+  // reader) is still no log.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EEXIST;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Every write goes to the end through O_APPEND, whatever the stream's
+  // own position.
+  return stream_of(fd, "w", nullptr);
+}
+
+FILE *platform_fopen_regular(const char *path, bool *refused) {
+  if (refused) *refused = false;
+  std::string native = platform_native_path(path);
+  struct stat st;
+  bool regular = stat(native.c_str(), &st) != 0 || S_ISREG(st.st_mode);  // a missing file fails the open
+  int fd = regular ? open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    fd = -1;
+    regular = false;
+  }
+  if (!regular) {
+    if (refused) *refused = true;
+    errno = EINVAL;
+  }
+  if (fd < 0) return nullptr;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *f = fdopen(fd, "r");
+  if (!f) close(fd);
+  return f;
+}
+
 FILE *platform_fopen_made(const char *path, const FileId &id) {
   int fd = open(platform_native_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -235,6 +281,8 @@ bool platform_data_file(const char *path, bool *regular) {
   return data;
 }
 
+void platform_fail_writes_past_limit() { signal(SIGXFSZ, SIG_IGN); }
+
 // ---- removal on an abnormal end ----
 namespace {
 
@@ -268,8 +316,7 @@ void platform_forget_on_abort(int slot) {
 void platform_hold_stop_signals(sigset_t *previous) {
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
+  for (int sig : platform_stop_signals) sigaddset(&stops, sig);
   sigprocmask(SIG_BLOCK, &stops, previous);
 }
 

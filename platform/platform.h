@@ -68,8 +68,18 @@ FILE *platform_create_new_named(const std::string &stem, const std::string &ext,
 // the name fits the file system.  *path gets the name.
 FILE *platform_create_temporary(const std::string &prefix, std::string &path, FileId *id);
 
-// Closes a stream of the create routines: 0 when every write to it, its
-// flush and its close succeeded, else the errno of the first failure.
+// Opens a file to append to, such as a log that keeps the text of earlier
+// runs: made when missing (with the permissions the umask leaves), and
+// otherwise only a regular file reached through no symbolic link.  A
+// link, a directory, a device, a FIFO or a socket at the name stays as it
+// is, and the open never waits (for a FIFO's reader, say).  Null when it
+// cannot.  The stream keeps the first failure of a write, as those of the
+// create routines do: close it with platform_close_file.
+FILE *platform_append_file(const char *path);
+
+// Closes a stream of the create or append routines: 0 when every write to
+// it, its flush and its close succeeded, else the errno of the first
+// failure.
 int platform_close_file(FILE *f);
 
 // Opens a file the run made for reading, only while the name is still
@@ -101,6 +111,12 @@ bool platform_remove_made(const char *path, const FileId &id);
 // tells a regular file from a pipe.
 bool platform_data_file(const char *path, bool *regular = nullptr);
 
+// Opens a regular file (after links) to read.  Anything else at the name
+// (a FIFO, a device, a directory, a socket) is refused, and the open never
+// waits for it.  Null when it cannot; *refused, when asked for, tells that
+// the name holds something that is no regular file.
+FILE *platform_fopen_regular(const char *path, bool *refused = nullptr);
+
 // Files (and directories, once empty) that an abnormal end (an interrupt,
 // a termination request, a fatal fault) removes: the half-written ones.  A
 // small fixed table, safe to use from a signal handler; the newest entry
@@ -110,9 +126,14 @@ void platform_forget_on_abort(int slot);
 // Removes every file of the table; safe in a signal handler.
 void platform_abort_cleanup();
 
-// Holds the interrupt and termination signals back while it lives, so that
-// a file made and then entered in the table above is never left behind by
-// a signal that comes between the two; a held signal arrives at the end.
+// The signals that end a run before its time, each as a termination
+// request does: an interrupt, a termination request and a hang-up (a
+// closed terminal, a dropped session).
+inline constexpr int platform_stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds the stop signals back while it lives, so that a file made and
+// then entered in the table above is never left behind by a signal that
+// comes between the two; a held signal arrives at the end.
 void platform_hold_stop_signals(sigset_t *previous);  // blocks them; *previous gets the mask before
 struct StopSignalsHeld {
   StopSignalsHeld();
@@ -121,6 +142,14 @@ struct StopSignalsHeld {
   StopSignalsHeld &operator=(const StopSignalsHeld &) = delete;
   sigset_t previous;  // the signal mask before
 };
+
+// From now on a write past the limit of a file's size fails (EFBIG), as a
+// write to a full disk does, in place of ending the process with SIGXFSZ:
+// the writer reports it and removes what it was writing.  The programs
+// the process starts inherit it, so that a tool writing its output meets
+// the limit as a failed write too, and never leaves that output cut short
+// where it was killed.
+void platform_fail_writes_past_limit();
 
 // The directory of the running executable, or "" when it is unknown.
 std::string platform_exe_dir();

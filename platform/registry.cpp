@@ -22,13 +22,27 @@ std::string registry_file() {
   return platform_exe_dir() + "/vekt-registry.txt";
 }
 
+// Whether the run has been told that the registry file is no regular
+// file: set once a process, so that the many keys a run looks up make one
+// message.
+bool refusal_told = false;
+
 }  // namespace
 
 // The file is read anew for each key, so that it never goes stale.  It is
 // read with the C library's streams: a C++ file stream would make the
 // program set up the C++ locales, which costs more than reading the file.
+// A registry file that is missing holds no keys; one that is no regular
+// file (a FIFO would keep the run waiting for a writer, a device might
+// never end) holds none either, and says so.
 RegistryKey *platform_reg_open(const char *key) {
-  FILE *in = fopen(registry_file().c_str(), "r");
+  std::string path = registry_file();
+  bool refused = false;
+  FILE *in = platform_fopen_regular(path.c_str(), &refused);
+  if (refused && !refusal_told) {
+    refusal_told = true;
+    fprintf(stderr, "Can't open file for reading: %s\n", path.c_str());
+  }
   if (!in) return nullptr;
   char *raw = nullptr;
   size_t room = 0;

@@ -229,7 +229,7 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
   if (pid == 0) {
     // The translator's handlers are not the program's: what it caught
     // takes the default action, what it ignored stays ignored.
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : platform_stop_signals) {
       struct sigaction now;
       if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
     }

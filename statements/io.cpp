@@ -15,70 +15,72 @@
 #include "core/reserved.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "core/text.h"
 #include "statements/statements.h"
 
 namespace {
 
-// The operands of print's form for a variable.
-enum class PrintArgs { Text, RefText, TextRef };
-
 // The routines of one class.  In the read, edit and read <- forms every
-// "%s" is the variable's name.
+// "%s" is the variable's name.  Every form is filled through a
+// TemplateCall, by letters: v the value (or the variable), f the file
+// name, and texts of no operand: n the value's text as a C string, k the
+// append flag of save, p the value's name in a printf format and q its
+// name as a C string.
 struct IoClass {
   int cls;
-  const char *print_var;    // a DefinedVar
-  PrintArgs print_args;
-  const char *print_value;  // any other value
-  const char *read_input;   // a variable not yet set; null: not readable
-  const char *read_edit;    // a variable already set
-  const char *read_name;    // second line of read; null: none
-  const char *edit;         // null: nothing
-  const char *save;         // value, file name, [saved name,] append flag
+  Template print_var;       // a DefinedVar
+  const char *print_args;   // the letters of print_var
+  Template print_value;     // any other value, by v
+  Template read_input;      // a variable not yet set; null: not readable
+  Template read_edit;       // a variable already set
+  Template read_name;       // second line of read; null: none
+  Template edit;            // null: nothing
+  Template save;            // value, file name, [saved name,] append flag
   bool named;               // save and print -> also take the value's text as its name
-  const char *write;        // print ->
-  const char *read;         // read <-
+  Template write;           // print ->: the value, then its text as its name
+  Template read;            // read <-
 };
 
-const IoClass io_table[] = {
-    {SymClass::String, "vkStringPrint(%s);\n", PrintArgs::Text, "fputs(vkStringString(%s), stdout);\n",
+constexpr IoClass io_table[] = {
+    {SymClass::String, "vkStringPrint(%s);\n", "v", "fputs(vkStringString(%s), stdout);\n",
      "vkStringAssign(%s, vkStringInput(\"%s\"));\n", "vkStringAssign(%s, vkStringEdit(%s));\n",
      "vkStringSetName(%s, \"%s\")", "vkStringAssign(%s, vkStringEdit(%s))",
      "vkStringFileSave(%s, vkStringString(%s), %d, 1)", false, "vkStringWrite(%s, vekt_fp)",
      "vkStringSetType(vkStringSetName(vkStringRead(%s, vekt_fp), \"%s\"), STRING_VAR)"},
-    {SymClass::Integer, "printf(\"%s = %%d\\n\", %s);\n", PrintArgs::RefText, "printf(\"ans = %%d\\n\", %s);\n",
+    {SymClass::Integer, "printf(\"%s = %%d\\n\", %s);\n", "pv", "printf(\"ans = %%d\\n\", %s);\n",
      "%s = IntegerInput(\"%s\")", "%s = IntegerEdit(%s, \"%s\")", nullptr, "%s = IntegerEdit(%s, \"%s\")",
      "IntegerFileSave(%s, vkStringString(%s), \"%s\", %d, 1)", true, "IntegerWrite(%s, vekt_fp, \"%s\")",
      "IntegerRead(&%s, vekt_fp, \"%s\")"},
-    {SymClass::Real, "RealPrint(%s, \"%s\");\n", PrintArgs::TextRef, "RealPrint(%s, (char *)0);\n",
+    {SymClass::Real, "RealPrint(%s, \"%s\");\n", "vq", "RealPrint(%s, (char *)0);\n",
      "%s = RealInput(\"%s\")", "%s = RealEdit(%s, \"%s\")", nullptr, "%s = RealEdit(%s, \"%s\")",
      "RealFileSave(%s, vkStringString(%s), \"%s\", %d, 1)", true, "RealWrite(%s, vekt_fp, \"%s\")",
      "RealRead(&%s, vekt_fp, \"%s\")"},
-    {SymClass::Complex, "CompPrint(%s);\n", PrintArgs::Text, "CompPrint(%s);\n", "CompAssign(%s, CompInput(\"%s\"));\n",
+    {SymClass::Complex, "CompPrint(%s);\n", "v", "CompPrint(%s);\n", "CompAssign(%s, CompInput(\"%s\"));\n",
      "CompAssign(%s, CompEdit(%s));\n", "CompSetName(%s, \"%s\")", "CompAssign(%s, CompEdit(%s))",
      "CompFileSave(%s, vkStringString(%s), %d, 1)", false, "CompWrite(%s, vekt_fp)",
      "CompSetType(CompSetName(CompRead(%s, vekt_fp), \"%s\"), COMP_VAR)"},
-    {SymClass::Polynomial, "PolyPrint(%s);\n", PrintArgs::Text, "PolyPrint(%s);\n",
+    {SymClass::Polynomial, "PolyPrint(%s);\n", "v", "PolyPrint(%s);\n",
      "PolyAssign(%s, PolyInput(\"%s\"));\n", "PolyAssign(%s, PolyEdit(%s));\n", "PolySetName(%s, \"%s\")",
      "PolyAssign(%s, PolyEdit(%s))", "PolyFileSave(%s, vkStringString(%s), %d, 1)", false, "PolyWrite(%s, vekt_fp)",
      "PolySetType(PolySetName(PolyRead(%s, vekt_fp), \"%s\"), POLY_VAR)"},
-    {SymClass::Rational, "RatPrint(%s);\n", PrintArgs::Text, "RatPrint(%s);\n", "RatAssign(%s, RatInput(\"%s\"));\n",
+    {SymClass::Rational, "RatPrint(%s);\n", "v", "RatPrint(%s);\n", "RatAssign(%s, RatInput(\"%s\"));\n",
      "RatAssign(%s, RatEdit(%s));\n", "RatSetName(%s, \"%s\")", "RatAssign(%s, RatEdit(%s))",
      "RatFileSave(%s, vkStringString(%s), %d, 1)", false, "RatWrite(%s, vekt_fp)",
      "RatSetType(RatSetName(RatRead(%s, vekt_fp), \"%s\"), RAT_VAR)"},
-    {SymClass::Matrix, "MatPrint(%s);\n", PrintArgs::Text, "MatPrint(%s);\n", "MatAssign(%s, MatInput(\"%s\"));\n",
+    {SymClass::Matrix, "MatPrint(%s);\n", "v", "MatPrint(%s);\n", "MatAssign(%s, MatInput(\"%s\"));\n",
      "MatAssign(%s, MatEdit(%s));\n", "MatSetName(%s, \"%s\")", "MatAssign(%s, MatEdit(%s))",
      "MatFileSave(%s, vkStringString(%s), %d, 1, \"\")", false, "MatWrite(%s, vekt_fp, MATRIX_T)",
      "MatSetType(MatSetName(MatRead(%s, vekt_fp, MATRIX_T), \"%s\"), MAT_VAR)"},
-    {SymClass::Array, "MatPrintArray(%s);\n", PrintArgs::Text, "MatPrintArray(%s);\n",
+    {SymClass::Array, "MatPrintArray(%s);\n", "v", "MatPrintArray(%s);\n",
      "MatAssign(%s, MatInput(\"%s\"));\n", "MatAssign(%s, MatEdit(%s));\n", "MatSetName(%s, \"%s\")",
      "MatAssign(%s, MatEdit(%s))", "MatFileSave(%s, vkStringString(%s), %d, 1, \"Array\")", false,
      "MatWrite(%s, vekt_fp, ARRAY_T)", "MatSetType(MatSetName(MatRead(%s, vekt_fp, ARRAY_T), \"%s\"), MAT_VAR)"},
-    {SymClass::Index, "MatPrintIndex(%s);\n", PrintArgs::Text, "MatPrintIndex(%s);\n",
+    {SymClass::Index, "MatPrintIndex(%s);\n", "v", "MatPrintIndex(%s);\n",
      "MatAssign(%s, MatInput(\"%s\"));\n", "MatAssign(%s, MatEdit(%s));\n", "MatSetName(%s, \"%s\")",
      "MatAssign(%s, MatEdit(%s))", "MatFileSave(%s, vkStringString(%s), %d, 1, \"Index\")", false,
      "MatWrite(%s, vekt_fp, INDEX_T)", "MatSetType(MatSetName(MatRead(%s, vekt_fp, INDEX_T), \"%s\"), MAT_VAR)"},
-    {SymClass::List, "ListPrint(%s);\n", PrintArgs::Text, "ListPrint(%s);\n", nullptr, nullptr, nullptr, nullptr,
+    {SymClass::List, "ListPrint(%s);\n", "v", "ListPrint(%s);\n", nullptr, nullptr, nullptr, nullptr,
      "ListFileSave(%s, vkStringString(%s), %d, 1)", false, "ListWrite(%s, vekt_fp)",
      "ListSetType(ListSetName(ListRead(%s, vekt_fp), \"%s\"), LIST_VAR)"},
 };
@@ -116,18 +118,38 @@ Sym *file_name(Sym *s, const char *message) {
   return s;
 }
 
-// Writes a form whose every "%s" is the variable: its C name, and inside
-// a string literal ("\"%s\"") the name that the program shows.
-void write_named(const char *form, const Sym *var) {
+// A line of a statement, kept from one to the next so that its room is
+// reused.
+std::string line_text;
+
+// Writes a line at indent tabs: the form filled through the frame by its
+// letters, then end.
+void write_line(int indent, TemplateCall &call, const Template &form, const char *args, const char *end = "") {
+  line_text.clear();
+  fill_template_call(line_text, call, form, args);
+  line_text += end;
+  emit_indent(indent);
+  out_write(line_text.data(), line_text.size());
+}
+
+// write_line of a line of a frame of its own: the form names the operands.
+void write_form(int indent, TemplateCall &call, const Template &form, const char *args, const char *end = "") {
+  call.name_letters(form, args);
+  write_line(indent, call, form, args, end);
+}
+
+// Writes at indent tabs a form whose every "%s" is the variable: its C
+// name, and inside a string literal ("\"%s\"") the name that the
+// program shows (the letter s).
+void write_named(int indent, const Template &form, Sym *var, const char *end = "") {
+  char args[MAX_HOLES + 1] = {};
+  for (int hole = 0, n = 0; hole < form.holes; ++hole)
+    if (!(form.percents >> hole & 1)) args[n++] = form.at[hole] > 0 && form.text[form.at[hole] - 1] == '"' ? 's' : 'v';
   std::string room;
-  std::string_view c_name = sym_c_view(var), shown = shown_text(c_name, room);
-  std::string text;
-  for (const char *p = form; *p; ++p) {
-    if (p[0] == '%' && p[1] == 's') text += p > form && p[-1] == '"' ? shown : c_name;
-    else text += *p;
-    if (*p == '%') ++p;
-  }
-  out_write(text.data(), text.size());
+  TemplateCall call;
+  call.add(var, 'v');
+  call.letters.set('s', shown_text(sym_c_view(var), room));
+  write_form(indent, call, form, args, end);
 }
 
 // A C text inside a string literal of the C, as the program shows it.
@@ -137,8 +159,10 @@ std::string shown_literal(std::string_view c_text) { return c_escape(shown_text(
 void data_file_open(const char *open, Sym *file) {
   gen.fresh.uses_datafile = 1;
   close_assign_line();
-  emit_indent(gen.indent_level);
-  out_printf("if ((vekt_fp = %s(vkStringString(%s)))) {\n", open, file->c_text);
+  TemplateCall call;
+  call.add(file, 'f');
+  call.letters.set('o', open);
+  write_form(gen.indent_level, call, "if ((vekt_fp = %s(vkStringString(%s)))) {\n", "of");
 }
 
 void data_file_close() {
@@ -153,10 +177,10 @@ struct PauseForm {
   int n;
   int first;
   int second;
-  const char *form;
+  Template form;  // the message a, the time b
 };
 
-const PauseForm pause_table[] = {
+constexpr PauseForm pause_table[] = {
     {0, 0, 0, "pause_sleep((char *)0, 0.0);\n"},
     {1, SymClass::String, 0, "pause_sleep(vkStringString(%s), 0.0);\n"},
     {1, SymClass::Real, 0, "pause_sleep((char *)0, %s);\n"},
@@ -182,13 +206,16 @@ void op_print() {
     if (sym_is_function(value)) symbol_error("Function can not be printed", value);
     verify_value(value);
     const IoClass &row = io_row(value, "Not suitable class");
-    emit_indent(gen.indent_level);
-    if (value->kind != SymKind::DefinedVar) out_printf(row.print_value, value->c_text);
-    else if (row.print_args == PrintArgs::RefText)
-      out_printf(row.print_var, format_literal(shown_text(value->c_ref)).c_str(), value->c_text);
-    else if (row.print_args == PrintArgs::TextRef)
-      out_printf(row.print_var, value->c_text, shown_literal(value->c_ref).c_str());
-    else out_printf(row.print_var, value->c_text);
+    TemplateCall call;
+    call.add(value, 'v');
+    if (value->kind != SymKind::DefinedVar) {
+      write_form(gen.indent_level, call, row.print_value, "v");
+    } else {
+      std::string format_name = format_literal(shown_text(value->c_ref)), name = shown_literal(value->c_ref);
+      call.letters.set('p', format_name);
+      call.letters.set('q', name);
+      write_form(gen.indent_level, call, row.print_var, row.print_args);
+    }
     SymTmpUndef(value);
   }
   emit_indent(gen.indent_level);
@@ -201,18 +228,14 @@ void op_read() {
     read_target(var);
     const IoClass &row = io_row(var, "Not a variable");
     if (!row.read_input) symbol_error("Not a variable", var);
-    emit_indent(gen.indent_level);
+    const char *end = row.read_name ? "" : ";\n";
     if (var->kind == SymKind::UnsetVar) {
       SymSetKind(var, SymKind::DefinedVar);
-      write_named(row.read_input, var);
+      write_named(gen.indent_level, row.read_input, var, end);
     } else {
-      write_named(row.read_edit, var);
+      write_named(gen.indent_level, row.read_edit, var, end);
     }
-    if (row.read_name) {
-      emit_indent(gen.indent_level);
-      write_named(row.read_name, var);
-    }
-    out_puts(";\n");
+    if (row.read_name) write_named(gen.indent_level, row.read_name, var, ";\n");
   }
   assign_tmp_fold();
 }
@@ -221,11 +244,14 @@ void op_edit() {
   for (Sym *var : stack_pop_n(next_int())) {
     verify_set(read_target(var));
     const IoClass &row = io_row(var, "Arguments of 'read' must be variables");
-    // An empty statement cannot continue the comma expression of a store.
-    if (!row.edit) close_assign_line();
-    emit_indent(gen.indent_level);
-    if (row.edit) write_named(row.edit, var);
-    out_puts(";\n");
+    if (row.edit) {
+      write_named(gen.indent_level, row.edit, var, ";\n");
+    } else {
+      // An empty statement cannot continue the comma expression of a store.
+      close_assign_line();
+      emit_indent(gen.indent_level);
+      out_puts(";\n");
+    }
   }
   assign_tmp_fold();
 }
@@ -236,15 +262,21 @@ void op_save() {
   std::vector<Sym *> operands = stack_pop_n(n);
   const char *bad = "Not appropriate arguments for \"save\"";
   Sym *file = file_name(operands[n - 1], bad);
+  for (int k = 0; k < n - 1; ++k) io_row(verify_value(operands[k]), bad);
+  // One frame for the statement: each value's line names the value once
+  // and the file name once, so that a file name whose text runs code is
+  // computed once, in the first line, with the values before it.
+  TemplateCall call;
+  for (int k = 0; k < n - 1; ++k) call.name(call.add(operands[k]));
+  call.name(call.add(file, 'f'), n - 1);
   for (int k = 0; k < n - 1; ++k) {
-    Sym *value = verify_value(operands[k]);
+    Sym *value = operands[k];
     const IoClass &row = io_row(value, bad);
-    int append = k > 0;
-    emit_indent(gen.indent_level);
-    if (row.named)
-      out_printf(row.save, value->c_text, file->c_text, shown_literal(value->c_text).c_str(), append);
-    else out_printf(row.save, value->c_text, file->c_text, append);
-    out_puts(";\n");
+    call.letter('v', k);
+    std::string name = shown_literal(value->c_text);
+    call.letters.set('n', name);
+    call.letters.set('k', k > 0 ? "1" : "0");
+    write_line(gen.indent_level, call, row.save, row.named ? "vfnk" : "vfk", ";\n");
   }
   assign_tmp_fold();
 }
@@ -258,9 +290,11 @@ void op_print_datafile() {
   for (Sym *value : values) {
     verify_value(value);
     const IoClass &row = io_row(value, "Not suitable class");
-    emit_indent(gen.indent_level + 1);
-    out_printf(row.write, value->c_text, shown_literal(value->c_text).c_str());
-    out_puts(";\n");
+    TemplateCall call;
+    call.add(value, 'v');
+    std::string name = shown_literal(value->c_text);
+    call.letters.set('n', name);
+    write_form(gen.indent_level + 1, call, row.write, "vn", ";\n");
   }
   data_file_close();
   assign_tmp_fold();
@@ -275,9 +309,7 @@ void op_read_datafile() {
     read_target(var);
     const IoClass &row = io_row(var, "Not suitable class");
     SymSetKind(var, SymKind::DefinedVar);
-    emit_indent(gen.indent_level + 1);
-    write_named(row.read, var);
-    out_puts(";\n");
+    write_named(gen.indent_level + 1, row.read, var, ";\n");
   }
   data_file_close();
   assign_tmp_fold();
@@ -289,12 +321,14 @@ void op_file_write() {
   verify_value(value);
   verify_value(file);
   if (file->cls != SymClass::String) symbols_error("Argument of \"print >> \" must be a string", value, file);
-  emit_indent(gen.indent_level);
-  if (is_matrix_class(value->cls))
-    out_printf("MatFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
-  else if (value->cls == SymClass::String)
-    out_printf("vkStringFileWrite(%s, vkStringString(%s));\n", value->c_text, file->c_text);
-  else symbol_error("Can't be written to a file", value);
+  Template form = is_matrix_class(value->cls)         ? "MatFileWrite(%s, vkStringString(%s));\n"
+                  : value->cls == SymClass::String ? "vkStringFileWrite(%s, vkStringString(%s));\n"
+                                                   : nullptr;
+  if (!form) symbol_error("Can't be written to a file", value);
+  TemplateCall call;
+  call.add(value, 'v');
+  call.add(file, 'f');
+  write_form(gen.indent_level, call, form, "vf");
   SymTmpUndef(file);
   assign_tmp_fold();
 }
@@ -307,10 +341,11 @@ void op_file_read() {
   if (file->cls != SymClass::String) symbol_error("Argument of \"read <<\" must be a string", file);
   if (!is_matrix_class(var->cls)) symbol_error("Number cann't be read from a file", var);
   read_target(var);
-  emit_indent(gen.indent_level);
-  out_printf("MatAssign(%s, MatFileRead(vkStringString(%s)));\n", var->c_text, file->c_text);
-  emit_indent(gen.indent_level);
-  write_named("MatSetName(%s, \"%s\");\n", var);
+  TemplateCall call;
+  call.add(var, 'v');
+  call.add(file, 'f');
+  write_form(gen.indent_level, call, "MatAssign(%s, MatFileRead(vkStringString(%s)));\n", "vf");
+  write_named(gen.indent_level, "MatSetName(%s, \"%s\");\n", var);
   SymSetKind(var, SymKind::DefinedVar);
   SymTmpUndef(file);
   assign_tmp_fold();
@@ -333,8 +368,9 @@ void op_pause() {
     Sym *bad = n == 2 && args[0]->cls == SymClass::String && !sym_is_function(args[0]) ? args[1] : args[0];
     symbol_error("Not suitable argument class in pause()", bad);
   }
-  emit_indent(gen.indent_level);
-  out_printf(form->form, n ? args[0]->c_text : "", n == 2 ? args[1]->c_text : "");
+  TemplateCall call;
+  for (int k = 0; k < n; ++k) call.add(args[k], static_cast<char>('a' + k));
+  write_form(gen.indent_level, call, form->form, "ab");
   assign_tmp_fold();
 }
 
@@ -352,8 +388,8 @@ void op_exit() {
   emit_indent(gen.indent_level);
   out_puts("graph_vgplot_quit(0);\n");
   out_puts("#endif\n#endif\n#endif\n#endif\n");
-  emit_indent(gen.indent_level);
-  if (status) out_printf("exit(%s);\n", status->c_text);
-  else out_puts("exit(0);\n");
+  TemplateCall call;
+  call.add(status, 'v');
+  write_form(gen.indent_level, call, status ? "exit(%s);\n" : "exit(0);\n", "v");
   assign_tmp_fold();
 }

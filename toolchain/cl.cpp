@@ -210,8 +210,8 @@ int link_all(const ClRequest &r) {
   return put_in_place(platform_run(words, ""), out, exe);
 }
 
-// An interrupt or a termination request: the host compiler ends (it has
-// the request too), then what it was writing goes.
+// An interrupt, a termination request or a hang-up: the host compiler
+// ends (it has the request too), then what it was writing goes.
 void stop(int sig) {
   platform_end_children();
   platform_abort_cleanup();
@@ -221,8 +221,11 @@ void stop(int sig) {
 
 }  // namespace
 
+// A write past a file-size limit fails, here and in the host compiler,
+// which then says so and removes what it was writing.
 int main(int argc, char **argv) {
-  for (int sig : {SIGINT, SIGTERM})
+  platform_fail_writes_past_limit();
+  for (int sig : platform_stop_signals)
     if (signal(sig, SIG_IGN) != SIG_IGN) signal(sig, stop);
   std::vector<std::string> words;
   ClRequest request;

@@ -23,7 +23,10 @@ const ToolOption cpp_options[] = {
 
 }  // namespace
 
+// A write past a file-size limit fails, here and in the host
+// preprocessor, and is reported.
 int main(int argc, char **argv) {
+  platform_fail_writes_past_limit();
   std::vector<std::string> words, options, files;
   if (!expand_arguments(argc, argv, words)) return 2;
   bool keep_comments = false;

@@ -5,6 +5,8 @@
 #include <fenv.h>
 #include <limits.h>
 #include <signal.h>
+#include <strings.h>
+#include <unistd.h>
 
 double EPS = 2.220446049250313e-16;
 int vekt_withlog_flag;
@@ -124,4 +126,29 @@ void RealPrint(double x, const char *name)
 	char text[32];
 
 	printf("%s = %s\n", name ? name : "ans", vkrt_real_text(x, text, sizeof text));
+}
+
+/* Whether a command is "cls", in any case, with blanks around it. */
+static int is_cls(const char *command)
+{
+	size_t n;
+
+	command += strspn(command, " \t");
+	n = strcspn(command, " \t");
+	return n == 3 && strncasecmp(command, "cls", 3) == 0 && command[n + strspn(command + n, " \t")] == '\0';
+}
+
+/* system() of the generated C (vkSymbol.h).  "cls" clears the screen as the
+ * translator does for the command processor's cls: the escape sequence that
+ * homes the cursor and clears, on a standard output that is a terminal
+ * only.  Any other command runs through the C library's system. */
+int vekt_c_system(const char *command)
+{
+	if (command && is_cls(command)) {
+		if (isatty(STDOUT_FILENO))
+			fputs("\033[H\033[2J", stdout);
+		fflush(stdout);
+		return 0;
+	}
+	return (system)(command);
 }

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process.h"
@@ -21,6 +23,17 @@ inline const std::string RECORD_CC = VEKT_BINARY_DIR "/toolchain/record_cc";
 inline bool exists(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
+}
+
+// Waits, up to ten seconds, until the file has content (the child has
+// reached a point); "" when it never does.
+inline std::string wait_for_content(const std::string &path) {
+  for (int i = 0; i < 10000; ++i) {
+    std::string text = read_file(path);
+    if (!text.empty()) return text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return "";
 }
 
 // The text with every '/' written as '\', as the translator writes its

@@ -70,7 +70,6 @@ namespace {
   sigemptyset(&unblocked);
   sigprocmask(SIG_SETMASK, &unblocked, nullptr);
   if (command.file_size) {
-    signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {command.file_size, command.file_size};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
   }
@@ -116,7 +115,10 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   posix_spawn_file_actions_init(&actions);
   if (on_terminal) posix_spawn_file_actions_addopen(&actions, 0, command.terminal.c_str(), O_RDWR, 0);
   else posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (files + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (on_terminal && command.output_on_terminal)
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, (files + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (on_terminal) posix_spawn_file_actions_adddup2(&actions, 0, 2);
   else posix_spawn_file_actions_addopen(&actions, 2, (files + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!command.dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.dir.c_str());

@@ -34,12 +34,15 @@ struct Command {
   // standard input, its error stream and its controlling terminal (the
   // child leads a session of its own), and input is not used.
   std::string terminal;
+  // With a terminal: the standard output goes to it too (and not to out).
+  bool output_on_terminal = false;
   // Only a hang reaches it: a run past it is a failure, never a measure.
   std::chrono::seconds deadline{120};
   // Limits of the child's own, 0 for none: its address space in bytes
-  // (RLIMIT_AS), and the size of a file it writes (RLIMIT_FSIZE), past
-  // which a write fails with EFBIG (SIGXFSZ is ignored).  Not with a
-  // terminal.
+  // (RLIMIT_AS), and the size of a file it writes (RLIMIT_FSIZE).  SIGXFSZ
+  // keeps its default action, as a shell's ulimit leaves it: a program
+  // that does not ignore it is killed by a write past the limit.  Not with
+  // a terminal.
   rlim_t address_space = 0;
   rlim_t file_size = 0;
 };

@@ -171,3 +171,36 @@ TEST(ConsoleTerminal, PlainInputIsReadAsAFile) {
 }
 
 }  // namespace
+
+// clear; in a program stands as system("cls") in the C, which the runtime
+// carries out itself as the translator's console does: on a terminal the
+// sequence that homes the cursor and clears the screen, to a file nothing.
+// No shell is asked for "cls", so nothing else shows.
+TEST(ConsoleTerminal, ClearInAProgramClearsTheScreen) {
+  TempDir dir;
+  write_file("clear.vp", "Func void main()\n{\n  Integer n;\n  n = 1;\n  print n;\n  clear;\n  n = 2;\n  print n;\n}\n");
+  RunResult built = run(VEKC_BIN, {"clear.vp"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  RunResult to_file = run(dir.file("clear"), {});
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(to_file.out, "n = 1\nn = 2\n");
+  EXPECT_EQ(to_file.err, "");
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  Child program({.program = dir.file("clear"), .terminal = ptsname(master), .output_on_terminal = true,
+                 .deadline = DEADLINE});
+  std::string screen;
+  for (bool ended = false;;) {
+    pollfd p = {master, POLLIN, 0};
+    char buf[4096];
+    ssize_t n = poll(&p, 1, 100) > 0 ? read(master, buf, sizeof buf) : 0;
+    if (n > 0) screen.append(buf, static_cast<size_t>(n));
+    else if (ended) break;
+    else ended = program.done();
+  }
+  close(master);
+  close(slave);
+  EXPECT_EQ(program.result.status, 0);
+  EXPECT_EQ(screen, "n = 1\r\n\033[H\033[2Jn = 2\r\n");
+}

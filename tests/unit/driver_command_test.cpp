@@ -266,19 +266,9 @@ TEST(DriverCommand, Banner) {
 
 // ---- interrupts ----
 
-// Waits until the file has content (the child has reached a point).
-std::string wait_for_content(const std::string &path) {
-  for (int i = 0; i < 500; ++i) {
-    std::string text = read_file(path);
-    if (!text.empty()) return text;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return "";
-}
-
 // While the compiler runs no source is being read: status -2.
 TEST(DriverSignals, InterruptDuringTheCompileStep) {
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     TempDir dir;
     write_file("a.vp", "");
     Child vekc({.program = VEKC_BIN,

@@ -1,11 +1,13 @@
 // vekc under faults of the machine: a device, FIFO, socket or directory
-// where an output of the run goes (and a program named nul), a disk that
-// fills up, memory that runs out, a source that is a FIFO, and names at
-// the file system's limit.  Each run is of the real vekc; each case says
-// the status, the messages and what the run leaves (no file cut short,
-// nothing written onto a device).  A test that needs a mount namespace of
-// its own skips, saying why, where the machine gives none; none of them
-// ever touches the machine's own /dev/null.
+// where an output of the run goes (and a program named nul), the log of
+// -withlog or a file the run reads at its start that is no regular file, a
+// disk that fills up or a limit of a file's size, memory that runs out, a
+// source that is a FIFO, and names at the file system's limit.  Each run
+// is of the real vekc; each case says the status, the messages and what
+// the run leaves (no file cut short, nothing written onto a device).  A
+// test that needs a mount namespace of its own skips, saying why, where
+// the machine gives none; none of them ever writes to the machine's own
+// /dev/null.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -268,15 +270,175 @@ TEST(DriverFaults, DevicesAtOutputNamesStay) {
   special_files_stay({"a device", make_device});
 }
 
+// A device at a name in the test's directory, in a mount namespace of the
+// test's own: a null device made there (as root), else the machine's own
+// bound onto a file of that name.  Nothing here writes to it; undo_device
+// takes the binding away before the directory goes.
+bool make_any_device(const std::string &name) {
+  if (make_device(name)) return true;
+  write_file(name, "");
+  return mount("/dev/null", name.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+void undo_device(const std::string &name) { umount2(name.c_str(), MNT_DETACH); }
+
+// ---- the log of -withlog ----
+
+// A source whose report goes to the log and after which the run goes on:
+// a warning, the C file, status 0.
+const char *const WARNED = "Matrix A;\nFunc void f()\n{\n}\n";
+const char *const WARNING = "\"warned.vp\", , Global variables are defined in the file without main()\n";
+
+// One run with -withlog while the log's name holds what make puts there,
+// with a file outside the directory that a link may lead to.  The log
+// costs only its entry: the message for a log that does not open, then the
+// warning, the C file and status 0, at once (no wait for a FIFO's reader);
+// what the name holds stays as it was, and nothing outside changes.
+// Returns the failures, "" for none.
+std::string log_refused(const char *kind, const std::function<bool(const std::string &)> &make) {
+  TempDir dir;
+  EnvChanges env = quiet_env(dir);
+  write_file("warned.vp", WARNED);
+  mkdir("outside", 0755);
+  write_file("outside/victim", "precious");
+  std::string what = std::string(kind) + ": ";
+  if (!make(dir.file("VeKT_log.txt"))) return what + "can't be made: " + strerror(errno) + "\n";
+  const Held before = held_at("VeKT_log.txt");
+  RunResult r = run(
+      {.program = VEKC_BIN, .args = {"-nocpp", "-vp", "-withlog", "warned.vp"}, .env = env, .deadline = std::chrono::seconds(30)});
+  std::string failed;
+  if (r.timed_out) failed += what + "the run waited\n";
+  if (r.status != 0 || r.err != std::string("Can't open VeKT_log.txt for appending.\n") + WARNING)
+    failed += what + "status " + std::to_string(r.status) + "\n" + r.err;
+  if (!(held_at("VeKT_log.txt") == before)) failed += what + "the log's name did not stay as it was\n";
+  if (names_in("outside") != std::set<std::string>{"victim"} || read_file("outside/victim") != "precious")
+    failed += what + "a file outside changed\n";
+  if (names_in(dir.path) != std::set<std::string>{"inputs", "tmp", "outside", "warned.vp", "warned.c", "VeKT_log.txt"})
+    failed += what + "other files were left\n";
+  undo_device(dir.file("VeKT_log.txt"));
+  return failed;
+}
+
+// The log is appended to, as a regular file of the run's directory only:
+// a link there (to a file outside, or dangling) is neither followed nor
+// replaced, and a FIFO, a socket, a directory or a device takes nothing.
+TEST(DriverFaults, TheLogIsARegularFileOfTheDirectory) {
+  {
+    TempDir dir;
+    EnvChanges env = quiet_env(dir);
+    write_file("warned.vp", WARNED);
+    write_file("VeKT_log.txt", "earlier\n");
+    RunResult r = run(VEKC_BIN, {"-nocpp", "-vp", "-withlog", "warned.vp"}, env);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, WARNING);
+    EXPECT_TRUE(std::regex_match(read_file("VeKT_log.txt"),
+                                 std::regex(std::string("earlier\n[A-Z][a-z]{2} [^\n]* \\d{4}\n") + "\"warned\\.vp\", , Global "
+                                            "variables are defined in the file without main\\(\\)\n")))
+        << read_file("VeKT_log.txt");
+  }
+  auto link_to = [](const char *target) {
+    return [target](const std::string &name) { return symlink((fs::path(name).parent_path() / target).c_str(), name.c_str()) == 0; };
+  };
+  const struct {
+    const char *kind;
+    std::function<bool(const std::string &)> make;
+  } kinds[] = {
+      {"a FIFO", make_fifo},
+      {"a socket", make_socket},
+      {"a directory", make_directory},
+      {"a link to a file outside", link_to("outside/victim")},
+      {"a dangling link", link_to("outside/new")},
+  };
+  for (const auto &k : kinds) EXPECT_EQ(log_refused(k.kind, k.make), "");
+  std::optional<std::string> device = in_own_mount_namespace([] { return log_refused("a device", make_any_device); });
+  if (!device) GTEST_SKIP() << "the device: " << NO_NAMESPACE;
+  EXPECT_EQ(*device, "");
+}
+
+// ---- files read at the start ----
+
+// Where a start-up file is found, and what a run says of one that cannot
+// be opened.
+struct StartupPlace {
+  const char *name;
+  std::string path;     // made there
+  std::string message;  // for one that cannot be opened
+};
+
+std::vector<StartupPlace> startup_places(const TempDir &dir) {
+  return {
+      {"_vektrc here", dir.file("_vektrc"), "Can't open user startup file: _vektrc\n"},
+      {"_vektrc in HOME", dir.file("home/_vektrc"),
+       "Can't open user startup file: " + backslashed(dir.file("home/_vektrc")) + "\n"},
+      {"VeKTRC.vp in VEKTINPUTS", dir.file("inputs/VeKTRC.vp"),
+       "Can't open file for reading: " + backslashed(dir.file("inputs/VeKTRC.vp")) + "\n"},
+  };
+}
+
+// A start-up file that is no regular file cannot be opened: the run says
+// so, skips it and goes on, with and without preprocessing, and never
+// waits for a FIFO's writer.  The registry file likewise holds no keys, as
+// a missing one, and the run says so once.  Returns the failures.
+std::string startup_refused(const char *kind, const std::function<bool(const std::string &)> &make) {
+  std::string failed;
+  for (bool cpp : {true, false})
+    for (size_t place = 0;; ++place) {
+      TempDir dir;
+      EnvChanges env = quiet_env(dir);
+      mkdir("home", 0755);
+      env["HOME"] = dir.file("home");
+      std::vector<StartupPlace> places = startup_places(dir);
+      if (place == places.size()) break;
+      const StartupPlace &at = places[place];
+      std::string what = std::string(kind) + " as " + at.name + (cpp ? "" : ", -nocpp") + ": ";
+      write_file("prog.vp", PROGRAM);
+      if (!make(at.path)) return what + "can't be made: " + strerror(errno) + "\n";
+      std::vector<std::string> args = {"-vp", "prog.vp"};
+      if (!cpp) args.insert(args.begin(), "-nocpp");
+      RunResult r = run({.program = VEKC_BIN, .args = args, .env = env, .deadline = std::chrono::seconds(30)});
+      if (r.timed_out) failed += what + "the run waited\n";
+      if (r.status != 0 || r.err != at.message) failed += what + "status " + std::to_string(r.status) + "\n" + r.err;
+      if (!exists("prog.c")) failed += what + "no C file\n";
+      if (names_in(dir.file("tmp")) != std::set<std::string>{}) failed += what + "temporaries were left\n";
+      undo_device(at.path);
+    }
+
+  TempDir dir;
+  EnvChanges env = quiet_env(dir);
+  write_file("prog.vp", PROGRAM);
+  env["VEKT_REGISTRY_FILE"] = dir.file("missing");
+  RunResult missing = run(VEKC_BIN, {"-vp", "prog.vp"}, env);
+  fs::remove("prog.c");
+  if (!make(dir.file("registry"))) return std::string(kind) + " as the registry: can't be made\n";
+  env["VEKT_REGISTRY_FILE"] = dir.file("registry");
+  RunResult r = run({.program = VEKC_BIN, .args = {"-vp", "prog.vp"}, .env = env, .deadline = std::chrono::seconds(30)});
+  if (r.timed_out) failed += std::string(kind) + " as the registry: the run waited\n";
+  if (r.status != missing.status || r.err != "Can't open file for reading: " + dir.file("registry") + "\n" + missing.err)
+    failed += std::string(kind) + " as the registry: status " + std::to_string(r.status) + "\n" + r.err;
+  undo_device(dir.file("registry"));
+  return failed;
+}
+
+TEST(DriverFaults, StartupFilesThatAreNoRegularFiles) {
+  EXPECT_EQ(startup_refused("a FIFO", make_fifo), "");
+  EXPECT_EQ(startup_refused("a directory", make_directory), "");
+  std::optional<std::string> device = in_own_mount_namespace([] { return startup_refused("a device", make_any_device); });
+  if (!device) GTEST_SKIP() << "the device: " << NO_NAMESPACE;
+  EXPECT_EQ(*device, "");
+}
+
 // ---- a full disk ----
 
 // A disk that fills up, met at every file the run writes.  The limit of a
-// file's size (no privileges needed) gives "File too large"; a small
-// tmpfs, in a mount namespace of the test's own, "No space left on
-// device".  The run fails with the file and the cause named, and leaves
-// no file cut short: no C file, no response file and no copy, under any
+// file's size (no privileges needed; SIGXFSZ at its default, as a shell's
+// ulimit leaves it) gives "File too large", in the translator and in the
+// tools it runs; a small tmpfs, in a mount namespace of the test's own,
+// "No space left on device".  The run fails with the file and the cause
+// named, never by the signal, and leaves no file cut short: no C file, no
+// response file, no copy and no scratch directory of the tools, under any
 // name.  Only a response file that cannot be written leaves the C files,
-// complete, as it always has.
+// complete, as it always has; a log that cannot be written costs only its
+// entry.  The C of the standard input fails as a C file does.
 TEST(DriverFaults, FullDiskAtEveryFile) {
   TempDir dir;
   EnvChanges env = quiet_env(dir);
@@ -292,6 +454,17 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
   const std::string small_c = mask_time(read_file("small.c"));
   fs::remove("small.c");
   ASSERT_LT(small_c.size(), 4096u);
+  // A limit that the C file fits and the object does not.
+  ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-vp", "big.vp"}, env).status, 0);
+  const rlim_t c_size = fs::file_size("big.c");
+  ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-c", "big.vp"}, env).status, 0);
+  const rlim_t object_size = fs::file_size("big.obj");
+  fs::remove("big.obj");
+  ASSERT_LT(c_size + 8192, object_size);
+  const rlim_t compile_limit = (c_size + object_size) / 2;
+  const char *const tool_failed = "[^]*File too large\n[^]*The compiler failed \\(exit status 2\\)\\.\n";
+  const char *const preprocessor_failed =
+      "[^]*File too large\n[^]*The C-preprocessor [^\n]* failed on big\\.vp \\(exit status 2\\)\\.\n";
 
   const struct {
     const char *name;
@@ -299,18 +472,23 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
     rlim_t limit;
     std::string err;         // a regular expression
     const char *left;        // the C file that stays complete, or null
+    bool by_vektcpp;         // preprocessed by the installation's cpp
   } cases[] = {
-      {"C file", {"-nocpp", "-vp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr},
-      {"C file of a build", {"-nocpp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr},
-      {"preprocessed copy", {"-vp", "big.vp"}, 64 * 1024,
-       "[^]*File too large\n[^]*The C-preprocessor [^\n]* failed on big\\.vp \\(exit status 2\\)\\.\n", nullptr},
+      {"C file", {"-nocpp", "-vp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr, false},
+      {"C file of a build", {"-nocpp", "big.vp"}, 64 * 1024, "Can't write big\\.c: File too large\n", nullptr, false},
+      {"preprocessed copy", {"-vp", "big.vp"}, 64 * 1024, preprocessor_failed, nullptr, false},
+      {"copy by the installation's cpp", {"-vp", "big.vp"}, 64 * 1024, preprocessor_failed, nullptr, true},
+      {"object", {"-nocpp", "-c", "big.vp"}, compile_limit, tool_failed, nullptr, false},
+      {"program", {"-nocpp", "big.vp"}, compile_limit, tool_failed, nullptr, false},
       {"response file", with_defines({"-nocpp", "small.vp"}), 4096, "Can't write vekc\\.rsp: File too large\n",
-       "small.c"},
+       "small.c", false},
       {"preprocessor's response file", with_defines({"small.vp"}), 4096, "Can't write cpp\\.rsp: File too large\n",
-       nullptr},
+       nullptr, false},
   };
   for (const auto &c : cases) {
-    RunResult r = run({.program = VEKC_BIN, .args = c.args, .env = env, .file_size = c.limit});
+    EnvChanges case_env = env;
+    if (c.by_vektcpp) case_env["VEKTCPP"] = STAGED_INSTALL + "/bin/cpp.exe";
+    RunResult r = run({.program = VEKC_BIN, .args = c.args, .env = case_env, .file_size = c.limit});
     EXPECT_EQ(r.status, 255) << c.name;
     EXPECT_TRUE(std::regex_match(r.err, std::regex(c.err))) << c.name << ":\n" << r.err;
     std::set<std::string> expected = {"inputs", "tmp", "big.vp", "small.vp"};
@@ -322,6 +500,25 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
     EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << c.name;
     if (c.left) fs::remove(c.left);
   }
+
+  // The log, at the limit already: the run goes on without its entry.
+  write_file("warned.vp", WARNED);
+  const std::string earlier = std::string(4095, '=') + "\n";
+  write_file("VeKT_log.txt", earlier);
+  RunResult logged =
+      run({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "-withlog", "warned.vp"}, .env = env, .file_size = 4096});
+  EXPECT_EQ(logged.status, 0);
+  EXPECT_EQ(logged.err, std::string("Can't open VeKT_log.txt for appending.\n") + WARNING);
+  EXPECT_EQ(read_file("VeKT_log.txt"), earlier);
+  EXPECT_TRUE(exists("warned.c"));
+  for (const char *name : {"warned.vp", "warned.c", "VeKT_log.txt"}) fs::remove(name);
+
+  // The C of the standard input, on the standard output.
+  RunResult piped = run({.program = VEKC_BIN, .args = {"-O1"}, .env = env, .input = PROGRAM, .file_size = 1024});
+  EXPECT_EQ(piped.status, 255);
+  EXPECT_TRUE(std::regex_match(piped.err, std::regex("[^]*\nCan't write the standard output: File too large\n")))
+      << piped.err;
+  EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"inputs", "tmp", "big.vp", "small.vp"}));
 
   std::optional<std::string> failures = in_own_mount_namespace([&]() -> std::string {
     mkdir("full", 0755);

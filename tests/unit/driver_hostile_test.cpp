@@ -384,9 +384,9 @@ bool wait_for_new_name(const std::string &dir, const std::set<std::string> &know
   return false;
 }
 
-// An interrupt or a termination request while a source is translated
-// leaves no C file cut short: the one being written goes (a complete one
-// may stay).
+// An interrupt, a termination request or a hang-up while a source is
+// translated leaves no C file cut short: the one being written goes (a
+// complete one may stay).
 TEST(DriverHostile, InterruptDuringTranslationLeavesNoHalfFile) {
   TempDir dir;
   std::string big;
@@ -397,7 +397,7 @@ TEST(DriverHostile, InterruptDuringTranslationLeavesNoHalfFile) {
   ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-vp", "prog.vp"}).status, 0);
   const std::string complete = mask_time(read_file("prog.c"));
   fs::remove("prog.c");
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     Child vekc({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "prog.vp"}});
     ASSERT_TRUE(wait_for_new_name(dir.path, {"prog.vp"}));
     kill(vekc.pid, sig);
@@ -420,11 +420,55 @@ bool process_gone(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-// An interrupt or a termination request while the compiler runs ends the
-// compiler too before vekc ends: it is gone then, and the program it would
-// have written a moment later never appears.
+// An interrupt, a termination request or a hang-up while a source is
+// preprocessed ends the preprocessor, and the run leaves none of its
+// files: no response file, no copy, neither in the working directory nor
+// in the temporary one.  The preprocessor here sleeps: a cl of a Visual
+// C++ of the test's own, or the one VEKTCPP names.
+TEST(DriverHostile, InterruptWhilePreprocessingLeavesNothing) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    for (bool by_cl : {true, false}) {
+      TempDir dir;
+      std::string what = std::to_string(sig) + (by_cl ? " in cl" : " in VEKTCPP");
+      mkdir("inputs", 0755);
+      mkdir("tmp", 0700);
+      EnvChanges env = {{"VEKTINPUTS", dir.file("inputs")},
+                        {"TMP", dir.file("tmp")},
+                        {"RECORD_CC_PIDFILE", dir.file("pid")},
+                        {"RECORD_CC_SLEEP", "30"}};
+      if (by_cl) {
+        fs::create_directories("vc/bin");
+        ASSERT_EQ(symlink(RECORD_CC.c_str(), "vc/bin/cl.exe"), 0);
+        env["MSVCDir"] = dir.file("vc");
+      } else {
+        env["VEKTCPP"] = RECORD_CC;
+      }
+      write_file("prog.vp", PROGRAM);
+      Child vekc({.program = VEKC_BIN, .args = {"-vp", "prog.vp"}, .env = env});
+      std::string pid = wait_for_content(dir.file("pid"));
+      ASSERT_FALSE(pid.empty()) << what;
+      std::set<std::string> during = names_in(dir.path);
+      kill(vekc.pid, sig);
+      RunResult r = vekc.wait();
+      bool gone = process_gone(std::stoi(pid));
+      if (!gone) kill(std::stoi(pid), SIGKILL);
+      EXPECT_TRUE(gone) << what;
+      EXPECT_EQ(r.status, 1) << what;
+      EXPECT_EQ(r.err, "\n") << what;
+      if (by_cl) EXPECT_TRUE(during.count("cpp.rsp") && during.count("prog.i")) << what;
+      std::set<std::string> expected = {"inputs", "tmp", "prog.vp", "pid"};
+      if (by_cl) expected.insert("vc");
+      EXPECT_EQ(names_in(dir.path), expected) << what;
+      EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << what;
+    }
+}
+
+// An interrupt, a termination request or a hang-up while the compiler
+// runs ends the compiler too before vekc ends: it is gone then, the
+// response file goes, and the program it would have written a moment
+// later never appears.  The complete C file stays.
 TEST(DriverHostile, InterruptDuringTheCompileStepEndsTheCompiler) {
-  for (int sig : {SIGINT, SIGTERM})
+  for (int sig : {SIGINT, SIGTERM, SIGHUP})
     for (bool verbose : {false, true}) {
       TempDir dir;
       write_file("prog.vp", PROGRAM);
@@ -449,7 +493,7 @@ TEST(DriverHostile, InterruptDuringTheCompileStepEndsTheCompiler) {
       EXPECT_EQ(r.status, 254) << sig;
       EXPECT_TRUE(gone) << sig;
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      EXPECT_FALSE(exists("prog")) << sig;
+      EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"pid", "prog.vp", "prog.c"})) << sig;
     }
 }
 

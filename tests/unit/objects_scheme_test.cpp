@@ -2,7 +2,9 @@
 // its pool back to a Def, double releases, the pool limits read from the
 // environment, and the reports with their log entries.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "unit/objects_support.h"
@@ -335,11 +337,23 @@ TEST(ObjectScheme, ALogThatDoesNotOpenCostsOnlyItsEntry) {
       {[] { RatError("Probe()", "Fault", nullptr, nullptr); }, "Can't open logfile\n"},
       {[] { ListError("Probe()", "Fault", nullptr, nullptr); }, "Can't open logfile\n"},
   };
-  for (const Case &c : cases) {
-    WithLog log;
-    ASSERT_EQ(mkdir("VeKT_log.txt", 0700), 0);  // a directory does not open as a file
-    std::string err = report_of(c.call);
-    EXPECT_NE(err.find(" in Probe().\n"), std::string::npos);
-    EXPECT_EQ(err.substr(err.find(" in Probe().\n") + 13), c.failure);
-  }
+  // What no log is: the log is appended to as a regular file only, never
+  // through a link, and never waits for a FIFO's reader.
+  const struct {
+    const char *kind;
+    bool (*make)();
+  } kinds[] = {
+      {"a directory", [] { return mkdir("VeKT_log.txt", 0700) == 0; }},
+      {"a FIFO", [] { return mkfifo("VeKT_log.txt", 0600) == 0; }},
+      {"a dangling link", [] { return symlink("elsewhere", "VeKT_log.txt") == 0; }},
+  };
+  for (const auto &k : kinds)
+    for (const Case &c : cases) {
+      WithLog log;
+      ASSERT_TRUE(k.make()) << k.kind;
+      std::string err = report_of(c.call);
+      EXPECT_NE(err.find(" in Probe().\n"), std::string::npos);
+      EXPECT_EQ(err.substr(err.find(" in Probe().\n") + 13), c.failure) << k.kind;
+      EXPECT_FALSE(std::filesystem::exists("elsewhere")) << k.kind;
+    }
 }

@@ -16,6 +16,7 @@
 #include "core/machine.h"
 #include "core/state.h"
 #include "core/sym.h"
+#include "core/template_call.h"
 #include "expressions/expressions.h"
 #include "expressions/optable.h"
 #include "objects/objects.h"
@@ -323,9 +324,10 @@ TEST_F(OperatorTest, ClassOfClassname) {
 
 // The engine fills a row by its letters compiled when the table is made;
 // for every row of every table and an operand of each class the row
-// matches, that fill equals the fill through Letters, with and without a
-// binding of operands computed once, and the compiled counts of each
-// operand's uses are the letters'.
+// matches, that fill equals the fill through Letters, with the operands'
+// own texts and with the names of temporaries that they are bound to, and
+// the compiled counts of each operand's uses are the letters' (and those
+// that a template call counts from them).
 TEST_F(OperatorTest, CompiledRowFillEqualsTheFillByLetters) {
   std::vector<NamedOpTable> tables;
   arith_tables(tables);
@@ -341,10 +343,10 @@ TEST_F(OperatorTest, CompiledRowFillEqualsTheFillByLetters) {
   };
   // A fill's text in the result's room, copied before the next fill
   // reuses that room.
-  using Fill = char *(const OpRow &, int, const RowOperands &, std::string_view, size_t *);
-  auto fill = [](Fill *route, const OpRow &row, int col, const RowOperands &ops, std::string_view binding) {
+  using Fill = char *(const OpRow &, int, const RowOperands &, size_t *);
+  auto fill = [](Fill *route, const OpRow &row, int col, const RowOperands &ops) {
     size_t length;
-    char *text = route(row, col, ops, binding, &length);
+    char *text = route(row, col, ops, &length);
     return std::string(text, length);
   };
   for (const NamedOpTable &named : tables) {
@@ -364,12 +366,20 @@ TEST_F(OperatorTest, CompiledRowFillEqualsTheFillByLetters) {
           if (rbit >= 0 && !(row.right >> rbit & 1u)) continue;
           Sym *l = operand(lbit, 'L');
           Sym *r = rbit < 0 ? nullptr : operand(rbit, 'R');
-          RowOperands ops{l, r, sym_c_view(l), r ? sym_c_view(r) : std::string_view()};
+          RowOperands own{l, r, sym_c_view(l), r ? sym_c_view(r) : std::string_view()};
+          RowOperands bound{l, r, "Matrix_assign_tmp1", r ? "Real_assign_tmp2" : ""};
           for (int col = 0; col < OP_COLUMNS; ++col) {
             if (!row.templ[col]) continue;
-            for (std::string_view binding : {std::string_view(), std::string_view("t1 = f(x), ")}) {
-              std::string compiled = fill(row_text_compiled, row, col, ops, binding);
-              EXPECT_EQ(compiled, fill(row_text_by_letters, row, col, ops, binding)) << what << " column " << col << " binding " << binding;
+            TemplateCall call;
+            call.letter('X', call.add(l, 'L'));
+            call.add(r, 'R');
+            call.name_letters(row.fill, row.fill_args);
+            call.name_letters(row.templ[col], row.args);
+            EXPECT_EQ(call.uses(0), row.compiled.l_uses) << what << " column " << col;
+            if (r) EXPECT_EQ(call.uses(1), row.compiled.r_uses) << what << " column " << col;
+            for (const RowOperands &ops : {own, bound}) {
+              std::string compiled = fill(row_text_compiled, row, col, ops);
+              EXPECT_EQ(compiled, fill(row_text_by_letters, row, col, ops)) << what << " column " << col << " " << ops.l_text;
               ++filled;
             }
           }

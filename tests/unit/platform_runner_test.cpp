@@ -298,6 +298,23 @@ TEST(PlatformFiles, SpecialFilesAreNeverWrittenOrReplaced) {
   }
 }
 
+// What the close of a stream that open gives tells once 8000 bytes went
+// to it under a file-size limit of 1000 (with SIGXFSZ ignored); -1 when
+// there is no stream.
+int close_written_past_limit(FILE *(*open)()) {
+  struct rlimit saved;
+  if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return -1;
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {1000, saved.rlim_max};
+  FILE *f = setrlimit(RLIMIT_FSIZE, &small) == 0 ? open() : nullptr;
+  std::string block(8000, 'x');
+  if (f) fwrite(block.data(), 1, block.size(), f);
+  int error = f ? platform_close_file(f) : -1;
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  return error;
+}
+
 // A write that fails (here past a file-size limit) is kept by the stream
 // and told by its close; a stream whose writes all went well closes with 0.
 TEST(PlatformFiles, FailedWritesAreTold) {
@@ -308,18 +325,40 @@ TEST(PlatformFiles, FailedWritesAreTold) {
   EXPECT_EQ(platform_close_file(f), 0);
   EXPECT_EQ(read_file("fine"), "text");
 
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = {1000, saved.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  f = platform_create_new("cut", false, nullptr);
-  std::string block(8000, 'x');
-  if (f) fwrite(block.data(), 1, block.size(), f);
-  int error = f ? platform_close_file(f) : -1;
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
-  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(close_written_past_limit([] { return platform_create_new("cut", false, nullptr); }), EFBIG);
+}
+
+// A file appended to (a log) keeps its text and takes the new at its end;
+// it is made when missing.  Only a regular file is appended to: a link
+// (to a file or dangling), a FIFO without a reader and a directory are
+// refused at once, and stay as they were.  A write that fails is told.
+TEST(PlatformFiles, AppendsOnlyToARegularFile) {
+  TempDir dir;
+  write_file("log", "earlier\n");
+  for (const char *name : {"log", "new"}) {
+    FILE *f = platform_append_file(name);
+    ASSERT_TRUE(f) << name;
+    fputs("more\n", f);
+    EXPECT_EQ(platform_close_file(f), 0) << name;
+  }
+  EXPECT_EQ(read_file("log"), "earlier\nmore\n");
+  EXPECT_EQ(read_file("new"), "more\n");
+
+  write_file("victim", "precious");
+  ASSERT_EQ(symlink("victim", "link"), 0);
+  ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  ASSERT_EQ(mkdir("dir", 0755), 0);
+  for (const char *name : {"link", "dangling", "fifo", "dir"}) {
+    FILE *f = platform_append_file(name);
+    EXPECT_FALSE(f) << name;
+    if (f) platform_close_file(f);
+  }
+  EXPECT_EQ(read_file("victim"), "precious");
+  struct stat st;
+  EXPECT_NE(lstat("nowhere", &st), 0);
+
+  EXPECT_EQ(close_written_past_limit([] { return platform_append_file("log"); }), EFBIG);
 }
 
 // A temporary's name is cut to fit the file system's limit, whatever the
