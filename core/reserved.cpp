@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <string>
@@ -428,6 +429,8 @@ Sym *give_own_c_name(Sym *sym, bool global) {
   (own += OWN_C_NAME_PREFIX) += name;
   return SymSetOwnCName(sym, own);
 }
+
+bool has_own_c_name(const Sym *sym) { return strcmp(sym->c_text, sym_name(sym)) != 0; }
 
 std::string_view shown_text(std::string_view c_text, std::string &room) {
   size_t at = c_text.find(OWN_C_NAME_PREFIX);

@@ -41,6 +41,8 @@ bool needs_own_c_name(std::string_view name, bool global);
 // a lookup finds it, and its display text.  Giving it again changes
 // nothing.
 Sym *give_own_c_name(Sym *sym, bool global = false);
+// Whether the symbol's C text is a C name of its own.
+bool has_own_c_name(const Sym *sym);
 // A C text as a program shows it: every C name of its own in it, outside
 // the string literals, as the program's name.  A text without one comes
 // back as it is; a changed one is built in room.

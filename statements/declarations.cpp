@@ -182,7 +182,9 @@ void declare_names(Sym *class_keyword, int n, int storage, Sym *require) {
 
 Sym *declare_local_var(Sym *sym, int cls, int code, int keyword, int storage) {
   if (gen.in_func_def && declared_in_definition(sym, true)) symbol_error("Redeclaration of variable", sym);
-  Sym *local = give_own_c_name(local_symbol(sym));
+  // A local that hides a global of a C name of its own takes one too: its
+  // declaration line names it by the symbol it hides.
+  Sym *local = give_own_c_name(local_symbol(sym), has_own_c_name(sym));
   if (gen.in_arg_decls || storage == 2) {
     // Arguments and static variables count as set.
     SymSet(local, cls, SymVarValueDef(keyword));

@@ -92,6 +92,18 @@ double extreme(A)
 	}
 }
 
+int hide()
+{
+
+	int vekt_user_argc;
+
+	(vekt_user_argc = (signed int)5);
+
+	{
+		return (vekt_user_argc);
+	}
+}
+
 void keep()
 {
 
@@ -392,6 +404,8 @@ static void VektMain(n, words)
 
 	ListPrint(vekt_user_arguments);
 	printf("n = %d\n", n);
+	printf("ans = %d\n", hide());
+	printf("argc = %d\n", vekt_user_argc);
 	fflush(stdout);
 	keep();
 
