@@ -343,10 +343,10 @@ void end_watch() {
 //
 // Each test refuses what the second pass could translate otherwise.  Where
 // a source can make that matter, a program test of tests/programs/
-// single_pass (or DriverTranslate's run of two sources) is translated
-// otherwise by the second pass, and the check build aborts on it without
-// the test; the tests that no source is known to make matter say why they
-// stay.
+// single_pass or a case of DriverTranslate.SecondPassThatDiffersIsNotLeftOut
+// is translated otherwise by the second pass, and the check build aborts
+// on it without the test; the tests that no source is known to make
+// matter say why they stay.
 bool replayable(const Sym *sym, std::string &scratch) {
   const FirstLookup *first = sym->name ? watch.names.find(sym->name) : nullptr;
   // Made by no lookup of the pass (the constant of a require clause, which
