@@ -228,8 +228,13 @@ SourceCopy source_copy;
 PassOutput repeated;
 
 // The check build's second pass, which single_pass_finish left out, writes
-// its C text here (null: a pass writes the C file).
-std::string *scratch_c = nullptr;
+// into a scratch file of its own and keeps its C text here (null: a pass
+// writes the C file).
+struct ScratchPass {
+  std::string c;
+  bool unwritten = false;  // its file could not be opened or written (a full disk)
+};
+ScratchPass *scratch = nullptr;
 #if VEKT_CHECK_SINGLE_PASS
 constexpr bool check_single_pass = true;
 #else
@@ -249,14 +254,24 @@ std::string file_text(PassOutput &out) {
 }
 
 // Runs the second pass that the single pass left out, as the check build
-// does, and compares what it leaves with what the single pass made.
-void check_left_out_pass() {
-  std::string second_c;
+// does, and compares what it leaves with what the single pass made; -1
+// when the source fails.  A file of either pass that cannot be written (a
+// full disk) leaves nothing to compare: the source fails as at any write
+// that fails, with its message, and no file of its passes stays.
+int check_left_out_pass() {
+  if (fflush(repeated.file) != 0 || ferror(repeated.file)) return 0;  // finish_repeated_pass says so
+  ScratchPass second;
   long messages = messages_printed;
-  scratch_c = &second_c;
+  scratch = &second;
   int status = translate_file();
-  scratch_c = nullptr;
-  single_pass_check(status, file_text(repeated), second_c, messages_printed - messages);
+  scratch = nullptr;
+  if (second.unwritten) {
+    close_output(repeated, false, false);
+    repeated = PassOutput{};
+    return -1;
+  }
+  single_pass_check(status, file_text(repeated), second.c, messages_printed - messages);
+  return 0;
 }
 
 int finish_repeated_pass() {
@@ -371,7 +386,7 @@ int translate_file() {
 
   RunFile copy;
   FILE *in = nullptr;
-  bool shown = vekt_verbose && translation_pass == 2 && !scratch_c;
+  bool shown = vekt_verbose && translation_pass == 2 && !scratch;
   if (!opt_nocpp) {
     Preprocessed got = preprocess_source(source_path.c_str(), copy, text.path);
     if (got == Preprocessed::Failed) return -1;
@@ -410,10 +425,15 @@ int translate_file() {
     // A first pass that the second would only repeat has written the
     // second's file, which is put in place where the second pass would end.
     if (result == 0 && translation_pass == 1 && single_pass_finish()) repeated = out;
-    else if (scratch_c) {
-      *scratch_c = file_text(out);
-      close_output(out, false, false);
+    else if (scratch) {
+      scratch->c = file_text(out);
+      if (close_output(out, result == 0, false) != 0) {
+        scratch->unwritten = true;
+        result = -1;
+      }
     } else if (close_output(out, result == 0, result == 0 && translation_pass == 2) != 0) result = -1;
+  } else if (scratch) {
+    scratch->unwritten = true;
   }
   global_file = 0;
   fclose(in);
@@ -472,8 +492,7 @@ int translate_files(int argc, char **argv) {
         translation_pass = 2;
         main_defined = 0;
         if (repeated.file) {
-          if (check_single_pass) check_left_out_pass();
-          if (finish_repeated_pass() != 0) ++failures;
+          if ((check_single_pass && check_left_out_pass() != 0) || finish_repeated_pass() != 0) ++failures;
         } else if (translate_file() != 0) {
           ++failures;
         }

@@ -537,6 +537,62 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
   EXPECT_EQ(*failures, "");
 }
 
+// The same where the single pass is taken (a start-up file is read, and
+// the first pass of a -nocpp run writes the C file alone), also in the
+// check build, whose second pass writes a scratch file of its own beside
+// it: a file of either that the disk cuts short fails the run with the
+// translator's own report, never the check's, and no file stays.  A disk
+// with room for the C file once (one page) takes it in any other build.
+TEST(DriverFaults, FullDiskAtTheSinglePass) {
+#if VEKT_CHECK_SINGLE_PASS
+  const bool check_build = true;
+#else
+  const bool check_build = false;
+#endif
+  TempDir dir;
+  EnvChanges env = quiet_env(dir);
+  write_file(dir.file("inputs/VeKTRC.vp"), "");
+  write_file("big.vp", big_source());
+  write_file("small.vp", PROGRAM);
+  ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-vp", "small.vp"}, env).status, 0);
+  const std::string small_c = mask_time(read_file("small.c"));
+  fs::remove("small.c");
+
+  RunResult r = run({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "big.vp"}, .env = env, .file_size = 64 * 1024});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "Can't write big.c: File too large\n");
+  EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"inputs", "tmp", "big.vp", "small.vp"}));
+
+  std::optional<std::string> failures = in_own_mount_namespace([&]() -> std::string {
+    std::string failed;
+    const struct {
+      const char *source, *size;
+      int status;
+      std::string err;
+    } cases[] = {
+        {"big", "64k", 255, "Can't write big.c: No space left on device\n"},
+        {"small", "4k", check_build ? 255 : 0, check_build ? "Can't write small.c: No space left on device\n" : ""},
+    };
+    for (const auto &c : cases) {
+      std::string full = std::string("full-") + c.source;
+      mkdir(full.c_str(), 0755);
+      if (mount("vekt-full", full.c_str(), "tmpfs", 0, (std::string("size=") + c.size).c_str()) != 0)
+        return std::string("no tmpfs: ") + strerror(errno);
+      RunResult r = run({.program = VEKC_BIN, .args = {"-nocpp", "-vp", std::string("../") + c.source + ".vp"},
+                         .env = env, .dir = dir.file(full)});
+      if (r.status != c.status || r.err != c.err)
+        failed += std::string(c.source) + ": status " + std::to_string(r.status) + "\n" + r.err;
+      std::set<std::string> left = names_in(full);
+      bool complete = left == std::set<std::string>{"small.c"} && mask_time(read_file(full + "/small.c")) == small_c;
+      if (c.status == 0 && !complete) failed += std::string(c.source) + ": no complete C file\n";
+      if (c.status != 0 && !left.empty()) failed += std::string(c.source) + ": files were left behind\n";
+    }
+    return failed;
+  });
+  if (!failures) GTEST_SKIP() << "the tmpfs cases: " << NO_NAMESPACE;
+  EXPECT_EQ(*failures, "");
+}
+
 // ---- memory ----
 
 // Memory that runs out, wherever it does: for every limit of the address
