@@ -183,12 +183,8 @@ bool copy_source(const char *path, SourceCopy &copy) {
   if (!opt_nocpp) {
     // The name as the preprocessor's line markers give a source it reads
     // itself: the word of its command line, in the host's form.
-    std::string escaped;
-    for (char c : platform_native_path(platform_file_word(short_path(path)))) {
-      if (c == '"' || c == '\\') escaped += '\\';
-      escaped += c;
-    }
-    std::string marker = "# 1 \"" + escaped + "\"\n";
+    std::string marker =
+        "# 1 \"" + platform_marker_name(platform_native_path(platform_file_word(short_path(path)))) + "\"\n";
     fputs(marker.c_str(), out);
     copy.text_at = static_cast<long>(marker.size());
   }
