@@ -219,9 +219,7 @@ void stop(int sig) {
   raise(sig);
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int cl_main(int argc, char **argv) {
   for (int sig : {SIGINT, SIGTERM})
     if (signal(sig, SIG_IGN) != SIG_IGN) signal(sig, stop);
   std::vector<std::string> words;
@@ -230,3 +228,7 @@ int main(int argc, char **argv) {
   int status = request.preprocess ? preprocess_each(request) : request.compile_only ? compile_each(request) : link_all(request);
   return status == 0 ? 0 : 2;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return tool_main(cl_main, argc, argv); }

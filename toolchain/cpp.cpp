@@ -21,9 +21,7 @@ const ToolOption cpp_options[] = {
     {nullptr, false, 0, nullptr},
 };
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int cpp_main(int argc, char **argv) {
   std::vector<std::string> words, options, files;
   if (!expand_arguments(argc, argv, words)) return 2;
   bool keep_comments = false;
@@ -48,3 +46,7 @@ int main(int argc, char **argv) {
   }
   return host_preprocess(options, keep_comments, files[0], files.size() == 2 ? files[1] : "") == 0 ? 0 : 2;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return tool_main(cpp_main, argc, argv); }

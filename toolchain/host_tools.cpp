@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -306,6 +307,17 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
   std::string_view host_text = host.view();
   std::vector<HostEdit> edits = host_marker_edits(host_text, copy, platform_file_word(src));
   return write_whole(out, {unshield(host_text, shielded, keep_comments, edits, std::move(shielded.text))}) ? 0 : 1;
+}
+
+int tool_main(int (*body)(int argc, char **argv), int argc, char **argv) {
+  try {
+    return body(argc, argv);
+  } catch (const std::bad_alloc &) {
+    // The translator's own report of the same failure.
+    fputs("\noperator new : Out of memory\n", stderr);
+  }
+  platform_abort_cleanup();
+  return 255;
 }
 
 std::string lower_extension(const std::string &name) {

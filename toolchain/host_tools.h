@@ -70,6 +70,12 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
 // cannot be written in full.
 bool write_whole(const std::string &path, std::initializer_list<std::string_view> pieces);
 
+// Runs the body of a tool's main.  Memory that the C++ library cannot give
+// ends the tool as it ends the translator: its report of "Out of memory",
+// the status 255, and nothing left of what the tool was writing (its
+// scratch files go as the body is left).
+int tool_main(int (*body)(int argc, char **argv), int argc, char **argv);
+
 // The extension of a file name, in lower case; "" when it has none.
 std::string lower_extension(const std::string &name);
 // The file name without directory and extension.
