@@ -258,13 +258,14 @@ Preprocessed take_second_copy(RunFile &copy) {
   return got;
 }
 
-// Whether two files hold the same bytes from where they stand.
+// Whether two files hold the same bytes from where they stand: each read
+// fills its block but at the end.
 bool same_bytes(FILE *a, FILE *b) {
   static char x[64 * 1024], y[64 * 1024];
   for (;;) {
     size_t n = fread(x, 1, sizeof x, a);
-    if (fread(y, 1, n ? n : 1, b) != n || memcmp(x, y, n) != 0) return false;
-    if (n < sizeof x) return !ferror(a) && !ferror(b) && feof(a);
+    if (fread(y, 1, sizeof y, b) != n || memcmp(x, y, n) != 0) return false;
+    if (n < sizeof x) return !ferror(a) && !ferror(b);
   }
 }
 
