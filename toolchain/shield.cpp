@@ -102,6 +102,11 @@ struct Scanner {
   std::string_view src;
   Shielded &out;
   size_t done;  // what has been written to out.text, or masked
+  bool shortcuts;
+  // The bytes after which a line may need more than a copy: those that
+  // begin a comment, a string, a join, a NUL or a CR line end, the mark
+  // when the source holds it, and the LF that ends the line.
+  bool stops_clean_line[256] = {};
 
   // The position of the character at or after i, past any joins.
   size_t at(size_t i) const {
@@ -307,8 +312,22 @@ struct Scanner {
     return lines_before + 1;
   }
 
+  // The end of the line at i (past its LF, or the end of the text) when
+  // the line holds no byte of stops_clean_line but its LF; i otherwise.
+  // Such a line is copied as it stands, whatever its tokens, so the scan
+  // passes over it whole: a shortcut of reading its tokens, which the
+  // shield's test holds equal to that.
+  size_t clean_line_end(size_t i) const {
+    size_t k = i;
+    while (k < src.size() && !stops_clean_line[static_cast<unsigned char>(src[k])]) ++k;
+    if (k == src.size()) return k;
+    return src[k] == '\n' ? k + 1 : i;
+  }
+
   void scan() {
     out.text.reserve(src.size() + src.size() / 8);
+    for (char c : {'\n', '\r', '/', '"', '\\', '\0'}) stops_clean_line[static_cast<unsigned char>(c)] = true;
+    if (out.mark_in_source) stops_clean_line[static_cast<unsigned char>(out.mark)] = true;
     bool line_start = true;
     size_t i = done;
     for (;;) {
@@ -320,6 +339,11 @@ struct Scanner {
         while (is_blank(ch(j))) j = next(j);
         if (ch(j) == '#') {
           i = directive(j);
+          continue;
+        }
+        if (size_t end = shortcuts ? clean_line_end(i) : i; end != i) {
+          i = end;
+          line_start = true;
           continue;
         }
       }
@@ -377,7 +401,7 @@ bool is_hash_line(std::string_view s, size_t begin, size_t end) { return begin <
 
 }  // namespace
 
-Shielded shield_source(std::string_view source) {
+Shielded shield_source(std::string_view source, bool shortcuts) {
   Shielded shielded;
   shielded.mark = 0;
   for (unsigned char c : mark_candidates)
@@ -396,7 +420,7 @@ Shielded shield_source(std::string_view source) {
   }
   shielded.trailing_line_ends = trailing_line_ends(source, nullptr);
   size_t start = source.substr(0, 3) == BYTE_ORDER_MARK ? 3 : 0;
-  Scanner scanner{source, shielded, start, {}};
+  Scanner scanner{source, shielded, start, shortcuts};
   scanner.scan();
   return shielded;
 }
@@ -438,12 +462,16 @@ std::string unshield(std::string_view output, const Shielded &shielded, bool kee
   }
   // The text ends as the source does: the host's line ends after the last
   // line go, unless that line is one of its own (a marker), whose line
-  // end stays.
+  // end stays.  Which line that is, what the host wrote tells: a line of
+  // the source's that begins with '#' once unshielded (in a comment) began
+  // with a mark there.
+  size_t host_end = 0;
+  trailing_line_ends(output, &host_end);
+  size_t last_line = output.find_last_of("\r\n", host_end ? host_end - 1 : 0);
+  last_line = last_line == std::string::npos || host_end == 0 ? 0 : last_line + 1;
   size_t body_end = 0;
   trailing_line_ends(text, &body_end);
-  size_t last_line = text.find_last_of("\r\n", body_end ? body_end - 1 : 0);
-  last_line = last_line == std::string::npos || body_end == 0 ? 0 : last_line + 1;
-  if (is_hash_line(text, last_line, body_end)) body_end += line_end_at(text, body_end);
+  if (is_hash_line(output, last_line, host_end)) body_end += line_end_at(text, body_end);
   text.erase(body_end);
   text.append(static_cast<size_t>(shielded.trailing_line_ends), '\n');
   return text;

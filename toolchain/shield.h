@@ -43,7 +43,9 @@ struct Shielded {
   std::vector<ShieldDirective> directives;
 };
 
-Shielded shield_source(std::string_view source);
+// Without shortcuts, every line is read token by token (for the test that
+// holds the shortcuts equal to that).
+Shielded shield_source(std::string_view source, bool shortcuts = true);
 
 // A part of what the host wrote, [begin, end), to be written otherwise.
 struct HostEdit {

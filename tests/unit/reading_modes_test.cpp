@@ -122,6 +122,8 @@ const ModeCase mode_cases[] = {
      "\"src.vp\", line 4, in main(),  \"{   print 1 +\", syntax error\n", nullptr, nullptr},
     {"a report on the first line shows no text of a start-up file", ")\n" + MAIN_PRINTS_1, 255,
      "\"src.vp\",  \")\", syntax error\n", nullptr, nullptr},
+    {"a comment whose last line begins with # at the end", "Func void main()\n{\n  print 1 +\n/* c\n# d */\n", 255,
+     "\"src.vp\", line 6, in main(),  \"/* c # d */\", syntax error\n", nullptr, nullptr},
     {"every mark byte, and a /* inside a // comment", EVERY_MARK_COMMENT + "// reads every lib/*.vp file\n" + MAIN_PRINTS_1,
      0, "", PRINT_1_C, "ans = 1\n"},
     {"every mark byte, and the mark in code", EVERY_MARK_COMMENT + "Func void main()\n{\n  Integer x;\n  x = 1\x01;\n}\n",
