@@ -11,10 +11,11 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <csignal>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <sstream>
 #include <system_error>
@@ -266,16 +267,40 @@ std::string host_source(const std::string &src, Scratch &scratch, std::vector<st
 
 namespace {
 
+// Writes the parts into the FIFO at path once a reader has opened it,
+// trying until then or until the host has ended; stops when the reader
+// reads no more (the write fails: SIGPIPE is held off in the thread).
+void feed_fifo(const std::string &path, const std::vector<std::string_view> &parts, const std::atomic<bool> &host_ended) {
+  int fd;
+  while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO && !host_ended) usleep(200);
+  if (fd < 0) return;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fcntl(fd, F_SETPIPE_SZ, 1 << 20);  // the host reads it in fewer pieces
+  for (std::string_view part : parts)
+    for (size_t done = 0; done < part.size();) {
+      ssize_t n = write(fd, part.data() + done, part.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        close(fd);
+        return;
+      }
+      done += static_cast<size_t>(n);
+    }
+  close(fd);
+}
+
 // Runs the host on a copy at the path copy that holds the pieces one after
 // the other.  The copy is a FIFO that a thread of the tool fills as the
-// host reads it, so that no copy is ever written out; where no FIFO can
-// be made there, a file.  The thread tries to open it until the host has
-// opened it for reading or has ended, and it stops writing once the host
-// reads no more (SIGPIPE is held off in it: the write fails instead).
+// host reads it (feed_fifo), so that no copy is ever written out; where
+// no FIFO can be made there, or no thread started, a file.
 int run_host_on_copy(const std::vector<std::string> &words, const std::string &copy,
                      std::initializer_list<std::string_view> pieces, const std::string &written, std::string *said) {
+  auto on_a_file = [&] {
+    remove(copy.c_str());
+    return write_whole(copy, pieces) ? platform_run(words, written, said) : 1;
+  };
   remove(copy.c_str());
-  if (mkfifo(copy.c_str(), 0600) != 0) return write_whole(copy, pieces) ? platform_run(words, written, said) : 1;
+  if (mkfifo(copy.c_str(), 0600) != 0) return on_a_file();
   std::vector<std::string_view> parts(pieces);
   std::atomic<bool> host_ended{false};
   sigset_t pipe_signal, previous;
@@ -284,31 +309,12 @@ int run_host_on_copy(const std::vector<std::string> &words, const std::string &c
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
   std::thread feeder;
   try {
-    feeder = std::thread([&] {
-    int fd;
-    while ((fd = open(copy.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO && !host_ended)
-      usleep(200);
-    if (fd < 0) return;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    for (std::string_view part : parts)
-      for (size_t done = 0; done < part.size();) {
-        ssize_t n = write(fd, part.data() + done, part.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          close(fd);
-          return;
-        }
-        done += static_cast<size_t>(n);
-      }
-    close(fd);
-    });
+    feeder = std::thread(feed_fifo, std::cref(copy), std::cref(parts), std::cref(host_ended));
   } catch (const std::system_error &) {
-    // No thread to be had (its stack is memory too): a file after all.
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    remove(copy.c_str());
-    return write_whole(copy, pieces) ? platform_run(words, written, said) : 1;
+    // No thread to be had (its stack is memory too).
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!feeder.joinable()) return on_a_file();
   int status = platform_run(words, written, said);
   host_ended = true;
   feeder.join();
