@@ -415,8 +415,9 @@ int translate_file() {
   FILE *in = nullptr;
   bool shown = vekt_verbose && translation_pass == 2 && !scratch_c;
   if (!opt_nocpp) {
-    Preprocessed got = translation_pass == 2 && second_copy.made ? take_second_copy(copy)
-                                                                 : preprocess_source(source_path.c_str(), copy, text.path);
+    Preprocessed got = translation_pass == 2 && second_copy.made
+                           ? take_second_copy(copy)
+                           : preprocess_source(source_path.c_str(), copy, text.path);
     if (got == Preprocessed::Failed) return -1;
     if (got == Preprocessed::None) {
       opt_nocpp = 1;

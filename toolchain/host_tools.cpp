@@ -105,7 +105,6 @@ std::string copy_name(const std::string &src) {
   return "source" + (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : src.substr(dot));
 }
 
-// Reads a file whole into text, which takes its size at once.
 // The escapes of a C string that a host may write in a line marker's
 // name, and the bytes they stand for; any other escaped character stands
 // for itself, and a backslash before octal digits for the byte they give.
@@ -137,7 +136,8 @@ bool read_host_marker(std::string_view text, size_t begin, size_t end, size_t *q
       c = text[++i];
       if (c >= '0' && c <= '7') {
         int value = 0;
-        for (int n = 0; n < 3 && i < end && text[i] >= '0' && text[i] <= '7'; ++n, ++i) value = value * 8 + (text[i] - '0');
+        for (int n = 0; n < 3 && i < end && text[i] >= '0' && text[i] <= '7'; ++n, ++i)
+          value = value * 8 + (text[i] - '0');
         --i;
         c = static_cast<char>(value);
       } else {
@@ -183,6 +183,23 @@ std::vector<HostEdit> host_marker_edits(std::string_view text, const std::string
   return edits;
 }
 
+// Reads a file whole into text, which takes its size at once.
+bool read_whole(const std::string &path, std::string &text) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  text.clear();
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
+  char block[64 * 1024];
+  ssize_t n;
+  while ((n = read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) text.append(block, static_cast<size_t>(n));
+  int error = errno;
+  close(fd);
+  errno = error;
+  return n == 0;
+}
+
 // A file of the tool's own read whole, mapped where it can be (what the
 // host wrote is read once, from where it lies; nobody else truncates it
 // meanwhile, as could happen to a source).
@@ -201,8 +218,7 @@ struct WholeFile {
   }
 };
 
-bool read_whole(const std::string &path, std::string &text);
-
+// Reads what the host wrote: mapped, or read whole where it cannot be.
 bool read_mapped(const std::string &path, WholeFile &file) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
@@ -219,22 +235,6 @@ bool read_mapped(const std::string &path, WholeFile &file) {
   return read_whole(path, file.text);
 }
 
-// Reads a file whole into text, which takes its size at once.
-bool read_whole(const std::string &path, std::string &text) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  text.clear();
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
-  char block[64 * 1024];
-  ssize_t n;
-  while ((n = read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) text.append(block, static_cast<size_t>(n));
-  int error = errno;
-  close(fd);
-  errno = error;
-  return n == 0;
-}
 
 }  // namespace
 
@@ -248,7 +248,8 @@ bool write_whole(const std::string &path, std::initializer_list<std::string_view
   bool ok = f != nullptr;
   for (std::string_view text : pieces) ok = ok && fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = (f == stdout ? fflush(f) == 0 : f && fclose(f) == 0) && ok;
-  if (!ok) fprintf(stderr, "can't write %s: %s\n", path.empty() ? "the standard output" : path.c_str(), strerror(errno));
+  if (!ok)
+    fprintf(stderr, "can't write %s: %s\n", path.empty() ? "the standard output" : path.c_str(), strerror(errno));
   return ok;
 }
 
@@ -270,7 +271,8 @@ namespace {
 // Writes the parts into the FIFO at path once a reader has opened it,
 // trying until then or until the host has ended; stops when the reader
 // reads no more (the write fails: SIGPIPE is held off in the thread).
-void feed_fifo(const std::string &path, const std::vector<std::string_view> &parts, const std::atomic<bool> &host_ended) {
+void feed_fifo(const std::string &path, const std::vector<std::string_view> &parts,
+               const std::atomic<bool> &host_ended) {
   int fd;
   while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO && !host_ended) usleep(200);
   if (fd < 0) return;

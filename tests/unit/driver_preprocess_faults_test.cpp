@@ -67,9 +67,11 @@ TEST(DriverPreprocessFaults, OutOfMemoryInAStandInEndsLikeAnError) {
   GTEST_SKIP() << "not under the sanitizers, which reserve more address space than any limit here leaves";
 #endif
   std::string source;
-  for (int k = 0; k < 60000; ++k) source += "// a comment line that the shield masks, number " + std::to_string(k) + "\n";
+  for (int k = 0; k < 60000; ++k)
+    source += "// a comment line that the shield masks, number " + std::to_string(k) + "\n";
   source += "Func void main()\n{\n  print 1;\n}\n";
-  const std::regex stand_in_report("(^|\n)\noperator new : Out of memory\nThe C-preprocessor [^\n]* failed on c\\.vp \\(exit status 255\\)\\.\n$");
+  const std::regex stand_in_report(
+      "(^|\n)\noperator new : Out of memory\nThe C-preprocessor [^\n]* failed on c\\.vp \\(exit status 255\\)\\.\n$");
   for (const Reading &reading : readings) {
     if (reading.nocpp) continue;
     SCOPED_TRACE(reading.name);
@@ -203,7 +205,8 @@ TEST(DriverPreprocessFaults, ADriveRelativeSourceNameReadsAlikeInEveryWay) {
       const char *message;  // after the quoted name
     } sources[] = {
         {"x", "Func void main()\n{\n  print 1;\n}\n", 0, nullptr},
-        {"bad", "Func void main()\n{\n  print y;\n}\n", 255, ", in main(), \"y(UndefType,UndefClass)\", Undefined variable\n"},
+        {"bad", "Func void main()\n{\n  print y;\n}\n", 255,
+         ", in main(), \"y(UndefType,UndefClass)\", Undefined variable\n"},
     };
     for (const auto &s : sources) {
       write_file(drive + "/" + s.name + ".vp", s.text);
@@ -224,7 +227,8 @@ TEST(DriverPreprocessFaults, ADriveRelativeSourceNameReadsAlikeInEveryWay) {
           failed += what + "a file is left in the working or the temporary directory\n";
         if (s.status != 0) continue;
         std::string c = mask_time(read_file(drive + "/" + s.name + ".c"));
-        if (c.find("printf(\"ans = %d\\n\", (signed int)1);") == std::string::npos) failed += what + "the C lacks main\n";
+        if (c.find("printf(\"ans = %d\\n\", (signed int)1);") == std::string::npos)
+          failed += what + "the C lacks main\n";
         if (first_c.empty()) first_c = c;
         if (c != first_c) failed += what + "the C differs from -nocpp's\n";
         fs::remove(drive + "/" + s.name + ".c");
