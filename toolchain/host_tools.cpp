@@ -2,24 +2,18 @@
 #include "toolchain/host_tools.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <new>
 #include <sstream>
-#include <system_error>
-#include <thread>
 
 #include "platform/platform.h"
 #include "toolchain/shield.h"
@@ -266,65 +260,6 @@ std::string host_source(const std::string &src, Scratch &scratch, std::vector<st
   return copy;
 }
 
-namespace {
-
-// Writes the parts into the FIFO at path once a reader has opened it,
-// trying until then or until the host has ended; stops when the reader
-// reads no more (the write fails: SIGPIPE is held off in the thread).
-void feed_fifo(const std::string &path, const std::vector<std::string_view> &parts,
-               const std::atomic<bool> &host_ended) {
-  int fd;
-  while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO && !host_ended) usleep(200);
-  if (fd < 0) return;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fcntl(fd, F_SETPIPE_SZ, 1 << 20);  // the host reads it in fewer pieces
-  for (std::string_view part : parts)
-    for (size_t done = 0; done < part.size();) {
-      ssize_t n = write(fd, part.data() + done, part.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        close(fd);
-        return;
-      }
-      done += static_cast<size_t>(n);
-    }
-  close(fd);
-}
-
-// Runs the host on a copy at the path copy that holds the pieces one after
-// the other.  The copy is a FIFO that a thread of the tool fills as the
-// host reads it (feed_fifo), so that no copy is ever written out; where
-// no FIFO can be made there, or no thread started, a file.
-int run_host_on_copy(const std::vector<std::string> &words, const std::string &copy,
-                     std::initializer_list<std::string_view> pieces, const std::string &written, std::string *said) {
-  auto on_a_file = [&] {
-    remove(copy.c_str());
-    return write_whole(copy, pieces) ? platform_run(words, written, said) : 1;
-  };
-  remove(copy.c_str());
-  if (mkfifo(copy.c_str(), 0600) != 0) return on_a_file();
-  std::vector<std::string_view> parts(pieces);
-  std::atomic<bool> host_ended{false};
-  sigset_t pipe_signal, previous;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
-  std::thread feeder;
-  try {
-    feeder = std::thread(feed_fifo, std::cref(copy), std::cref(parts), std::cref(host_ended));
-  } catch (const std::system_error &) {
-    // No thread to be had (its stack is memory too).
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (!feeder.joinable()) return on_a_file();
-  int status = platform_run(words, written, said);
-  host_ended = true;
-  feeder.join();
-  return status;
-}
-
-}  // namespace
-
 int host_preprocess(const std::vector<std::string> &options, bool keep_comments, const std::string &src,
                     const std::string &out) {
   std::vector<std::string> words = {HOST_CC, "-E", "-traditional-cpp", "-undef", "-nostdinc", "-x", "c"};
@@ -348,7 +283,7 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
   std::string first_marker = "# 1 \"" + name + "\"\n";
   std::string copy = scratch.file(copy_name(src));
   std::string written = scratch.file("host.i");
-  if (copy.empty() || written.empty()) return 1;
+  if (copy.empty() || written.empty() || !write_whole(copy, {first_marker, shielded.text})) return 1;
   words.insert(words.end(), {"-iquote", source_dir_word(src), copy});
 
   // A host that reports a missing #include a line late is asked once more,
@@ -357,10 +292,10 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
                        std::any_of(shielded.directives.begin(), shielded.directives.end(),
                                    [](const ShieldDirective &d) { return d.include; });
   std::string said;
-  int status = run_host_on_copy(words, copy, {first_marker, shielded.text}, written, late_includes ? &said : nullptr);
-  if (status != 0 && late_includes) {
-    std::string marked = with_include_line_markers(shielded, name), again;
-    if (run_host_on_copy(words, copy, {first_marker, marked}, written, &again) != 0) said = again;
+  int status = platform_run(words, written, late_includes ? &said : nullptr);
+  if (status != 0 && late_includes && write_whole(copy, {first_marker, with_include_line_markers(shielded, name)})) {
+    std::string again;
+    if (platform_run(words, written, &again) != 0) said = again;
   }
   fputs(said.c_str(), stderr);
   if (status != 0) return status;

@@ -154,6 +154,27 @@ TEST(DriverPreprocessFaults, ASourceNameWithALineEndReadsAlikeInEveryWay) {
   }
 }
 
+// A source that includes itself ends, through either preprocessor, with
+// the host's report of the nesting and the driver's of the failure, 255,
+// and nothing left: the copy that the host reads in its place stands for
+// it in the search of the includes too, and is read as often as included.
+TEST(DriverPreprocessFaults, ASourceThatIncludesItselfEnds) {
+  for (const Reading &reading : readings) {
+    if (reading.nocpp) continue;
+    SCOPED_TRACE(reading.name);
+    TempDir dir;
+    write_file("s.vp", "#include \"s.vp\"\nFunc void main()\n{\n}\n");
+    RunResult r = run({.program = VEKC_BIN, .args = args_for(reading, "s.vp"), .env = env_for(reading, dir.path),
+                       .deadline = std::chrono::seconds(60)});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 255) << r.err;
+    EXPECT_NE(r.err.find("nested"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The C-preprocessor "), std::string::npos) << r.err;
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"s.vp", "inputs", "tmp"}));
+    EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{});
+  }
+}
+
 namespace {
 
 // In the namespace: the directory that drive letters map to is drive (the
