@@ -264,6 +264,9 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
                     const std::string &out) {
   std::vector<std::string> words = {HOST_CC, "-E", "-traditional-cpp", "-undef", "-nostdinc", "-x", "c"};
   if (keep_comments) words.push_back("-C");
+  // A clang host that crashes would leave in the temporary directory a
+  // report of its own with the shielded copy in it.
+  if (VEKT_HOST_IS_CLANG) words.push_back("-fno-crash-diagnostics");
   words.insert(words.end(), options.begin(), options.end());
   Scratch scratch(out.empty() ? "." : out);
   Shielded shielded;

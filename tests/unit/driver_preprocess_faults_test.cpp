@@ -59,7 +59,8 @@ std::vector<std::string> args_for(const Reading &reading, const std::string &sou
 // preprocessor, 255, and nothing left (no copy, no scratch directory, no
 // .i).  For every limit of the address space from the least the
 // translator starts in to what the source needs, the run ends well with
-// the complete C or fails so; never a stand-in that aborts.  The source's
+// the complete C or fails so; never a stand-in that aborts (the host may
+// fail on its own, and the run with it).  The source's
 // comments make the stand-ins' masks, so that they run out before the
 // host preprocessor does.
 TEST(DriverPreprocessFaults, OutOfMemoryInAStandInEndsLikeAnError) {
@@ -103,7 +104,7 @@ TEST(DriverPreprocessFaults, OutOfMemoryInAStandInEndsLikeAnError) {
         fs::remove("c.c");
       } else {
         EXPECT_EQ(r.status, 255) << what << ":\n" << r.err;
-        EXPECT_EQ(r.err.find("terminate called"), std::string::npos) << what << ":\n" << r.err;
+        EXPECT_EQ(r.err.find("(exit status 134)"), std::string::npos) << what << ":\n" << r.err;
         if (std::regex_search(r.err, stand_in_report)) ++stand_in_reports;
       }
       EXPECT_EQ(names_in(dir.path), left) << what;
