@@ -45,6 +45,14 @@ EnvChanges env_for(const Reading &reading, const std::string &base) {
   return env;
 }
 
+// A source of a test and what every reading of it gives.
+struct SourceCase {
+  const char *name;
+  const char *text;
+  int status;
+  const char *message;  // after the quoted name of the source; null: none
+};
+
 std::vector<std::string> args_for(const Reading &reading, const std::string &source) {
   std::vector<std::string> args = {"-vp"};
   if (reading.nocpp) args.push_back("-nocpp");
@@ -120,12 +128,7 @@ TEST(DriverPreprocessFaults, OutOfMemoryInAStandInEndsLikeAnError) {
 // same, and nothing but the C is left.  (The preprocessor's line markers
 // write the line end as \n or \r, which the translator reads back.)
 TEST(DriverPreprocessFaults, ASourceNameWithALineEndReadsAlikeInEveryWay) {
-  const struct {
-    const char *what;
-    std::string text;
-    int status;
-    const char *message;  // after the quoted name
-  } sources[] = {
+  const SourceCase sources[] = {
       {"a program", "Func void main()\n{\n  print 1;\n}\n", 0, nullptr},
       {"an error on line 4", "Func void main()\n{\n  Integer x;\n  x = ;\n}\n", 255,
        ", line 4, in main(),  \"Integer x;   x = ;\", syntax error\n"},
@@ -133,7 +136,7 @@ TEST(DriverPreprocessFaults, ASourceNameWithALineEndReadsAlikeInEveryWay) {
   for (const char *line_end : {"\n", "\r"}) {
     std::string name = std::string("x") + line_end + "y";
     for (const auto &s : sources) {
-      SCOPED_TRACE(std::string(s.what) + (line_end[0] == '\n' ? ", LF" : ", CR"));
+      SCOPED_TRACE(std::string(s.name) + (line_end[0] == '\n' ? ", LF" : ", CR"));
       std::string first_c;
       for (const Reading &reading : readings) {
         SCOPED_TRACE(reading.name);
@@ -220,12 +223,7 @@ TEST(DriverPreprocessFaults, ADriveRelativeSourceNameReadsAlikeInEveryWay) {
   std::optional<std::string> failures = in_own_mount_namespace([&]() -> std::string {
     std::string failed = drive_onto(drive, dir.file("overlay"));
     if (!failed.empty()) return "\1" + failed;
-    const struct {
-      const char *name;
-      const char *text;
-      int status;
-      const char *message;  // after the quoted name
-    } sources[] = {
+    const SourceCase sources[] = {
         {"x", "Func void main()\n{\n  print 1;\n}\n", 0, nullptr},
         {"bad", "Func void main()\n{\n  print y;\n}\n", 255,
          ", in main(), \"y(UndefType,UndefClass)\", Undefined variable\n"},
