@@ -196,6 +196,11 @@ bool platform_quote_word(const std::string &word, std::string &quoted);
 // a response file.
 std::string platform_file_word(const std::string &path);
 
+// A file name as a line marker holds it between its double quotes: a
+// backslash or a double quote behind a backslash, and a line end, which no
+// line can hold, as \n or \r.
+std::string platform_marker_name(const std::string &name);
+
 // From now on every child starts as the leader of a process group of its
 // own, which platform_end_children ends with everything it started.  The
 // translator asks for it; the tools it runs stay in that group.
