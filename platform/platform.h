@@ -127,9 +127,10 @@ void platform_forget_on_abort(int slot);
 void platform_abort_cleanup();
 
 // The signals that end a run before its time, each as a termination
-// request does: an interrupt, a termination request and a hang-up (a
-// closed terminal, a dropped session).
-inline constexpr int platform_stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// request does: an interrupt, a termination request, a hang-up (a closed
+// terminal, a dropped session) and a write to a pipe that nobody reads any
+// more (`vekc -v prog.vp | head`).
+inline constexpr int platform_stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Holds the stop signals back while it lives, so that a file made and
 // then entered in the table above is never left behind by a signal that

@@ -371,8 +371,8 @@ bool wait_for_new_name(const std::string &dir, const std::set<std::string> &know
   return false;
 }
 
-// An interrupt, a termination request or a hang-up while a source is
-// translated leaves no C file cut short: the one being written goes (a
+// An interrupt, a termination request, a hang-up or a closed pipe while a
+// source is translated leaves no C file cut short: the one being written goes (a
 // complete one may stay).
 TEST(DriverHostile, InterruptDuringTranslationLeavesNoHalfFile) {
   TempDir dir;
@@ -384,7 +384,7 @@ TEST(DriverHostile, InterruptDuringTranslationLeavesNoHalfFile) {
   ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-vp", "prog.vp"}).status, 0);
   const std::string complete = mask_time(read_file("prog.c"));
   fs::remove("prog.c");
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     Child vekc({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "prog.vp"}});
     ASSERT_TRUE(wait_for_new_name(dir.path, {"prog.vp"}));
     kill(vekc.pid, sig);
@@ -407,13 +407,13 @@ bool process_gone(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-// An interrupt, a termination request or a hang-up while a source is
-// preprocessed ends the preprocessor, and the run leaves none of its
-// files: no response file, no copy, neither in the working directory nor
-// in the temporary one.  The preprocessor here sleeps: a cl of a Visual
+// An interrupt, a termination request, a hang-up or a closed pipe while
+// a source is preprocessed ends the preprocessor, and the run leaves none
+// of its files: no response file, no copy, neither in the working
+// directory nor in the temporary one.  The preprocessor here sleeps: a cl of a Visual
 // C++ of the test's own, or the one VEKTCPP names.
 TEST(DriverHostile, InterruptWhilePreprocessingLeavesNothing) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP})
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
     for (bool by_cl : {true, false}) {
       TempDir dir;
       std::string what = std::to_string(sig) + (by_cl ? " in cl" : " in VEKTCPP");
@@ -450,12 +450,12 @@ TEST(DriverHostile, InterruptWhilePreprocessingLeavesNothing) {
     }
 }
 
-// An interrupt, a termination request or a hang-up while the compiler
-// runs ends the compiler too before vekc ends: it is gone then, the
+// An interrupt, a termination request, a hang-up or a closed pipe while
+// the compiler runs ends the compiler too before vekc ends: it is gone then, the
 // response file goes, and the program it would have written a moment
 // later never appears.  The complete C file stays.
 TEST(DriverHostile, InterruptDuringTheCompileStepEndsTheCompiler) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP})
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
     for (bool verbose : {false, true}) {
       TempDir dir;
       write_file("prog.vp", PROGRAM);
