@@ -100,16 +100,20 @@ TEST(DriverTranslate, WhereTheCFileGoes) {
 // command line declared: g gives it complex elements, with which the
 // second pass starts, so that f prints a complex determinant.  In c.vp g
 // declares a global that hides the built-in fact from the start of the
-// second pass, where f prints an element of it: its C names the global
-// before any declaration of it, and does not compile.
+// second pass, where f prints an element of it: f, which the first pass
+// read with the built-in, gets the global's declaration at the head of its
+// body, so that its C compiles.
 TEST(DriverTranslate, SecondPassThatDiffersIsNotLeftOut) {
   const struct {
     const char *name;
     std::vector<std::string> sources;
     const char *second_pass_line;  // a line of the last source's C that only its second pass writes
+    const char *first_function;    // how that C begins the first function
   } cases[] = {
-      {"an earlier source's global changed", {"a.vp", "b.vp"}, "\tCompPrint(C_MatDeterm(G));\n"},
-      {"a global that hides a built-in", {"c.vp"}, "\tRealPrint(MatGetVecValue(fact, (signed int)2), (char *)0);\n"},
+      {"an earlier source's global changed", {"a.vp", "b.vp"}, "\tCompPrint(C_MatDeterm(G));\n",
+       "void f()\n{\n\n\textern Matrix G;\n\n\tCompPrint"},
+      {"a global that hides a built-in", {"c.vp"}, "\tRealPrint(MatGetVecValue(fact, (signed int)2), (char *)0);\n",
+       "void f()\n{\n\n\textern Matrix fact;\n\n\tRealPrint"},
   };
   TempDir dir;
   write_file("a.vp", "extern Matrix G;\n");
@@ -129,6 +133,7 @@ TEST(DriverTranslate, SecondPassThatDiffersIsNotLeftOut) {
     ASSERT_EQ(twice.status, 0) << c.name << twice.err;
     std::string expected = c_of(c.sources);
     EXPECT_NE(expected.find(c.second_pass_line), std::string::npos) << c.name << expected;
+    EXPECT_NE(expected.find(c.first_function), std::string::npos) << c.name << expected;
     args.insert(args.begin(), "-nocpp");
     RunResult r = run(VEKC_BIN, args);
     EXPECT_EQ(r.status, twice.status) << c.name;
