@@ -2,6 +2,7 @@
 """Measures the translator on large generated sources.
 
     translate_bench.py [--vekc PATH] [--cc CC] [--tcc TCC] [--lines N] [--repeat R]
+                       [--preprocessed L,L,...]
 
 For each source size (N/4, N/2, N, 2N and 4N lines, from gen_source.py)
 it runs `vekc -vp -nocpp` in a scratch directory and prints the lines
@@ -10,16 +11,24 @@ them the time that `CC -fsyntax-only` takes on the C file it wrote (with
 the runtime headers) and, where tcc is installed, the time tcc takes to
 compile that C file, each with the ratio of the translation to it.  A row
 of growth follows: the microseconds a term of sources whose statements
-are assignments of 2, 32 and 512 terms.  Last, the single pass's record
-of the symbols it leaves: the peak memory on a source of 10N global
-variables in one watched pass (-nocpp) beside two passes through the
-preprocessor, which keep no record.
+are assignments of 2, 32 and 512 terms.  Then the preprocessed route:
+for each size of --preprocessed (default 300000, 1000000 and 3000000
+lines) the time of `vekc -vp` through the tool chain's preprocessor
+beside that of `vekc -vp -nocpp` and of the host preprocessor alone on
+the source (`CC -E -traditional-cpp`, as the stand-ins run it), with the
+microseconds a line and their growth from the least size to the largest.
+Last, the single pass's record of the symbols it leaves: the peak memory
+on a source of 10N global variables in one watched pass (-nocpp) beside
+one pass over the standard input, which keeps no record.
 
 Goals, at N lines and more: translating takes at most a tenth of the
 syntax check and translates at least 1,000,000 lines a second; a term of a
-512-term statement costs at most 1.5 times one of a 2-term statement; the
-record of the symbols costs no more than the symbols, so that the one
-pass's peak is at most twice the two passes'.
+512-term statement costs at most 1.5 times one of a 2-term statement;
+through the preprocessor a source costs at most the -nocpp translation
+and twice the host preprocessor's time, and a quarter of that, and a
+line at the largest size at most 1.3 times one at the least; the record
+of the symbols costs no more than the symbols, so that the watched
+pass's peak is at most twice the unwatched pass's.
 
 Every time is the best of R rounds (default 5); the commands of a size run
 in turn within a round, so that a drift of the machine's speed touches
@@ -72,12 +81,13 @@ def run(argv, cwd, what):
     return seconds
 
 
-def peak_kib(argv, cwd):
+def peak_kib(argv, cwd, stdin_path=None):
     """The peak resident memory of argv itself, in KiB (None without /usr/bin/time)."""
     if not os.access(TIME, os.X_OK):
         return None
-    with tempfile.NamedTemporaryFile("r", prefix="vekt-peak-") as out:
-        subprocess.run([TIME, "-f", "%M", "-o", out.name, *argv], cwd=cwd, stdin=subprocess.DEVNULL,
+    with tempfile.NamedTemporaryFile("r", prefix="vekt-peak-") as out, \
+            open(stdin_path or os.devnull, "rb") as stdin:
+        subprocess.run([TIME, "-f", "%M", "-o", out.name, *argv], cwd=cwd, stdin=stdin,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         return int(out.read().split()[-1])
 
@@ -103,7 +113,10 @@ def main():
     ap.add_argument("--tcc", default=shutil.which("tcc"))
     ap.add_argument("--lines", type=int, default=100000)
     ap.add_argument("--repeat", type=int, default=5)
+    ap.add_argument("--preprocessed", default="300000,1000000,3000000",
+                    help="the sizes in lines of the preprocessed route's sources, comma-separated")
     args = ap.parse_args()
+    preprocessed_sizes = [int(n) for n in args.preprocessed.split(",") if n]
     if not os.access(args.vekc, os.X_OK):
         sys.exit(f"no translator at {args.vekc} (give --vekc or set VEKC)")
     vekc = os.path.abspath(args.vekc)
@@ -149,13 +162,44 @@ def main():
             growth.append(seconds * 1e6 / (functions * gen_source.term_count(terms)))
         print("growth: " + ", ".join(f"{terms} terms {us:.3f} us a term" for terms, us in zip(GROWTH_TERMS, growth)))
 
+        # The preprocessed route; the largest sources are big, so each size
+        # is written, measured and removed in turn.
+        preprocessed = []
+        if preprocessed_sizes:
+            print(f"{'lines':>8} {'MB':>6} {'-vp s':>8} {'-nocpp s':>9} {'host s':>7} {'bound s':>8} "
+                  f"{'/bound':>7} {'us/line':>8}")
+        host = [args.cc, "-E", "-traditional-cpp", "-undef", "-nostdinc", "-x", "c", "-C", "bench.vp",
+                "-o", "bench-host.i"]
+        for lines in preprocessed_sizes:
+            text = gen_source.source(lines)
+            real_lines = text.count("\n")
+            with open(os.path.join(work, "bench.vp"), "w") as f:
+                f.write(text)
+            del text
+            commands = [([vekc, "-vp", "bench.vp"], "vekc -vp"), (translate, "vekc -vp -nocpp"),
+                        (host, "the host preprocessor")]
+            vp, nocpp, host_s = best_rounds(args.repeat, commands, work)
+            bound = 1.25 * (nocpp + 2 * host_s)
+            size = os.path.getsize(os.path.join(work, "bench.vp")) / 1e6
+            preprocessed.append((real_lines, vp, bound))
+            print(f"{real_lines:>8} {size:>6.1f} {vp:>8.3f} {nocpp:>9.3f} {host_s:>7.3f} {bound:>8.3f} "
+                  f"{vp / bound:>7.3f} {vp * 1e6 / real_lines:>8.3f}")
+            for name in ["bench.vp", "bench.c", "bench-host.i"]:
+                if os.path.exists(os.path.join(work, name)):
+                    os.remove(os.path.join(work, name))
+        if len(preprocessed) > 1:
+            first, last = preprocessed[0], preprocessed[-1]
+            print(f"growth: a line of the preprocessed route costs x{(last[1] / last[0]) / (first[1] / first[0]):.2f} "
+                  f"at {last[0]} lines what it costs at {first[0]}")
+
         globals_count = args.lines * 10
         with open(os.path.join(work, "bench.vp"), "w") as f:
             f.write("".join(f"Real g{k};\n" for k in range(globals_count)))
         one_pass = peak_kib(translate, work)
-        two_passes = peak_kib([vekc, "-vp", "bench.vp"], work)
+        unwatched = peak_kib([vekc, "-vp", "-"], work, os.path.join(work, "bench.vp"))
         if one_pass is not None:
-            print(f"record: {globals_count} globals, peak {one_pass} KiB in one pass, {two_passes} KiB in two")
+            print(f"record: {globals_count} globals, peak {one_pass} KiB in a watched pass, "
+                  f"{unwatched} KiB in an unwatched one")
 
     print()
     for lines, seconds, check in rows:
@@ -168,9 +212,17 @@ def main():
     spread = growth[-1] / growth[0]
     print(f"a term at {GROWTH_TERMS[-1]} terms costs x{spread:.2f} one at {GROWTH_TERMS[0]} (goal at most 1.5: "
           f"{'met' if spread <= 1.5 else 'missed'})")
+    for lines, vp, bound in preprocessed:
+        print(f"{lines} lines through the preprocessor: x{vp / bound:.3f} the bound of 1.25 (-nocpp + 2 host) "
+              f"(goal at most 1: {'met' if vp <= bound else 'missed'})")
+    if len(preprocessed) > 1:
+        first, last = preprocessed[0], preprocessed[-1]
+        line_growth = (last[1] / last[0]) / (first[1] / first[0])
+        print(f"a line through the preprocessor costs x{line_growth:.2f} at {last[0]} lines what it costs at "
+              f"{first[0]} (goal at most 1.3: {'met' if line_growth <= 1.3 else 'missed'})")
     if one_pass is not None:
-        record = one_pass / two_passes
-        print(f"the one pass's peak is x{record:.2f} the two passes' (goal at most 2: "
+        record = one_pass / unwatched
+        print(f"the watched pass's peak is x{record:.2f} the unwatched pass's (goal at most 2: "
               f"{'met' if record <= 2 else 'missed'})")
 
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/sym.h"
 
@@ -43,11 +44,29 @@ void note_file_scope_declaration(const Sym *sym) {
 void note_body_declaration(Sym *sym) {
   gen.fresh.body_declared.push_back(sym);
   if (!file_decls.at_file_scope.count(sym)) file_decls.in_bodies_only.insert(sym);
+  if (sym->kind != SymKind::DefinedVar || SymInScope(sym)) return;
+  // A global that hides a built-in the earlier definitions used: in the
+  // next pass they name the global.
+  for (const Sym *older = sym->same_older; older; older = older->same_older) {
+    if (!sym_is_builtin(older)) continue;
+    if (older->serial < file_decls.builtin_users.size()) {
+      for (Sym *fn : std::exchange(file_decls.builtin_users[older->serial], {}))
+        if (fn != gen.fresh.cur_func) file_decls.hiding_globals.emplace_back(fn, sym);
+    }
+    break;
+  }
 }
 
 // Some instructions take no symbol.
 void note_use_declared_elsewhere(Sym *sym) {
   if (sym && declared_elsewhere(sym) && !holds(gen.fresh.body_only_used, sym)) gen.fresh.body_only_used.push_back(sym);
+}
+
+void note_builtin_use(const Sym *builtin) {
+  if (builtin->serial >= file_decls.builtin_users.size()) file_decls.builtin_users.resize(builtin->serial + 1);
+  // The uses of one definition come together: each function once.
+  std::vector<Sym *> &users = file_decls.builtin_users[builtin->serial];
+  if (users.empty() || users.back() != gen.fresh.cur_func) users.push_back(gen.fresh.cur_func);
 }
 
 bool from_earlier_file(const Sym *sym) {
@@ -62,6 +81,8 @@ std::vector<Sym *> take_unseen_declarations() {
   gen.fresh.body_declared.clear();
   return unseen;
 }
+
+std::vector<std::pair<Sym *, Sym *>> take_hiding_globals() { return std::exchange(file_decls.hiding_globals, {}); }
 
 bool listed_in_header(const Sym *sym) {
   for (const Sym *param : gen.fresh.header_params)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/state.h"
@@ -24,6 +25,15 @@ struct FileDecls {
   std::unordered_set<const Sym *> at_file_scope;
   // The names whose declarations so far stand only in function bodies.
   std::unordered_set<const Sym *> in_bodies_only;
+  // The functions whose definitions have used a built-in so far in this
+  // pass, by the built-in's serial (the table makes the built-ins first,
+  // so their serials are small).  A global that a later body declares
+  // with the name of one hides it from the start of the next pass, in the
+  // functions before that body too; they get its declaration.
+  std::vector<std::vector<Sym *>> builtin_users;
+  // Those functions, each with the global it now needs declared, until
+  // the definition that declared the global ends.
+  std::vector<std::pair<Sym *, Sym *>> hiding_globals;
   // The serial of the first symbol that the file made: an older variable
   // or function was declared by the files read before it.  It changes only
   // between files, so that both passes over a file start from the same.
@@ -44,6 +54,8 @@ void note_file_scope_declaration(const Sym *sym);
 void note_body_declaration(Sym *sym);
 
 void note_use_declared_elsewhere(Sym *sym);
+// A call of a built-in inside a definition.
+void note_builtin_use(const Sym *builtin);
 // Whether the name comes from a file read before this one (a start-up
 // file, an earlier source) and this file has not declared or defined it
 // at file scope so far in this pass.
@@ -59,6 +71,10 @@ inline void note_name_use(Sym *sym) {
 // does not see, in the order of their first use; the definition's record
 // of uses and declarations starts again.
 std::vector<Sym *> take_unseen_declarations();
+// The functions before the current definition that used a built-in which
+// a global the definition declared now hides, each with that global; the
+// list starts again.
+std::vector<std::pair<Sym *, Sym *>> take_hiding_globals();
 
 // Whether the header of the definition being parsed lists the name (the
 // list lives from the header to the end of the body).

@@ -208,7 +208,7 @@ statement
   | RETURN ';'                                      { emit(op_return); }
   | RETURN expression ';'                           { emit(op_return_value); }
   | USERPROC '(' expression_list ')' ';'            { emit_sym_count(op_call, $1, $3); }
-  | BLTINPROC '(' expression_list ')' ';'           { emit_sym_count(op_call, $1, $3); }
+  | BLTINPROC '(' expression_list ')' ';'           { emit_builtin_call($1, $3); }
   | EDIT expression_list ';'                        { emit_count(op_edit, $2); }
   | PRINT expression_list ';'                       { emit_count(op_print, $2); }
   | READ expression_list ';'                        { emit_count(op_read, $2); }
@@ -310,7 +310,7 @@ expression
   | increment
   | assignment
   | USERFUNC '(' expression_list ')'   { emit_sym_count(op_call, $1, $3); }
-  | BLTINFUNC '(' expression_list ')'  { emit_sym_count(op_call, $1, $3); }
+  | BLTINFUNC '(' expression_list ')'  { emit_builtin_call($1, $3); }
   | NEWNAME '(' expression_list ')'    { emit_sym_count(op_call, $1, $3); }
   | class_keyword '(' expression ')'   { emit_sym(op_convert_class, $1); }
   | class_keyword '(' expression ',' expression ')'  { emit_sym(op_convert_class_named, $1); }

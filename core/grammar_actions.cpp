@@ -17,6 +17,11 @@ void emit_sym_count(Inst inst, Sym *sym, int count) {
   prog_append_num(count);
 }
 
+void emit_builtin_call(Sym *builtin, int count) {
+  if (gen.in_func_def) note_builtin_use(builtin);
+  emit_sym_count(op_call, builtin, count);
+}
+
 ProgWord *emit_head(Inst inst, int slots) {
   ProgWord *head = prog_append_inst(inst);
   for (int i = 0; i < slots; ++i) prog_append_end();

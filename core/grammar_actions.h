@@ -23,6 +23,8 @@ inline void emit_sym(Inst inst, Sym *sym) {
 inline void emit_push(Sym *sym) { emit_sym(op_push, sym); }
 inline void emit_count(Inst inst, int count) { prog_append_pair({.inst = inst}, {.num = count}); }
 void emit_sym_count(Inst inst, Sym *sym, int count);
+// The call of a built-in with its argument count.
+void emit_builtin_call(Sym *builtin, int count);
 // A head of a control statement: the instruction and its empty slots.
 ProgWord *emit_head(Inst inst, int slots);
 // An empty word that ends a sequence; returns the address behind it.

@@ -983,10 +983,22 @@ void line_directive() {
     c = skip_blanks();
     if (c == '"') {
       std::string name;
-      for (c = next_char(); c != '"' && c != '\n' && c != -1; c = next_char()) {
-        // A run of backslashes stands for one.
-        if (c == '\\' && !name.empty() && name.back() == '\\') continue;
-        name += static_cast<char>(c);
+      for (c = next_char(); c != '"' && c != '\n' && c != -1;) {
+        if (c != '\\') {
+          name += static_cast<char>(c);
+          c = next_char();
+          continue;
+        }
+        // A run of backslashes stands for one; a lone one before n or r
+        // for the line end that no marker can hold as it is.
+        int run = 0;
+        for (; c == '\\'; c = next_char()) ++run;
+        if (run == 1 && (c == 'n' || c == 'r')) {
+          name += c == 'n' ? '\n' : '\r';
+          c = next_char();
+        } else {
+          name += '\\';
+        }
       }
       if (c == '"') {
         line_no = static_cast<int>(number) + 1;

@@ -81,11 +81,21 @@ std::string stem_of(const std::string &source) {
   return stem;
 }
 
+// The file that cl -P writes for a source when no -Fi names one: the stem
+// of the file it reads followed by .i, in the working directory, in the
+// host's form.
+std::string cl_output_of(const std::string &source) {
+  std::string read = platform_native_path(source);
+  std::string stem = read.substr(read.rfind('/') + 1);
+  if (size_t dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+  return stem + ".i";
+}
+
 // The cl of MSVCDir with a response file: Next when the next preprocessor
-// is to be tried.  cl writes the stem of what it reads followed by .i in
-// the working directory; when that is not the name made here (another run
-// holds stem.i, or cl reads a copy of the source), -Fi names it.  The
-// response file is of this run too, and goes once cl has read it.
+// is to be tried.  When the file that cl writes (cl_output_of) is not the
+// one made here (another run holds stem.i, cl reads a copy of the source,
+// or a drive letter puts the copy in the drive's directory), -Fi names it.
+// The response file is of this run too, and goes once cl has read it.
 Route run_cl_preprocessor(const std::string &includes, const std::string &source, const std::string &stem,
                           const char *path, RunFile &output) {
   const char *msvc_env = env_value("MSVCDir");
@@ -111,7 +121,7 @@ Route run_cl_preprocessor(const std::string &includes, const std::string &source
   to_backslashes(src);
   to_backslashes(cpp_flags);
   std::string text = fill_texts(CPP_RSP_TEMPLATE, {inc, cpp_flags, src});
-  if (output.path != stem_of(source) + ".i") text += fill_texts(" -Fi\"%s\"", {output.path});
+  if (platform_native_path(output.path) != cl_output_of(source)) text += fill_texts(" -Fi\"%s\"", {output.path});
   to_backslashes(text);
   fputs(text.c_str(), rsp);
   if (int error = platform_close_file(rsp)) {
@@ -183,12 +193,8 @@ bool copy_source(const char *path, SourceCopy &copy) {
   if (!opt_nocpp) {
     // The name as the preprocessor's line markers give a source it reads
     // itself: the word of its command line, in the host's form.
-    std::string escaped;
-    for (char c : platform_native_path(platform_file_word(short_path(path)))) {
-      if (c == '"' || c == '\\') escaped += '\\';
-      escaped += c;
-    }
-    std::string marker = "# 1 \"" + escaped + "\"\n";
+    std::string marker =
+        "# 1 \"" + platform_marker_name(platform_native_path(platform_file_word(short_path(path)))) + "\"\n";
     fputs(marker.c_str(), out);
     copy.text_at = static_cast<long>(marker.size());
   }

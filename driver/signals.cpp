@@ -40,6 +40,7 @@ const SignalRow handled_signals[] = {
     {SIGINT, vekt_die, "Can't catch SIGINT", "vekt_die()"},
     {SIGTERM, vekt_die, "Can't catch SIGTERM", "vekt_die()"},
     {SIGHUP, vekt_die, "Can't catch SIGHUP", "vekt_die()"},
+    {SIGPIPE, vekt_die, "Can't catch SIGPIPE", "vekt_die()"},
 };
 
 }  // namespace

@@ -197,15 +197,14 @@ Carried carried_state() {
 // ---- the lookups of names ----
 
 // What the watched pass did with a name: how often it looked it up (at
-// most 2 counted), whether the first lookup found nothing, the serial of the new
-// name that the lexer made at that first lookup (0: none) and whether it
-// was made inside a definition, and whether a later lookup found that new
-// name while it still was one.
+// most 2 counted), the serial of the new name that the lexer made at the
+// first lookup because none was there (0: none) and whether it was made
+// inside a definition, and whether a later lookup found that new name
+// while it still was one.
 struct FirstLookup {
   const NameEntry *name;  // null: a free slot
   uint32_t first_made;
   uint8_t lookups;
-  bool first_missed;
   bool first_reused;
   bool made_in_scope;
 };
@@ -232,7 +231,7 @@ struct LookupRecord {
   FirstLookup *get(const NameEntry *e) {
     if (2 * (count + 1) > slots.size()) grow();
     FirstLookup *r = slot(e);
-    *r = FirstLookup{e, 0, 0, false, false, false};
+    *r = FirstLookup{e, 0, 0, false, false};
     ++count;
     return r;
   }
@@ -281,9 +280,7 @@ void give_up() {
 [[gnu::noinline]] FirstLookup *first_lookup(NameEntry *e) {
   if (watch.spoiled) return nullptr;
   try {
-    FirstLookup *r = watch.names.get(e);
-    r->first_missed = e->newest == nullptr;
-    return r;
+    return watch.names.get(e);
   } catch (const std::bad_alloc &) {
     give_up();
     return nullptr;
@@ -301,7 +298,9 @@ void note_lookup(NameEntry *e, const Sym *made) {
   if (r->first_made && !r->first_reused && newest && newest->serial == r->first_made &&
       newest->kind == SymKind::NewName)
     r->first_reused = true;
-  if (made && r->lookups == 1 && r->first_missed && !r->first_made) {
+  // The lexer makes a new name only where the name has no symbol, so the
+  // lookup that made one is the name's first when it is the first counted.
+  if (made && r->lookups == 1) {
     r->first_made = made->serial;
     r->made_in_scope = sym_scope_mark != nullptr;
   }
@@ -341,28 +340,72 @@ void end_watch() {
 // A symbol the pass made and left that the second pass would meet as it
 // was at the end of the unit that declared it.  The survivors are sorted
 // by serial; the last note of a serial counts.
+//
+// Each test refuses what the second pass could translate otherwise.  Where
+// a source can make that matter, a program test of tests/programs/
+// single_pass or a case of DriverTranslate.SecondPassThatDiffersIsNotLeftOut
+// is translated otherwise by the second pass, and the check build aborts
+// on it without the test; the tests that no source is known to make
+// matter say why they stay.
 bool replayable(const Sym *sym, std::string &scratch) {
   const FirstLookup *first = sym->name ? watch.names.find(sym->name) : nullptr;
-  if (!first || first->first_made != sym->serial || first->first_reused) return false;
+  // Made by no lookup of the pass (the constant of a require clause, which
+  // has no name), the second pass makes it once more; made after the
+  // name's first lookup (a global that hides the built-in found there),
+  // the second pass meets it at that lookup already.
+  if (!first || first->first_made != sym->serial) return false;
+  // Found again while it was a new name, the second pass would find the
+  // symbol declared there.  The one such name known is a parameter named
+  // as its function, which gets a symbol of its own in both passes
+  // (push_declarator), so that no source is known whose second pass
+  // differs; a later way to name a new name twice might.
+  if (first->first_reused) return false;
+  // Every symbol that outlives its unit is noted at the unit's end; one
+  // that changed since (a later unit gave a global complex elements) the
+  // second pass meets as it is at the end.
   const std::vector<FactsRecord::Entry> &notes = watch.survivors.entries;
   auto r = std::upper_bound(notes.begin(), notes.end(), sym->serial,
                             [](uint32_t serial, const FactsRecord::Entry &n) { return serial < n.serial; });
   if (r == notes.begin() || !shows(watch.survivors, *--r, sym, false, scratch)) return false;
+  // A global that a body declares extern may change further on in that
+  // body, which the note at the body's end does not show.
   if (sym->kind == SymKind::DefinedVar) return !first->made_in_scope;
+  // Only globals and functions outlive their units with a name.
   if (!sym_is_function(sym)) return false;
   const FuncNode *node = sym_func(sym);
-  if (!node) return false;
+  if (!node) return false;  // every function of the program has its record
   // A definition is made inside its own scope; a declaration only at the
   // top level; neither has a prefix that the second pass would carry in.
+  // No source is known whose second pass differs for either: a prefix
+  // that a body gives its own function is set before the header is
+  // written, and a body declares all it declares before its statements.
   if (node->prefix) return false;
   return node->body ? true : !first->made_in_scope;
 }
 
 bool pass_left_out() {
-  if (!watch.on || watch.spoiled || watch.holding || messages_printed != watch.messages) return false;
+  // A pass not watched (the run found no preprocessor, and so reads the
+  // source with -nocpp, only after its watch would have begun) has no
+  // records to judge by; the tests below would refuse it too.  Records
+  // that gave up where memory ran out spoil the pass, as do a body whose C
+  // could not be held back (no memory for the output's stream) and a
+  // body's hooks out of their order, which the grammar never gives; and no
+  // pass that ends well leaves a body open.
+  if (!watch.on || watch.spoiled || watch.holding) return false;
+  // Every message is diag's, and the second pass prints it again.
+  if (messages_printed != watch.messages) return false;
   try {
+    // A pass that ends well leaves the generation and the lexer at rest,
+    // as the grammar closes all it opens; what may differ then (whether a
+    // body returned a value, and the lexer's last character where no
+    // start-up file was read) each pass sets before it reads it.  Compared
+    // whole all the same, at the cost of those single passes, so that no
+    // state that a later change lets a pass carry reaches the second unseen.
     if (!(carried_state() == watch.carried)) return false;
-    // The symbols of before the pass, unchanged, in their order, first.
+    // The symbols of before the pass (a start-up file's, an earlier
+    // source's), unchanged, in their order, first.  The list ends early
+    // only where the pass released a symbol older than itself, which none
+    // is known to do.
     std::string scratch;
     Sym *s = sym_top;
     for (const FactsRecord::Entry &e : watch.before.entries) {

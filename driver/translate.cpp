@@ -228,13 +228,69 @@ SourceCopy source_copy;
 PassOutput repeated;
 
 // The check build's second pass, which single_pass_finish left out, writes
-// its C text here (null: a pass writes the C file).
-std::string *scratch_c = nullptr;
+// into a scratch file of its own and keeps its C text here (null: a pass
+// writes the C file).
+struct ScratchPass {
+  std::string c;
+  bool unwritten = false;  // its file could not be opened or written (a full disk)
+};
+ScratchPass *scratch = nullptr;
 #if VEKT_CHECK_SINGLE_PASS
 constexpr bool check_single_pass = true;
 #else
 constexpr bool check_single_pass = false;
 #endif
+
+// The preprocessing of a source's second pass, run at the end of its first
+// pass so that the single pass may stand for the second when the copy
+// holds what the first pass read.  The second pass (or the end that
+// stands for it) takes it; made is false once it is taken, and between
+// sources.
+struct SecondCopy {
+  bool made = false;
+  Preprocessed got = Preprocessed::None;
+  RunFile file;  // when got is Copy
+};
+SecondCopy second_copy;
+
+// The second pass's preprocessing as it came out; the copy, when one was
+// made, is now the caller's.  The check build's repetition of a left-out
+// second pass (scratch) reads it and leaves it to the end that stands
+// for that pass.
+Preprocessed take_second_copy(RunFile &copy) {
+  Preprocessed got = second_copy.got;
+  copy = second_copy.file;
+  if (!scratch) second_copy = SecondCopy();
+  return got;
+}
+
+// Whether two files hold the same bytes from where they stand: each read
+// fills its block but at the end.
+bool same_bytes(FILE *a, FILE *b) {
+  static char x[64 * 1024], y[64 * 1024];
+  for (;;) {
+    size_t n = fread(x, 1, sizeof x, a);
+    if (fread(y, 1, sizeof y, b) != n || memcmp(x, y, n) != 0) return false;
+    if (n < sizeof x) return !ferror(a) && !ferror(b);
+  }
+}
+
+// At the end of a first pass that read a preprocessed copy (in, made as
+// first): the preprocessing of the second pass, as that pass would run it
+// (shown under -v), into a copy named as the first, which goes now; true
+// when the new copy holds what the first pass read.
+bool preprocess_second_pass(FILE *in, RunFile &first, const std::string &text_path) {
+  discard_run_file(first, false);
+  translation_pass = 2;
+  second_copy.got = preprocess_source(source_path.c_str(), second_copy.file, text_path);
+  translation_pass = 1;
+  second_copy.made = true;
+  if (second_copy.got != Preprocessed::Copy) return false;
+  FILE *again = platform_fopen_made(second_copy.file.path.c_str(), second_copy.file.id);
+  bool alike = again && fseek(in, 0, SEEK_SET) == 0 && same_bytes(in, again);
+  if (again) fclose(again);
+  return alike;
+}
 
 // What a pass has written into its file so far.
 std::string file_text(PassOutput &out) {
@@ -249,21 +305,35 @@ std::string file_text(PassOutput &out) {
 }
 
 // Runs the second pass that the single pass left out, as the check build
-// does, and compares what it leaves with what the single pass made.
-void check_left_out_pass() {
-  std::string second_c;
+// does, and compares what it leaves with what the single pass made; -1
+// when the source fails.  A file of either pass that cannot be written (a
+// full disk) leaves nothing to compare: the source fails as at any write
+// that fails, with its message, and no file of its passes stays.
+int check_left_out_pass() {
+  if (fflush(repeated.file) != 0 || ferror(repeated.file)) return 0;  // finish_repeated_pass says so
+  ScratchPass second;
   long messages = messages_printed;
-  scratch_c = &second_c;
+  scratch = &second;
   int status = translate_file();
-  scratch_c = nullptr;
-  single_pass_check(status, file_text(repeated), second_c, messages_printed - messages);
+  scratch = nullptr;
+  if (second.unwritten) {
+    close_output(repeated, false, false);
+    repeated = PassOutput{};
+    return -1;
+  }
+  single_pass_check(status, file_text(repeated), second.c, messages_printed - messages);
+  return 0;
 }
 
 int finish_repeated_pass() {
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", repeated.path.c_str());
   PassOutput out = repeated;
   repeated = PassOutput{};
-  return close_output(out, true, true);
+  int result = close_output(out, true, true);
+  RunFile copy;
+  take_second_copy(copy);
+  discard_run_file(copy, vekt_verbose);
+  return result;
 }
 
 // Reads one start-up file with its C text discarded, so that its
@@ -371,9 +441,11 @@ int translate_file() {
 
   RunFile copy;
   FILE *in = nullptr;
-  bool shown = vekt_verbose && translation_pass == 2 && !scratch_c;
+  bool shown = vekt_verbose && translation_pass == 2 && !scratch;
   if (!opt_nocpp) {
-    Preprocessed got = preprocess_source(source_path.c_str(), copy, text.path);
+    Preprocessed got = translation_pass == 2 && second_copy.made
+                           ? take_second_copy(copy)
+                           : preprocess_source(source_path.c_str(), copy, text.path);
     if (got == Preprocessed::Failed) return -1;
     if (got == Preprocessed::None) {
       opt_nocpp = 1;
@@ -409,16 +481,28 @@ int translate_file() {
     out_file = nullptr;
     // A first pass that the second would only repeat has written the
     // second's file, which is put in place where the second pass would end.
-    if (result == 0 && translation_pass == 1 && single_pass_finish()) repeated = out;
-    else if (scratch_c) {
-      *scratch_c = file_text(out);
-      close_output(out, false, false);
+    // Through the preprocessor, the second would repeat it only on a copy
+    // that holds the same text.
+    bool left_out = false;
+    if (result == 0 && translation_pass == 1) {
+      if (copy.path.empty() || preprocess_second_pass(in, copy, text.path)) left_out = single_pass_finish();
+      else single_pass_cancel();
+    }
+    if (left_out) repeated = out;
+    else if (scratch) {
+      scratch->c = file_text(out);
+      if (close_output(out, result == 0, false) != 0) {
+        scratch->unwritten = true;
+        result = -1;
+      }
     } else if (close_output(out, result == 0, result == 0 && translation_pass == 2) != 0) result = -1;
+  } else if (scratch) {
+    scratch->unwritten = true;
   }
   global_file = 0;
   fclose(in);
   src_file = nullptr;
-  discard_run_file(copy, shown);
+  if (!scratch || !second_copy.made) discard_run_file(copy, shown);
   return result;
 }
 
@@ -456,7 +540,7 @@ int translate_files(int argc, char **argv) {
     translation_pass = 1;
     // A second pass that would only repeat the first is left out; the
     // first then writes the C file as the second would.
-    bool watched = opt_nocpp && source_path != "-";
+    bool watched = source_path != "-";
     if (watched) single_pass_begin();
     if (translate_file() != 0) {
       single_pass_cancel();
@@ -472,8 +556,7 @@ int translate_files(int argc, char **argv) {
         translation_pass = 2;
         main_defined = 0;
         if (repeated.file) {
-          if (check_single_pass) check_left_out_pass();
-          if (finish_repeated_pass() != 0) ++failures;
+          if ((check_single_pass && check_left_out_pass() != 0) || finish_repeated_pass() != 0) ++failures;
         } else if (translate_file() != 0) {
           ++failures;
         }
@@ -484,6 +567,8 @@ int translate_files(int argc, char **argv) {
     file_decls_file_done();
     set_src_path(nullptr);
     discard_run_file(source_copy.file, false);
+    discard_run_file(second_copy.file, false);
+    second_copy = SecondCopy();
   }
   return -failures;
 }

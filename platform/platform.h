@@ -127,9 +127,10 @@ void platform_forget_on_abort(int slot);
 void platform_abort_cleanup();
 
 // The signals that end a run before its time, each as a termination
-// request does: an interrupt, a termination request and a hang-up (a
-// closed terminal, a dropped session).
-inline constexpr int platform_stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// request does: an interrupt, a termination request, a hang-up (a closed
+// terminal, a dropped session) and a write to a pipe that nobody reads any
+// more (`vekc -v prog.vp | head`).
+inline constexpr int platform_stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Holds the stop signals back while it lives, so that a file made and
 // then entered in the table above is never left behind by a signal that
@@ -195,6 +196,11 @@ bool platform_quote_word(const std::string &word, std::string &quoted);
 // '-' or '@' gets "./" in front, so that no tool reads it as an option or
 // a response file.
 std::string platform_file_word(const std::string &path);
+
+// A file name as a line marker holds it between its double quotes: a
+// backslash or a double quote behind a backslash, and a line end, which no
+// line can hold, as \n or \r.
+std::string platform_marker_name(const std::string &name);
 
 // From now on every child starts as the leader of a process group of its
 // own, which platform_end_children ends with everything it started.  The

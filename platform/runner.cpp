@@ -118,6 +118,16 @@ std::string platform_file_word(const std::string &path) {
   return !path.empty() && (path[0] == '-' || path[0] == '@') ? "./" + path : path;
 }
 
+std::string platform_marker_name(const std::string &name) {
+  std::string escaped;
+  for (char c : name) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    if (c == '\n' || c == '\r') escaped += c == '\n' ? "\\n" : "\\r";
+    else escaped += c;
+  }
+  return escaped;
+}
+
 // ---- the running child ----
 namespace {
 

@@ -325,6 +325,10 @@ void op_func_end() {
   // The functions and globals it uses whose declarations only other
   // bodies hold.
   for (const Sym *name : take_unseen_declarations()) decls += declaration_line(name);
+  // A global it declared that hides a built-in the functions before it
+  // used: they name the global in the next pass.
+  for (auto [fn, name] : take_hiding_globals())
+    if (FuncNode *node = sym_func_record(fn)) FuncNodeAppendText(node, declaration_line(name).c_str());
   watch_body_end(gen.fresh.cur_func, decls);
   if (FuncNode *node = sym_func_record(gen.fresh.cur_func)) {
     FuncNodeAppendText(node, decls.c_str());

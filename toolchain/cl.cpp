@@ -219,11 +219,9 @@ void stop(int sig) {
   raise(sig);
 }
 
-}  // namespace
-
 // A write past a file-size limit fails, here and in the host compiler,
 // which then says so and removes what it was writing.
-int main(int argc, char **argv) {
+int cl_main(int argc, char **argv) {
   platform_fail_writes_past_limit();
   for (int sig : platform_stop_signals)
     if (signal(sig, SIG_IGN) != SIG_IGN) signal(sig, stop);
@@ -233,3 +231,7 @@ int main(int argc, char **argv) {
   int status = request.preprocess ? preprocess_each(request) : request.compile_only ? compile_each(request) : link_all(request);
   return status == 0 ? 0 : 2;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return tool_main(cl_main, argc, argv); }

@@ -21,11 +21,9 @@ const ToolOption cpp_options[] = {
     {nullptr, false, 0, nullptr},
 };
 
-}  // namespace
-
 // A write past a file-size limit fails, here and in the host
 // preprocessor, and is reported.
-int main(int argc, char **argv) {
+int cpp_main(int argc, char **argv) {
   platform_fail_writes_past_limit();
   std::vector<std::string> words, options, files;
   if (!expand_arguments(argc, argv, words)) return 2;
@@ -51,3 +49,7 @@ int main(int argc, char **argv) {
   }
   return host_preprocess(options, keep_comments, files[0], files.size() == 2 ? files[1] : "") == 0 ? 0 : 2;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return tool_main(cpp_main, argc, argv); }

@@ -2,6 +2,8 @@
 #include "toolchain/host_tools.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -79,16 +82,6 @@ std::string Scratch::file(const std::string &name) {
 
 namespace {
 
-// The name of a file as a line marker writes it.
-std::string marker_name(const std::string &word) {
-  std::string escaped;
-  for (char c : word) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
 // The directory of a source, as the word of a search option: its quoted
 // includes are looked for there, though the host reads a copy.
 std::string source_dir_word(const std::string &src) {
@@ -106,27 +99,151 @@ std::string copy_name(const std::string &src) {
   return "source" + (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : src.substr(dot));
 }
 
-bool read_whole(const std::string &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return !in.bad();
+// The escapes of a C string that a host may write in a line marker's
+// name, and the bytes they stand for; any other escaped character stands
+// for itself, and a backslash before octal digits for the byte they give.
+const char marker_escapes[][2] = {{'n', '\n'}, {'r', '\r'}, {'t', '\t'}, {'f', '\f'}, {'v', '\v'},
+                                  {'a', '\a'}, {'b', '\b'}, {'e', '\033'}};
+
+// The line marker at [begin, end) of what the host wrote (a line that
+// begins with '#'): where the name between its quotes lies, and the name
+// with its escapes read.  False for a line that is no marker with a name.
+bool read_host_marker(std::string_view text, size_t begin, size_t end, size_t *quote, size_t *close,
+                      std::string &name) {
+  size_t i = begin + 1;
+  auto blanks = [&] {
+    while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  };
+  blanks();
+  if (text.substr(i, 4) == "line") i += 4;
+  blanks();
+  size_t digits = i;
+  while (i < end && isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == digits) return false;
+  blanks();
+  if (i >= end || text[i] != '"') return false;
+  *quote = i;
+  name.clear();
+  for (++i; i < end && text[i] != '"'; ++i) {
+    char c = text[i];
+    if (c == '\\' && i + 1 < end) {
+      c = text[++i];
+      if (c >= '0' && c <= '7') {
+        int value = 0;
+        for (int n = 0; n < 3 && i < end && text[i] >= '0' && text[i] <= '7'; ++n, ++i)
+          value = value * 8 + (text[i] - '0');
+        --i;
+        c = static_cast<char>(value);
+      } else {
+        for (const char *escape : marker_escapes)
+          if (escape[0] == c) c = escape[1];
+      }
+    }
+    name += c;
+  }
+  if (i >= end) return false;
+  *close = i;
+  return true;
 }
+
+// The host's line markers as the translator reads them: each name written
+// by platform_marker_name (a host may leave a CR in it, which would end
+// the line), and the copy that it read named as the source it stands for,
+// so that what it writes is what it would write on the source itself, the
+// same from one run to the next.  The edits that make them so.
+std::vector<HostEdit> host_marker_edits(std::string_view text, const std::string &copy, const std::string &source) {
+  std::vector<HostEdit> edits;
+  std::string name;
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] != '#') {
+      // The next line that begins with '#'.
+      const char *hash = nullptr;
+      for (size_t from = at; from < text.size(); from = static_cast<size_t>(hash - text.data()) + 1) {
+        hash = static_cast<const char *>(memchr(text.data() + from, '#', text.size() - from));
+        if (!hash || hash[-1] == '\n') break;
+      }
+      if (!hash) break;
+      at = static_cast<size_t>(hash - text.data());
+    }
+    const void *nl = memchr(text.data() + at, '\n', text.size() - at);
+    size_t end = nl ? static_cast<size_t>(static_cast<const char *>(nl) - text.data()) : text.size();
+    size_t quote = 0, close = 0;
+    if (read_host_marker(text, at, end, &quote, &close, name)) {
+      std::string written = platform_marker_name(name == copy ? source : name);
+      if (text.substr(quote + 1, close - quote - 1) != written) edits.push_back({quote + 1, close, written});
+    }
+    at = end + 1;
+  }
+  return edits;
+}
+
+// Reads a file whole into text, which takes its size at once.
+bool read_whole(const std::string &path, std::string &text) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  text.clear();
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
+  char block[64 * 1024];
+  ssize_t n;
+  while ((n = read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) text.append(block, static_cast<size_t>(n));
+  int error = errno;
+  close(fd);
+  errno = error;
+  return n == 0;
+}
+
+// A file of the tool's own read whole, mapped where it can be (what the
+// host wrote is read once, from where it lies; nobody else truncates it
+// meanwhile, as could happen to a source).
+struct WholeFile {
+  std::string text;
+  void *mapped = nullptr;
+  size_t size = 0;
+  std::string_view view() const {
+    return mapped ? std::string_view(static_cast<const char *>(mapped), size) : std::string_view(text);
+  }
+  WholeFile() = default;
+  WholeFile(const WholeFile &) = delete;
+  WholeFile &operator=(const WholeFile &) = delete;
+  ~WholeFile() {
+    if (mapped) munmap(mapped, size);
+  }
+};
+
+// Reads what the host wrote: mapped, or read whole where it cannot be.
+bool read_mapped(const std::string &path, WholeFile &file) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    void *p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      file.mapped = p;
+      file.size = static_cast<size_t>(st.st_size);
+      close(fd);
+      return true;
+    }
+  }
+  if (fd >= 0) close(fd);
+  return read_whole(path, file.text);
+}
+
 
 }  // namespace
 
-bool write_whole(const std::string &path, const std::string &text) {
+bool write_whole(const std::string &path, std::initializer_list<std::string_view> pieces) {
   FILE *f = path.empty() ? stdout : nullptr;
   if (!f) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
     f = fd < 0 ? nullptr : fdopen(fd, "w");
     if (!f && fd >= 0) close(fd);
   }
-  bool ok = f && fwrite(text.data(), 1, text.size(), f) == text.size();
+  bool ok = f != nullptr;
+  for (std::string_view text : pieces) ok = ok && fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = (f == stdout ? fflush(f) == 0 : f && fclose(f) == 0) && ok;
-  if (!ok) fprintf(stderr, "can't write %s: %s\n", path.empty() ? "the standard output" : path.c_str(), strerror(errno));
+  if (!ok)
+    fprintf(stderr, "can't write %s: %s\n", path.empty() ? "the standard output" : path.c_str(), strerror(errno));
   return ok;
 }
 
@@ -138,7 +255,7 @@ std::string host_source(const std::string &src, Scratch &scratch, std::vector<st
   std::string copy = in ? scratch.file(copy_name(src)) : "";
   if (copy.empty()) return word;  // the compiler says why it cannot read it
   std::ofstream out(copy, std::ios::binary);
-  out << "# 1 \"" << marker_name(word) << "\"\n" << in.rdbuf();
+  out << "# 1 \"" << platform_marker_name(word) << "\"\n" << in.rdbuf();
   words.insert(words.end(), {"-iquote", source_dir_word(src)});
   return copy;
 }
@@ -147,23 +264,29 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
                     const std::string &out) {
   std::vector<std::string> words = {HOST_CC, "-E", "-traditional-cpp", "-undef", "-nostdinc", "-x", "c"};
   if (keep_comments) words.push_back("-C");
+  // A clang host that crashes would leave in the temporary directory a
+  // report of its own with the shielded copy in it.
+  if (VEKT_HOST_IS_CLANG) words.push_back("-fno-crash-diagnostics");
   words.insert(words.end(), options.begin(), options.end());
   Scratch scratch(out.empty() ? "." : out);
-  std::string text;
   Shielded shielded;
-  if (read_whole(src, text)) shielded = shield_source(text);
-  if (!shielded.mark) {
-    // Unreadable (the host says why) or past shielding: as it stands.
-    words.push_back(host_source(src, scratch, words));
-    return platform_run(words, out);
+  {
+    std::string text;
+    if (!read_whole(src, text)) {
+      // Unreadable: the host says why.
+      words.push_back(host_source(src, scratch, words));
+      return platform_run(words, out);
+    }
+    shielded = shield_source(text);
   }
 
   // The copy begins with a line marker that names the source, so that the
   // host's messages and markers name it as if it had read it itself.
-  std::string name = marker_name(platform_file_word(src));
+  std::string name = platform_marker_name(platform_file_word(src));
+  std::string first_marker = "# 1 \"" + name + "\"\n";
   std::string copy = scratch.file(copy_name(src));
   std::string written = scratch.file("host.i");
-  if (copy.empty() || written.empty() || !write_whole(copy, "# 1 \"" + name + "\"\n" + shielded.text)) return 1;
+  if (copy.empty() || written.empty() || !write_whole(copy, {first_marker, shielded.text})) return 1;
   words.insert(words.end(), {"-iquote", source_dir_word(src), copy});
 
   // A host that reports a missing #include a line late is asked once more,
@@ -173,19 +296,31 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
                                    [](const ShieldDirective &d) { return d.include; });
   std::string said;
   int status = platform_run(words, written, late_includes ? &said : nullptr);
-  if (status != 0 && late_includes &&
-      write_whole(copy, "# 1 \"" + name + "\"\n" + with_include_line_markers(shielded, name))) {
+  if (status != 0 && late_includes && write_whole(copy, {first_marker, with_include_line_markers(shielded, name)})) {
     std::string again;
     if (platform_run(words, written, &again) != 0) said = again;
   }
   fputs(said.c_str(), stderr);
   if (status != 0) return status;
-  std::string host_text;
-  if (!read_whole(written, host_text)) {
+  WholeFile host;
+  if (!read_mapped(written, host)) {
     fprintf(stderr, "can't read %s: %s\n", written.c_str(), strerror(errno));
     return 1;
   }
-  return write_whole(out, unshield(host_text, shielded, keep_comments)) ? 0 : 1;
+  std::string_view host_text = host.view();
+  std::vector<HostEdit> edits = host_marker_edits(host_text, copy, platform_file_word(src));
+  return write_whole(out, {unshield(host_text, shielded, keep_comments, edits, std::move(shielded.text))}) ? 0 : 1;
+}
+
+int tool_main(int (*body)(int argc, char **argv), int argc, char **argv) {
+  try {
+    return body(argc, argv);
+  } catch (const std::bad_alloc &) {
+    // The translator's own report of the same failure.
+    fputs("\noperator new : Out of memory\n", stderr);
+  }
+  platform_abort_cleanup();
+  return 255;
 }
 
 std::string lower_extension(const std::string &name) {

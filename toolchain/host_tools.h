@@ -3,7 +3,9 @@
 // drive.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The host C compiler, fixed when the tools are built, so that no search
@@ -63,9 +65,16 @@ std::string host_source(const std::string &src, Scratch &scratch, std::vector<st
 int host_preprocess(const std::vector<std::string> &options, bool keep_comments, const std::string &src,
                     const std::string &out);
 
-// Writes text to path (the standard output when path is empty), through
-// no link; false, reported, when it cannot be written in full.
-bool write_whole(const std::string &path, const std::string &text);
+// Writes the pieces of a text one after the other to path (the standard
+// output when path is empty), through no link; false, reported, when it
+// cannot be written in full.
+bool write_whole(const std::string &path, std::initializer_list<std::string_view> pieces);
+
+// Runs the body of a tool's main.  Memory that the C++ library cannot give
+// ends the tool as it ends the translator: its report of "Out of memory",
+// the status 255, and nothing left of what the tool was writing (its
+// scratch files go as the body is left).
+int tool_main(int (*body)(int argc, char **argv), int argc, char **argv);
 
 // The extension of a file name, in lower case; "" when it has none.
 std::string lower_extension(const std::string &name);

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolchain/host_tools.h"
 
-int main(int argc, char **argv) {
+namespace {
+
+int hushrun_main(int argc, char **argv) {
   int first = 1;
   if (argc > 1 && strcmp(argv[1], "-nostderr") == 0) {
     int null_fd = open("/dev/null", O_WRONLY);
@@ -22,3 +25,7 @@ int main(int argc, char **argv) {
   int status = platform_run(std::vector<std::string>(argv + first, argv + argc), "");
   return status < 0 ? 1 : status;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return tool_main(hushrun_main, argc, argv); }

@@ -4,14 +4,19 @@
 // "env: NAME=value" line for each variable the driver sets up.  With
 // RECORD_CC_PIDFILE it writes its process id there and then sleeps
 // RECORD_CC_SLEEP seconds, and then writes the file RECORD_CC_TOUCH when
-// that is set (as a compiler writes its program at the end); it ends with
-// the status RECORD_CC_STATUS.
+// that is set (as a compiler writes its program at the end).  With
+// RECORD_CC_OUTPUT, a file of texts each ended by a line "%%", it writes
+// the first of them to its standard output and leaves the others in the
+// file for the next call (as a preprocessor writes its text).  It ends
+// with the status RECORD_CC_STATUS.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 int main(int argc, char **argv) {
   const char *log_path = getenv("RECORD_CC_LOG");
@@ -35,6 +40,15 @@ int main(int argc, char **argv) {
     sleep(seconds ? static_cast<unsigned>(atoi(seconds)) : 0);
   }
   if (const char *touch = getenv("RECORD_CC_TOUCH")) std::ofstream(touch) << "written\n";
+  if (const char *output = getenv("RECORD_CC_OUTPUT")) {
+    std::ostringstream all;
+    all << std::ifstream(output).rdbuf();
+    std::string texts = all.str();
+    size_t end = texts.find("%%\n");
+    end = end == std::string::npos ? texts.size() : end;
+    fwrite(texts.data(), 1, end, stdout);
+    std::ofstream(output) << texts.substr(std::min(texts.size(), end + 3));
+  }
   const char *status = getenv("RECORD_CC_STATUS");
   return status ? atoi(status) : 0;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A directive line of a source, by the lines it spans (counted from 1).
@@ -32,21 +33,33 @@ struct ShieldMask {
 };
 
 struct Shielded {
-  // The byte that opens and closes a mask, one the source does not hold;
-  // 0 when it holds every candidate, and then nothing is shielded.
+  // The byte that opens and closes a mask: one the source does not hold,
+  // or else one whose every occurrence in the source is masked as well.
   char mark = 0;
+  bool mark_in_source = false;
   std::string text;  // the source, its byte-order mark gone, its line ends LF, with the masks
   std::vector<ShieldMask> masks;
   int trailing_line_ends = 0;  // the line ends after the source's last other character
   std::vector<ShieldDirective> directives;
 };
 
-Shielded shield_source(const std::string &source);
+// Without shortcuts, every line is read token by token (for the test that
+// holds the shortcuts equal to that).
+Shielded shield_source(std::string_view source, bool shortcuts = true);
+
+// A part of what the host wrote, [begin, end), to be written otherwise.
+struct HostEdit {
+  size_t begin, end;
+  std::string text;
+};
 
 // What the host wrote, with the text of every mask put back (a comment
-// shows as a blank unless comments are kept) and ending with as many line
-// ends as the source: the host adds one to a last line that has none.
-std::string unshield(const std::string &output, const Shielded &shielded, bool keep_comments);
+// shows as a blank unless comments are kept), the edits made (in order,
+// none overlapping) and ending with as many line ends as the source: the
+// host adds one to a last line that has none.  The text is written into
+// room's memory (the shielded text, say, once the host has read it).
+std::string unshield(std::string_view output, const Shielded &shielded, bool keep_comments,
+                     const std::vector<HostEdit> &edits, std::string room = {});
 
 // The shielded text with line markers (naming the file as marker_name)
 // that make a host which reports a missing #include on the line after the

@@ -268,7 +268,7 @@ TEST(DriverCommand, Banner) {
 
 // While the compiler runs no source is being read: status -2.
 TEST(DriverSignals, InterruptDuringTheCompileStep) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     TempDir dir;
     write_file("a.vp", "");
     Child vekc({.program = VEKC_BIN,

@@ -66,6 +66,42 @@ TEST(DriverPreprocess, VektcppRoute) {
   }
 }
 
+// The second pass leaves out nothing of its own preprocessing: where the
+// preprocessor writes the same text for both passes, the first pass's C
+// stands for the second's; where it writes another (here a preprocessor
+// that writes one text and then another), the second pass reads its own
+// copy and the C is that copy's.  Both copies go.  (A start-up file is
+// read first, as in every run, here as an empty text.)
+TEST(DriverPreprocess, TheSecondPassReadsItsOwnCopy) {
+  const std::string print_1 = "Func void main()\n{\n  print 1;\n}\n", print_2 = "Func void main()\n{\n  print 2;\n}\n";
+  const struct {
+    std::string first, second;
+    const char *c_holds, *c_lacks;
+  } cases[] = {
+      {print_1, print_1, "(signed int)1)", "(signed int)2)"},
+      {print_1, print_2, "(signed int)2)", "(signed int)1)"},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    mkdir("tmp", 0700);
+    write_file("prog.vp", "");
+    write_file("texts", "%%\n" + c.first + "%%\n" + c.second + "%%\n");
+    EnvChanges env = no_startup_file(dir);
+    write_file(dir.file("inputs/VeKTRC.vp"), "");
+    env["VEKTCPP"] = RECORD_CC;
+    env["RECORD_CC_OUTPUT"] = dir.file("texts");
+    env["TMP"] = dir.file("tmp");
+    RunResult r = run(VEKC_BIN, {"-vp", "prog.vp"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file("texts"), "");
+    std::string c_text = read_file("prog.c");
+    EXPECT_NE(c_text.find(c.c_holds), std::string::npos) << c_text;
+    EXPECT_EQ(c_text.find(c.c_lacks), std::string::npos) << c_text;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("tmp")), {}), 0);
+  }
+}
+
 // A .vpi name in the shared temporary directory that someone else holds
 // (a link, a file of another user) is not used: the run takes a name of
 // its own there.

@@ -283,6 +283,10 @@ TEST_F(LexerTest, LineMarkersSetTheNameAndLineOfMessages) {
       {"# \"d.vp\"\nx\n", nullptr, 1},
       {"# 5 \"e.vp\nx\n", nullptr, 1},
       {"# 3 \"C:\\\\dir\\\\\\\\f.vp\"\nx\n", "C:\\dir\\f.vp", 3},  // a run of backslashes is one
+      // A lone backslash before n or r is a line end of the name; after a
+      // run, or before anything else, it is a backslash.
+      {"# 4 \"a\\nb\\rc.vp\"\nx\n", "a\nb\rc.vp", 4},
+      {"# 5 \"d\\\\n\\x.vp\"\nx\n", "d\\n\\x.vp", 5},
   };
   for (const Marker &m : markers) {
     src_path = nullptr;

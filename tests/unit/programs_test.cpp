@@ -19,6 +19,17 @@
 // TAG runs vekc with -TAG added after the arguments, so NAME.v4.c is the C
 // of a -v4 translation.  Each expectation of a variant is NAME.TAG.EXT when
 // that exists, else NAME.EXT.
+//
+// The check build (VEKT_CHECK_SINGLE_PASS), which runs the second pass
+// that the single pass of a -nocpp run leaves out and aborts where it
+// differs, runs every case once more with -nocpp added after its
+// arguments, named with _nocpp after the case's name, against the case's
+// own expectations: a source without directives is translated alike with
+// and without the preprocessor.  Not a case whose arguments hold -nocpp
+// already, nor the plain run of a source with a nocpp variant, which is
+// that run; nor a source with a directive (a line that begins with #),
+// whose runs with and without the preprocessor differ and which gives a
+// nocpp variant of its own where it is to be read with -nocpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +51,14 @@ const char *const expectation_kinds[] = {"args", "c", "err", "status", "out", "e
 struct ProgramCase {
   fs::path source;
   std::string variant;  // the TAG of a variant, empty for the plain run
+  bool nocpp = false;   // the check build's run once more with -nocpp
 };
+
+#if VEKT_CHECK_SINGLE_PASS
+constexpr bool check_single_pass = true;
+#else
+constexpr bool check_single_pass = false;
+#endif
 
 const fs::path &programs_root() {
   static const fs::path root = fs::path(VEKT_SOURCE_DIR) / "tests" / "programs";
@@ -49,7 +67,8 @@ const fs::path &programs_root() {
 
 std::string case_name(const ProgramCase &c) {
   fs::path rel = fs::relative(c.source, programs_root());
-  std::string name = rel.replace_extension("").string() + (c.variant.empty() ? "" : "_" + c.variant);
+  std::string name = rel.replace_extension("").string() + (c.variant.empty() ? "" : "_" + c.variant) +
+                     (c.nocpp ? "_nocpp" : "");
   for (char &ch : name)
     if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -79,20 +98,6 @@ std::set<std::string> variants_of(const fs::path &source) {
   return tags;
 }
 
-std::vector<ProgramCase> program_cases() {
-  std::vector<ProgramCase> cases;
-  if (!fs::exists(programs_root())) return cases;
-  for (const auto &entry : fs::recursive_directory_iterator(programs_root())) {
-    if (entry.path().extension() != ".vp") continue;
-    cases.push_back({entry.path(), ""});
-    for (const std::string &tag : variants_of(entry.path())) cases.push_back({entry.path(), tag});
-  }
-  std::sort(cases.begin(), cases.end(), [](const ProgramCase &a, const ProgramCase &b) {
-    return case_name(a) < case_name(b);
-  });
-  return cases;
-}
-
 struct Expectation {
   bool given = false;
   std::string text;
@@ -119,8 +124,42 @@ std::vector<std::string> translator_args(const ProgramCase &c, bool builds) {
   for (std::string word; words >> word;) args.push_back(word);
   if (!given.given && !builds) args.push_back("-vp");
   if (!c.variant.empty() && c.variant != "rt") args.push_back("-" + c.variant);
+  if (c.nocpp) args.push_back("-nocpp");
   args.push_back(c.source.filename().string());
   return args;
+}
+
+bool has_directive(const fs::path &source) {
+  std::istringstream lines(read_file(source.string()));
+  for (std::string line; std::getline(lines, line);)
+    if (line.compare(0, 1, "#") == 0) return true;
+  return false;
+}
+
+// Whether the check build runs the case once more with -nocpp.
+bool runs_again_nocpp(const ProgramCase &c, const std::set<std::string> &tags) {
+  if (c.variant.empty() && tags.count("nocpp")) return false;
+  std::vector<std::string> args = translator_args(c, expectation(c, "out").given);
+  return std::find(args.begin(), args.end(), "-nocpp") == args.end() && !has_directive(c.source);
+}
+
+std::vector<ProgramCase> program_cases() {
+  std::vector<ProgramCase> cases;
+  if (!fs::exists(programs_root())) return cases;
+  for (const auto &entry : fs::recursive_directory_iterator(programs_root())) {
+    if (entry.path().extension() != ".vp") continue;
+    std::set<std::string> tags = variants_of(entry.path());
+    std::vector<ProgramCase> of_source = {{entry.path(), ""}};
+    for (const std::string &tag : tags) of_source.push_back({entry.path(), tag});
+    for (const ProgramCase &c : of_source) {
+      cases.push_back(c);
+      if (check_single_pass && runs_again_nocpp(c, tags)) cases.push_back({c.source, c.variant, true});
+    }
+  }
+  std::sort(cases.begin(), cases.end(), [](const ProgramCase &a, const ProgramCase &b) {
+    return case_name(a) < case_name(b);
+  });
+  return cases;
 }
 
 std::string mask_time(const std::string &text) {

@@ -95,6 +95,12 @@ struct ModeCase {
 const std::string MAIN_PRINTS_1 = "Func void main()\n{\n  print 1;\n}\n";
 const char *const PRINT_1_C = "printf(\"ans = %d\\n\", (signed int)1);";
 
+// Every byte that the preprocessor's shield could mark its masks with, in a
+// comment: the shield then marks with one the source holds.
+const std::string EVERY_MARK_COMMENT = std::string("// ") +
+                                       "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19" +
+                                       "\x1a\x1b\x1c\x1d\x1e\x1f\x7f\n";
+
 const ModeCase mode_cases[] = {
     {"a /* inside a // comment", "// reads every lib/*.vp file\n" + MAIN_PRINTS_1, 0, "", PRINT_1_C, nullptr},
     {"an unterminated /*", "Func void f()\n{\n}\n/* open\n" + MAIN_PRINTS_1, 255,
@@ -116,6 +122,12 @@ const ModeCase mode_cases[] = {
      "\"src.vp\", line 4, in main(),  \"{   print 1 +\", syntax error\n", nullptr, nullptr},
     {"a report on the first line shows no text of a start-up file", ")\n" + MAIN_PRINTS_1, 255,
      "\"src.vp\",  \")\", syntax error\n", nullptr, nullptr},
+    {"a comment whose last line begins with # at the end", "Func void main()\n{\n  print 1 +\n/* c\n# d */\n", 255,
+     "\"src.vp\", line 6, in main(),  \"/* c # d */\", syntax error\n", nullptr, nullptr},
+    {"every mark byte, and a /* inside a // comment", EVERY_MARK_COMMENT + "// reads every lib/*.vp file\n" + MAIN_PRINTS_1,
+     0, "", PRINT_1_C, "ans = 1\n"},
+    {"every mark byte, and the mark in code", EVERY_MARK_COMMENT + "Func void main()\n{\n  Integer x;\n  x = 1\x01;\n}\n",
+     255, "\"src.vp\", line 5, in main(),  \"Integer x;   x = 1\x01;\", Undefined Character '\x01'(1)\n", nullptr, nullptr},
 };
 
 }  // namespace
@@ -226,7 +238,8 @@ std::vector<DiffSource> seed_sources() {
 // The lexical forms on which the two readings could part, which the
 // generator puts into programs: comments with what C would read in them,
 // strings with what would end or open a comment, operators and numbers
-// with a '/' behind them, and bytes of no token.
+// with a '/' behind them, and bytes of no token (also every byte that the
+// shield could mark with).
 const char *const fragments[] = {
     "// reads every lib/*.vp file",
     "// it's /* here",
@@ -259,6 +272,7 @@ const char *const fragments[] = {
     "\f",
     "\x01",
     "\x7f",
+    "/* \x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f */",
     "\xff",
     "@",
 };
