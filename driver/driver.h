@@ -148,7 +148,7 @@ Preprocessed preprocess_source(const char *path, RunFile &copy, const std::strin
 struct Preprocessing {
   bool ahead = false;    // run ahead of its turn: its messages held, its command's output captured
   bool started = false;  // its command was issued ahead (the end decides)
-  bool shown = false;    // its steps are shown (-v in a second pass)
+  bool shown = false;    // its steps are shown (-v, in a second pass or for a start-up file)
   std::string held;      // its messages up to its command (under -v the command too)
   StartedChild child;    // the preprocessor
   std::string program;   // its name, for the message of its failure
