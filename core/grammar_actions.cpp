@@ -30,8 +30,10 @@ ProgWord *emit_head(Inst inst, int slots) {
 
 ProgWord *emit_end() { return prog_append_end() + 1; }
 
-// quit: the half-written files go, then the run ends with status 0.
+// quit: what the run started ends and the half-written files go, then
+// the run ends with status 0.
 void quit_translator() {
+  platform_end_children();
   platform_abort_cleanup();
   exit(0);
 }

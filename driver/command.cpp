@@ -291,6 +291,7 @@ int vekc_main(int argc, char **argv) {
   } catch (const std::bad_alloc &) {
     report_out_of_memory();
   }
+  platform_end_children();
   platform_abort_cleanup();
   remove_generated_files();
   return -1;

@@ -97,9 +97,13 @@ std::string quote_word(const std::string &word);
 // A file name for a command line: "./" in front of a name that a tool
 // would take for an option or a response file, then quoted.
 std::string file_word(const std::string &name);
+// A message of the driver, on the standard error; with held, kept there
+// in place of shown (the messages of a step that runs ahead of its turn,
+// shown when its turn comes).
+void tell(std::string *held, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // Whether a word can be written on a command line; when it cannot, says so
-// ("Can't put %s on a command line: it holds a double quote").
-bool carried(const std::string &word);
+// ("Can't put %s on a command line: it holds a double quote"), as tell does.
+bool carried(const std::string &word, std::string *held = nullptr);
 // Whether a directory can stand in PATH (it holds no separator of it);
 // when it cannot, says so.
 bool carried_on_path(const std::string &dir);
@@ -108,6 +112,13 @@ bool carried_on_path(const std::string &dir);
 // place of running it through hushrun, which would lose it).  Returns its
 // status; -1 when no child could be started.
 int run_tool(const std::string &command, bool shown);
+// run_tool in steps, for a command that may run ahead of its turn:
+// start_tool starts it (ahead: all that it writes held back, each stream
+// apart, even when shown), platform_finish waits for its end, and
+// show_tool_output then shows what was held back as run_tool would have
+// shown it.
+void start_tool(const std::string &command, bool shown, bool ahead, StartedChild &child);
+void show_tool_output(const StartedChild &child, bool shown, int status);
 
 // ---- C preprocessing (preprocess.cpp) ----
 // A file this run made (a preprocessed copy, a response file): read only
@@ -129,6 +140,32 @@ enum class Preprocessed { Copy, None, Failed };
 // preprocessor reads text_path when it is given (a copy of the source),
 // and the source's own path otherwise.
 Preprocessed preprocess_source(const char *path, RunFile &copy, const std::string &text_path = "");
+// A preprocessing that runs ahead of its turn (the second pass's, beside
+// the first pass): its preprocessor runs while the pass goes on, and all
+// that it says is held until its turn comes, so that it is shown there,
+// in the order preprocess_source shows it.  start_preprocessing fills it;
+// finish_preprocessing or drop_preprocessing ends it and resets it.
+struct Preprocessing {
+  bool ahead = false;    // run ahead of its turn: its messages held, its command's output captured
+  bool started = false;  // its command was issued ahead (the end decides)
+  bool shown = false;    // its steps are shown (-v, in a second pass or for a start-up file)
+  std::string held;      // its messages up to its command (under -v the command too)
+  StartedChild child;    // the preprocessor
+  std::string program;   // its name, for the message of its failure
+  RunFile copy;          // the copy it writes
+  RunFile rsp;           // cl's response file, which goes once cl has ended
+  std::string path, text_path;  // as preprocess_source is given them
+};
+// Starts what preprocess_source does, as it would be shown, up to the
+// preprocessor's command; a preprocessing that comes to anything else (a
+// failure, no preprocessor) keeps nothing and is done again in its turn.
+void start_preprocessing(Preprocessing &p, const char *path, const std::string &text_path);
+// Its turn: waits for the preprocessor, shows all that preprocess_source
+// would show, and gives what that would give.
+Preprocessed finish_preprocessing(Preprocessing &p, RunFile &copy);
+// Ends its preprocessor (if one runs) and removes its files, showing
+// nothing of it.
+void drop_preprocessing(Preprocessing &p);
 // A source that is no regular file (a pipe) gives its text once: it is
 // read into a copy of the run, which every pass reads.  Made while
 // preprocessing is on, the copy begins with a line marker that names the

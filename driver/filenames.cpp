@@ -1,4 +1,5 @@
 // File names and argument matching shared by the driver's steps.
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,10 +87,29 @@ std::string quote_word(const std::string &word) {
 
 std::string file_word(const std::string &name) { return quote_word(platform_file_word(name)); }
 
-bool carried(const std::string &word) {
+void tell(std::string *held, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  if (!held) {
+    vfprintf(stderr, format, args);
+  } else {
+    va_list again;
+    va_copy(again, args);
+    int size = vsnprintf(nullptr, 0, format, again);
+    va_end(again);
+    if (size > 0) {
+      std::vector<char> text(static_cast<size_t>(size) + 1);
+      vsnprintf(text.data(), text.size(), format, args);
+      held->append(text.data(), static_cast<size_t>(size));
+    }
+  }
+  va_end(args);
+}
+
+bool carried(const std::string &word, std::string *held) {
   std::string quoted;
   if (platform_quote_word(word, quoted)) return true;
-  fprintf(stderr, "Can't put %s on a command line: it holds a double quote\n", word.c_str());
+  tell(held, "Can't put %s on a command line: it holds a double quote\n", word.c_str());
   return false;
 }
 
@@ -103,9 +123,22 @@ bool carried_on_path(const std::string &dir) {
 }
 
 int run_tool(const std::string &command, bool shown) {
-  if (shown) return platform_system(command.c_str());
-  std::string said;
-  int status = platform_system(command.c_str(), &said);
-  if (status != 0) fputs(said.c_str(), stderr);
+  StartedChild child;
+  start_tool(command, shown, false, child);
+  int status = platform_finish(child);
+  show_tool_output(child, shown, status);
   return status;
+}
+
+void start_tool(const std::string &command, bool shown, bool ahead, StartedChild &child) {
+  std::string target;
+  std::vector<std::string> words = platform_split_command(command, &target);
+  platform_start(words, target, !shown ? Capture::Together : ahead ? Capture::Apart : Capture::None, child);
+}
+
+void show_tool_output(const StartedChild &child, bool shown, int status) {
+  if (!shown && status == 0) return;
+  fputs(child.said_out.c_str(), stdout);
+  fflush(stdout);
+  fputs(child.said.c_str(), stderr);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/state.h"
 #include "driver/driver.h"
@@ -28,21 +29,38 @@ const char *const INSTALL_CPP_TEMPLATE = "-traditional -D__VEKC__=1 -C %s %s \"%
 // back (run_tool).
 bool shown() { return vekt_verbose && translation_pass == 2; }
 
-// What a route of preprocessing came to.
-enum class Route { Done, Next, NoChild, Failed };
+// What a route of preprocessing came to.  Started: its command was issued
+// ahead of its turn, and its end decides (finish_preprocessing).  Off: no
+// preprocessor can be used, and the run was told so.
+enum class Route { Done, Next, NoChild, Failed, Started, Off };
 
-// Runs a preprocessor command.  A preprocessor that fails (a non-zero
+// Where the messages of a preprocessing go: held while it runs ahead of
+// its turn, shown at once otherwise.
+std::string *held(Preprocessing &p) { return p.ahead ? &p.held : nullptr; }
+
+// The end of a route's command, waited for: Done, or Failed (a non-zero
 // status: it cannot start, or an #include names a file that is not there)
-// fails the source: its own messages, then which one failed on what.
-Route run_preprocessor(std::string command, std::string program, const char *path) {
+// after its own messages and which preprocessor failed on what; NoChild
+// when it could not be waited for.
+Route command_ended(Preprocessing &p, int status) {
+  if (status == -1) return Route::NoChild;
+  show_tool_output(p.child, p.shown, status);
+  if (status == 0) return Route::Done;
+  fprintf(stderr, "The C-preprocessor %s failed on %s (exit status %d).\n", p.program.c_str(), p.path.c_str(),
+          status);
+  return Route::Failed;
+}
+
+// Runs a route's command, which fails the source when it fails; NoChild
+// when no child could be started.  Ahead of its turn it is only started.
+Route run_preprocessor(Preprocessing &p, std::string command, std::string program) {
   to_backslashes(command);
   to_backslashes(program);
-  if (shown()) fprintf(stderr, "%s\n", command.c_str());
-  int status = run_tool(command, shown());
-  if (status == -1) return Route::NoChild;
-  if (status == 0) return Route::Done;
-  fprintf(stderr, "The C-preprocessor %s failed on %s (exit status %d).\n", program.c_str(), path, status);
-  return Route::Failed;
+  if (p.shown) tell(held(p), "%s\n", command.c_str());
+  p.program = program;
+  start_tool(command, p.shown, p.ahead, p.child);
+  if (p.child.pid == 0 && p.child.status == -1) return Route::NoChild;
+  return p.ahead ? Route::Started : command_ended(p, platform_finish(p.child));
 }
 
 // Makes a file of this run for a copy, at dir\stem + ext or a name of
@@ -65,11 +83,11 @@ FILE *create_temporary_run_file(const std::string &stem, const char *ext, RunFil
 // The preprocessed copy goes to the temporary directory, or to the working
 // directory when that cannot be written; the preprocessor writes into the
 // file made here.
-bool prepare_output(RunFile &copy, const std::string &stem) {
-  FILE *f = create_temporary_run_file(stem, ".vpi", copy);
-  if (f && platform_close_file(f) != 0) discard_run_file(copy, false);
-  if (!f || copy.path.empty()) return false;
-  if (shown()) fprintf(stderr, "vekc is generating %s.\n", copy.path.c_str());
+bool prepare_output(Preprocessing &p, const std::string &stem) {
+  FILE *f = create_temporary_run_file(stem, ".vpi", p.copy);
+  if (f && platform_close_file(f) != 0) discard_run_file(p.copy, false);
+  if (!f || p.copy.path.empty()) return false;
+  if (p.shown) tell(held(p), "vekc is generating %s.\n", p.copy.path.c_str());
   return true;
 }
 
@@ -92,12 +110,13 @@ std::string cl_output_of(const std::string &source) {
 }
 
 // The cl of MSVCDir with a response file: Next when the next preprocessor
-// is to be tried.  When the file that cl writes (cl_output_of) is not the
+// is to be tried.  cl writes a copy of its own, in place of the one made
+// for the routes.  When the file that cl writes (cl_output_of) is not the
 // one made here (another run holds stem.i, cl reads a copy of the source,
 // or a drive letter puts the copy in the drive's directory), -Fi names it.
-// The response file is of this run too, and goes once cl has read it.
-Route run_cl_preprocessor(const std::string &includes, const std::string &source, const std::string &stem,
-                          const char *path, RunFile &output) {
+// The response file is of this run too, and goes once cl has ended.
+Route run_cl_preprocessor(Preprocessing &p, const std::string &includes, const std::string &source,
+                          const std::string &stem) {
   const char *msvc_env = env_value("MSVCDir");
   if (!msvc_env) return Route::Next;
   std::string msvc = short_path(msvc_env);
@@ -105,57 +124,119 @@ Route run_cl_preprocessor(const std::string &includes, const std::string &source
   to_backslashes(compiler);
   if (!platform_readable(compiler.c_str())) return Route::Next;
 
-  RunFile rsp_file;
-  FILE *rsp = create_run_file("cpp", ".rsp", rsp_file);
-  if (!rsp || !make_copy(output, stem, ".i")) {
+  RunFile i_file;
+  FILE *rsp = create_run_file("cpp", ".rsp", p.rsp);
+  if (!rsp || !make_copy(i_file, stem, ".i")) {
     if (rsp) {
       platform_close_file(rsp);
-      discard_run_file(rsp_file, false);
+      discard_run_file(p.rsp, false);
     }
-    fprintf(stderr, "Can't open %s for writing\n", rsp ? (stem + ".i").c_str() : "cpp.rsp");
+    tell(held(p), "Can't open %s for writing\n", rsp ? (stem + ".i").c_str() : "cpp.rsp");
     return Route::Next;
   }
-  if (shown()) fprintf(stderr, "vekc is generating %s.\n", rsp_file.path.c_str());
+  discard_run_file(p.copy, false);
+  p.copy = i_file;
+  if (p.shown) tell(held(p), "vekc is generating %s.\n", p.rsp.path.c_str());
   std::string inc = includes, src = platform_file_word(source);
   to_backslashes(inc);
   to_backslashes(src);
   to_backslashes(cpp_flags);
   std::string text = fill_texts(CPP_RSP_TEMPLATE, {inc, cpp_flags, src});
-  if (platform_native_path(output.path) != cl_output_of(source)) text += fill_texts(" -Fi\"%s\"", {output.path});
+  if (platform_native_path(p.copy.path) != cl_output_of(source)) text += fill_texts(" -Fi\"%s\"", {p.copy.path});
   to_backslashes(text);
   fputs(text.c_str(), rsp);
   if (int error = platform_close_file(rsp)) {
-    fprintf(stderr, "Can't write %s: %s\n", rsp_file.path.c_str(), strerror(error));
-    discard_run_file(rsp_file, false);
-    discard_run_file(output, false);
+    tell(held(p), "Can't write %s: %s\n", p.rsp.path.c_str(), strerror(error));
     return Route::Failed;
   }
 
   std::string program = fill_texts("%s\\bin\\cl", {msvc});
-  Route route = run_preprocessor("\"" + program + "\" @" + quote_word(rsp_file.path), program, path);
-  discard_run_file(rsp_file, false);
-  if (route != Route::Done) discard_run_file(output, false);
-  return route;
+  return run_preprocessor(p, "\"" + program + "\" @" + quote_word(p.rsp.path), program);
 }
 
 // The installation's own cpp: Next when it cannot be used.
-Route run_install_preprocessor(const std::string &includes, const std::string &source, const char *path,
-                               const RunFile &output) {
+Route run_install_preprocessor(Preprocessing &p, const std::string &includes, const std::string &source) {
   const char *vektdir = env_value("VEKTDIR");
   if (!vektdir) return Route::Next;
   std::string cpp = std::string(vektdir) + "\\bin\\cpp.exe";
   to_backslashes(cpp);
   if (!platform_readable(cpp.c_str())) {
-    fprintf(stderr, "Can't find \"%s\"\n", cpp.c_str());
+    tell(held(p), "Can't find \"%s\"\n", cpp.c_str());
     return Route::Next;
   }
-  if (!carried(output.path)) return Route::Failed;
+  if (!carried(p.copy.path, held(p))) return Route::Failed;
   to_backslashes(cpp_flags);
   std::string args = fill_texts(INSTALL_CPP_TEMPLATE, {includes, cpp_flags, platform_file_word(source),
-                                                       platform_file_word(output.path)});
+                                                       platform_file_word(p.copy.path)});
   std::string program = std::string(vektdir) + "\\bin\\cpp";
-  Route route = run_preprocessor(quote_word(program) + " " + args, program, path);
+  Route route = run_preprocessor(p, quote_word(program) + " " + args, program);
   return route == Route::NoChild ? Route::Next : route;
+}
+
+// The steps of a preprocessing up to its command (ahead of its turn:
+// without waiting for it): a preprocessor named by VEKTCPP, or the cl of
+// MSVCDir, or the installation's cpp, each tried when the one before
+// cannot be used.
+Route start_routes(Preprocessing &p, const char *path, const std::string &text_path) {
+  p.shown = shown();
+  p.path = path;
+  p.text_path = text_path;
+  std::string named = short_path(path);
+  std::string stem = stem_of(named);
+  if (!carried(named, held(p)) || (!uncarried_cpp_word.empty() && !carried(uncarried_cpp_word, held(p))))
+    return Route::Failed;
+  // The preprocessor reads the file that holds the text; its copy is named
+  // after the source.
+  std::string source = text_path.empty() ? named : short_path(text_path);
+  if (!carried(source, held(p))) return Route::Failed;
+
+  if (!prepare_output(p, stem)) {
+    tell(held(p), "Permission denied in the current directory.\nNOTE: C-preprocessor will not be used.\n");
+    return Route::Off;
+  }
+
+  std::string inputs = ".";
+  if (const char *vektdir = env_value("VEKTDIR")) {
+    inputs = std::string(vektdir) + "/inputs";
+    to_slashes(inputs);
+  }
+  std::string includes = (cpp_includes.empty() ? "" : cpp_includes + " ") + "\"-I" + inputs + "\"";
+
+  // A preprocessor named by VEKTCPP, and the installation's cpp, write
+  // into the copy made above.
+  Route route = Route::Next;
+  const char *vektcpp = env_value("VEKTCPP");
+  if (vektcpp && std::string(vektcpp) != "cl") {
+    if (!carried(p.copy.path, held(p))) route = Route::Failed;
+    else route = run_preprocessor(p,
+                                  fill_texts(VEKTCPP_TEMPLATE, {vektcpp, includes, cpp_flags, platform_file_word(source),
+                                                                platform_file_word(p.copy.path)}),
+                                  vektcpp);
+  }
+  if (route == Route::NoChild) route = Route::Next;
+  if (route == Route::Next) route = run_cl_preprocessor(p, includes, source, stem);
+  if (route == Route::Next) route = run_install_preprocessor(p, includes, source);
+  return route;
+}
+
+// What a preprocessing came to once its command has ended: the copy, made
+// the caller's; or none, its files gone.  The record is reset.
+Preprocessed routes_ended(Preprocessing &p, Route route, RunFile &copy) {
+  discard_run_file(p.rsp, false);
+  Preprocessed got = Preprocessed::Copy;
+  copy = RunFile();
+  if (route == Route::Done) {
+    std::swap(copy, p.copy);
+  } else if (route == Route::Failed) {
+    got = Preprocessed::Failed;
+  } else {
+    if (route != Route::Off)
+      fputs("Warning: No c-preprocessor (cpp) was found.\nNote: C-preprocessor will not be used.\n", stderr);
+    opt_nocpp = 1;
+    got = Preprocessed::None;
+  }
+  drop_preprocessing(p);
+  return got;
 }
 
 }  // namespace
@@ -213,52 +294,38 @@ bool copy_source(const char *path, SourceCopy &copy) {
 }
 
 Preprocessed preprocess_source(const char *path, RunFile &copy, const std::string &text_path) {
-  copy = RunFile();
-  std::string named = short_path(path);
-  std::string stem = stem_of(named);
-  if (!carried(named) || (!uncarried_cpp_word.empty() && !carried(uncarried_cpp_word))) return Preprocessed::Failed;
-  // The preprocessor reads the file that holds the text; its copy is named
-  // after the source.
-  std::string source = text_path.empty() ? named : short_path(text_path);
-  if (!carried(source)) return Preprocessed::Failed;
+  Preprocessing p;
+  Route route = start_routes(p, path, text_path);
+  return routes_ended(p, route, copy);
+}
 
-  if (!prepare_output(copy, stem)) {
-    fputs("Permission denied in the current directory.\nNOTE: C-preprocessor will not be used.\n", stderr);
-    opt_nocpp = 1;
-    return Preprocessed::None;
-  }
+void start_preprocessing(Preprocessing &p, const char *path, const std::string &text_path) {
+  drop_preprocessing(p);
+  p.ahead = true;
+  p.started = start_routes(p, path, text_path) == Route::Started;
+  if (p.started) return;
+  // What else it came to is done again in its turn, and said there.
+  drop_preprocessing(p);
+  p.path = path;
+  p.text_path = text_path;
+}
 
-  std::string inputs = ".";
-  if (const char *vektdir = env_value("VEKTDIR")) {
-    inputs = std::string(vektdir) + "/inputs";
-    to_slashes(inputs);
+Preprocessed finish_preprocessing(Preprocessing &p, RunFile &copy) {
+  // One that started nothing ahead, or whose preprocessor could not be
+  // waited for, is done in its turn as it always was.
+  int status = p.started ? platform_finish(p.child) : -1;
+  if (status == -1) {
+    std::string path = p.path, text_path = p.text_path;
+    drop_preprocessing(p);
+    return preprocess_source(path.c_str(), copy, text_path);
   }
-  std::string includes = (cpp_includes.empty() ? "" : cpp_includes + " ") + "\"-I" + inputs + "\"";
+  fputs(p.held.c_str(), stderr);
+  return routes_ended(p, command_ended(p, status), copy);
+}
 
-  // A preprocessor named by VEKTCPP, and the installation's cpp, write
-  // into the copy made above; cl makes its own.
-  Route route = Route::Next;
-  const char *vektcpp = env_value("VEKTCPP");
-  if (vektcpp && std::string(vektcpp) != "cl") {
-    if (!carried(copy.path)) route = Route::Failed;
-    else route = run_preprocessor(fill_texts(VEKTCPP_TEMPLATE, {vektcpp, includes, cpp_flags, platform_file_word(source),
-                                                                platform_file_word(copy.path)}),
-                                  vektcpp, path);
-  }
-  if (route == Route::NoChild) route = Route::Next;
-  if (route == Route::Next) {
-    RunFile i_file;
-    route = run_cl_preprocessor(includes, source, stem, path, i_file);
-    if (route != Route::Next) {
-      discard_run_file(copy, false);
-      copy = i_file;
-    }
-  }
-  if (route == Route::Next) route = run_install_preprocessor(includes, source, path, copy);
-  if (route == Route::Done) return Preprocessed::Copy;
-  discard_run_file(copy, false);
-  if (route == Route::Failed) return Preprocessed::Failed;
-  fputs("Warning: No c-preprocessor (cpp) was found.\nNote: C-preprocessor will not be used.\n", stderr);
-  opt_nocpp = 1;
-  return Preprocessed::None;
+void drop_preprocessing(Preprocessing &p) {
+  platform_end_child(p.child);
+  discard_run_file(p.rsp, false);
+  discard_run_file(p.copy, false);
+  p = Preprocessing();
 }

@@ -64,6 +64,7 @@ void fpecatch(int) {
   if (signal(SIGFPE, fpecatch) == SIG_ERR) print_error("Can't catch SIGFPE", "fpecatch()");
   print_error("Floating point execption", nullptr);
   platform_console_restore();
+  platform_end_children();
   platform_abort_cleanup();
   remove_generated_files();
   _exit(-1);

@@ -241,12 +241,15 @@ constexpr bool check_single_pass = true;
 constexpr bool check_single_pass = false;
 #endif
 
-// The preprocessing of a source's second pass, run at the end of its first
-// pass so that the single pass may stand for the second when the copy
-// holds what the first pass read.  The second pass (or the end that
-// stands for it) takes it; made is false once it is taken, and between
-// sources.
+// The preprocessing of a source's second pass, started beside its first
+// pass so that it runs while the first pass translates, and taken at the
+// end of that pass, so that the single pass may stand for the second when
+// the copy holds what the first pass read.  The second pass (or the end
+// that stands for it) takes the copy; made is false once it is taken, and
+// between sources, which also drop a preprocessing still ahead (that of a
+// first pass that failed).
 struct SecondCopy {
+  Preprocessing ahead;
   bool made = false;
   Preprocessed got = Preprocessed::None;
   RunFile file;  // when got is Copy
@@ -275,14 +278,23 @@ bool same_bytes(FILE *a, FILE *b) {
   }
 }
 
-// At the end of a first pass that read a preprocessed copy (in, made as
-// first): the preprocessing of the second pass, as that pass would run it
-// (shown under -v), into a copy named as the first, which goes now; true
-// when the new copy holds what the first pass read.
-bool preprocess_second_pass(FILE *in, RunFile &first, const std::string &text_path) {
+// Once a first pass has opened the preprocessed copy that it reads
+// (first): the copy's name goes (the pass reads on in the open file), and
+// the preprocessing of the second pass starts, as that pass would run it,
+// into a copy named as the first.
+void start_second_preprocessing(RunFile &first, const std::string &text_path) {
   discard_run_file(first, false);
   translation_pass = 2;
-  second_copy.got = preprocess_source(source_path.c_str(), second_copy.file, text_path);
+  start_preprocessing(second_copy.ahead, source_path.c_str(), text_path);
+  translation_pass = 1;
+}
+
+// At the end of a first pass that read a preprocessed copy (in): the
+// preprocessing of its second pass ends, shown (-v) as that pass would
+// show it; true when the new copy holds what the first pass read.
+bool second_copy_alike(FILE *in) {
+  translation_pass = 2;
+  second_copy.got = finish_preprocessing(second_copy.ahead, second_copy.file);
   translation_pass = 1;
   second_copy.made = true;
   if (second_copy.got != Preprocessed::Copy) return false;
@@ -442,6 +454,7 @@ int translate_file() {
   RunFile copy;
   FILE *in = nullptr;
   bool shown = vekt_verbose && translation_pass == 2 && !scratch;
+  bool preprocessed = false;
   if (!opt_nocpp) {
     Preprocessed got = translation_pass == 2 && second_copy.made
                            ? take_second_copy(copy)
@@ -453,6 +466,8 @@ int translate_file() {
       fprintf(stderr, "Can't open vpifile for reading: %s\n", copy.path.c_str());
       discard_run_file(copy, false);
       return -1;
+    } else {
+      preprocessed = true;
     }
   }
   if (!in && !text.path.empty()) {
@@ -473,6 +488,7 @@ int translate_file() {
   int result = -1;
   if (open_output(out, replace_extension(source_path.c_str(), "c"))) {
     if (shown) fprintf(stderr, "vekc is generating %s.\n", out.path.c_str());
+    if (preprocessed && translation_pass == 1) start_second_preprocessing(copy, text.path);
     write_prologue(out.file, source_path);
     src_file = in;
     out_file = out.file;
@@ -485,7 +501,7 @@ int translate_file() {
     // that holds the same text.
     bool left_out = false;
     if (result == 0 && translation_pass == 1) {
-      if (copy.path.empty() || preprocess_second_pass(in, copy, text.path)) left_out = single_pass_finish();
+      if (!preprocessed || second_copy_alike(in)) left_out = single_pass_finish();
       else single_pass_cancel();
     }
     if (left_out) repeated = out;
@@ -568,6 +584,7 @@ int translate_files(int argc, char **argv) {
     set_src_path(nullptr);
     discard_run_file(source_copy.file, false);
     discard_run_file(second_copy.file, false);
+    drop_preprocessing(second_copy.ahead);
     second_copy = SecondCopy();
   }
   return -failures;

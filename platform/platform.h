@@ -178,8 +178,40 @@ void platform_reg_close(RegistryKey *key);
 int platform_system(const char *command, std::string *captured = nullptr);
 
 // The same for words already split; stdout_target may be empty.
+// platform_start and platform_finish in one.
 int platform_run(std::vector<std::string> words, const std::string &stdout_target,
                  std::string *captured = nullptr);
+
+// A command in two steps, so that the program runs while the translator
+// goes on: platform_start starts it, platform_finish waits for its end.
+// What the program writes to its error stream (and to its standard
+// output, unless redirected) is shown as it writes it (None), or captured
+// into one text (Together) or into one for each stream (Apart).
+enum class Capture { None, Together, Apart };
+// A command that platform_start issued, until platform_finish (or
+// platform_end_child) takes its end and resets what it holds open.
+struct StartedChild {
+  int pid = 0;                  // the running program; 0 when none runs
+  int slot = -1;                // its entry in the table of running children
+  int status = 0;               // with no program running: its status, or -1 when none could be started
+  FILE *capture = nullptr;      // what it writes, while it runs (captured)
+  FILE *capture_out = nullptr;  // what it writes to its standard output (captured apart)
+  // Once it has ended (captured): what it wrote to its error stream, and to
+  // its standard output unless that went apart into said_out.  A program
+  // that is not there is said so here ("Can't run %s: no such program"),
+  // and on the standard error when not captured.
+  std::string said, said_out;
+};
+// Starts the words as platform_run runs them, without waiting.
+void platform_start(std::vector<std::string> words, const std::string &stdout_target, Capture capture,
+                    StartedChild &child);
+// Waits for the end of what platform_start started and returns its exit
+// status (-1 when no child could be started or waited for); the captured
+// texts are then in said and said_out.
+int platform_finish(StartedChild &child);
+// Ends what platform_start started, as platform_end_children ends every
+// running child, and drops what it captured.
+void platform_end_child(StartedChild &child);
 
 // Splits a command text by the rules above.  The redirect target, when
 // there is one, goes to *stdout_target; with no stdout_target ('>' cannot
@@ -207,9 +239,9 @@ std::string platform_marker_name(const std::string &name);
 // translator asks for it; the tools it runs stay in that group.
 void platform_supervise_children();
 
-// Ends the running child, if there is one (with its process group when
-// supervised: a termination request, then a kill), and waits until it is
-// gone.  Safe in a signal handler.
+// Ends every running child at once (each with its process group when
+// supervised: a termination request, then a kill), and waits until they
+// are gone.  Safe in a signal handler.
 void platform_end_children();
 
 // ---- console ----

@@ -128,13 +128,14 @@ std::string platform_marker_name(const std::string &name) {
   return escaped;
 }
 
-// ---- the running child ----
+// ---- the running children ----
 namespace {
 
 bool supervise = false;  // set once a run (platform_supervise_children)
-// The child being waited for (with supervision the leader of its own
-// process group), for the signal handlers that end the run.
-volatile sig_atomic_t running_child = 0;
+// The children started and not yet waited for (with supervision each the
+// leader of its own process group), for the signal handlers that end the
+// run; 0 marks a free slot.
+volatile sig_atomic_t running_children[4];
 
 // Sleeps a hundredth of a second; safe in a signal handler.
 void nap() {
@@ -142,14 +143,72 @@ void nap() {
   nanosleep(&t, nullptr);
 }
 
-// Waits up to `naps` hundredths of a second for the child to end.
-bool reaped(pid_t child, int naps) {
-  for (int i = 0; i < naps; ++i) {
-    pid_t got = waitpid(child, nullptr, WNOHANG);
-    if (got == child || (got < 0 && errno == ECHILD)) return true;
+// Waits up to `naps` hundredths of a second for the children to end; each
+// that has ended is marked 0.
+bool reaped(pid_t *children, int count, int naps) {
+  for (int i = 0;; ++i) {
+    bool all = true;
+    for (int k = 0; k < count; ++k) {
+      if (children[k] <= 0) continue;
+      pid_t got = waitpid(children[k], nullptr, WNOHANG);
+      if (got == children[k] || (got < 0 && errno == ECHILD)) children[k] = 0;
+      else all = false;
+    }
+    if (all) return true;
+    if (i == naps) return false;
     nap();
   }
-  return false;
+}
+
+// Ends the children all at once: a termination request first, so that
+// the tools can remove what they were writing; a kill for those that do
+// not end within two seconds.  With supervision each whole group goes,
+// and the wait lasts until no process of it is left, those it left behind
+// reaped as they end (bounded, for a process that cannot be killed at
+// once).  Safe in a signal handler.
+void end_all(const pid_t *children, int count) {
+  pid_t left[std::size(running_children)];
+  for (int k = 0; k < count; ++k) {
+    left[k] = children[k];
+    if (left[k] > 0) kill(supervise ? -left[k] : left[k], SIGTERM);
+  }
+  if (!reaped(left, count, 200)) {
+    for (int k = 0; k < count; ++k)
+      if (left[k] > 0) kill(supervise ? -left[k] : left[k], SIGKILL);
+    reaped(left, count, 500);
+  }
+  if (!supervise) return;
+  for (int k = 0; k < count; ++k) {
+    if (children[k] <= 0) continue;
+    kill(-children[k], SIGKILL);
+    for (int i = 0; i < 300 && kill(-children[k], 0) == 0; ++i)
+      if (waitpid(-children[k], nullptr, WNOHANG) <= 0) nap();
+  }
+}
+
+std::string read_capture(FILE *capture) {
+  std::string text;
+  rewind(capture);
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, capture)) > 0;) text.append(buf, n);
+  fclose(capture);
+  return text;
+}
+
+void close_captures(StartedChild &child) {
+  for (FILE **capture : {&child.capture, &child.capture_out})
+    if (*capture) {
+      fclose(*capture);
+      *capture = nullptr;
+    }
+}
+
+// The captured text goes to a file of no name, which nobody else can
+// reach and which goes away by itself.
+FILE *new_capture() {
+  FILE *capture = tmpfile();
+  if (capture) fcntl(fileno(capture), F_SETFD, FD_CLOEXEC);
+  return capture;
 }
 
 }  // namespace
@@ -162,26 +221,21 @@ void platform_supervise_children() {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 
-// A termination request first, so that the tools can remove what they
-// were writing; a kill when they do not end within two seconds.  With
-// supervision the whole group goes, and the wait lasts until no process
-// of it is left, those it left behind reaped as they end (bounded, for a
-// process that cannot be killed at once).
 void platform_end_children() {
-  pid_t child = running_child;
-  if (child <= 0) return;
-  pid_t target = supervise ? -child : child;
-  kill(target, SIGTERM);
-  if (!reaped(child, 200)) {
-    kill(target, SIGKILL);
-    reaped(child, 500);
+  pid_t children[std::size(running_children)];
+  for (size_t k = 0; k < std::size(running_children); ++k) children[k] = running_children[k];
+  end_all(children, static_cast<int>(std::size(children)));
+  for (volatile sig_atomic_t &slot : running_children) slot = 0;
+}
+
+void platform_end_child(StartedChild &child) {
+  if (child.pid > 0) {
+    pid_t pid = child.pid;
+    end_all(&pid, 1);
+    running_children[child.slot] = 0;
   }
-  if (supervise) {
-    kill(target, SIGKILL);
-    for (int i = 0; i < 300 && kill(target, 0) == 0; ++i)
-      if (waitpid(target, nullptr, WNOHANG) <= 0) nap();
-  }
-  running_child = 0;
+  close_captures(child);
+  child = StartedChild();
 }
 
 int platform_system(const char *command, std::string *captured) {
@@ -191,20 +245,34 @@ int platform_system(const char *command, std::string *captured) {
 }
 
 int platform_run(std::vector<std::string> words, const std::string &stdout_target, std::string *captured) {
+  StartedChild child;
+  platform_start(std::move(words), stdout_target, captured ? Capture::Together : Capture::None, child);
+  int status = platform_finish(child);
+  if (captured) *captured = child.said;
+  return status;
+}
+
+void platform_start(std::vector<std::string> words, const std::string &stdout_target, Capture capture,
+                    StartedChild &child) {
+  child = StartedChild();
+  child.status = 0;
   if (!words.empty() && strcasecmp(words[0].c_str(), "call") == 0) words.erase(words.begin());
-  if (words.empty()) return 0;
+  if (words.empty()) return;
   if (words.size() == 1 && strcasecmp(words[0].c_str(), "cls") == 0) {
     if (isatty(STDOUT_FILENO)) fputs("\033[H\033[2J", stdout);
     fflush(stdout);
-    return 0;
+    return;
   }
   for (std::string &w : words) w = platform_native_path(w);
 
   std::string search_path = host_search_path(getenv("PATH"));
   std::string program = find_program(words[0], search_path);
   if (program.empty()) {
-    fprintf(stderr, "Can't run %s: no such program\n", words[0].c_str());
-    return 127;
+    std::string said = "Can't run " + words[0] + ": no such program\n";
+    if (capture == Capture::None) fputs(said.c_str(), stderr);
+    else child.said = said;
+    child.status = 127;
+    return;
   }
 
   std::vector<char *> argv;
@@ -219,22 +287,28 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
   bool to_null = false;
   std::string target = stdout_target.empty() ? "" : platform_redirect_path(stdout_target, &to_null);
 
-  // The captured text goes to a file of no name, which nobody else can
-  // reach and which goes away by itself.
-  FILE *capture = captured ? tmpfile() : nullptr;
-  if (captured && !capture) return -1;
-  if (capture) fcntl(fileno(capture), F_SETFD, FD_CLOEXEC);
+  child.status = -1;
+  if (capture != Capture::None && !(child.capture = new_capture())) return;
+  if (capture == Capture::Apart && target.empty() && !(child.capture_out = new_capture())) {
+    close_captures(child);
+    return;
+  }
 
   // The stop signals wait until the child is known, so that a handler
   // that ends the run always finds it.
   sigset_t previous;
   platform_hold_stop_signals(&previous);
-  fflush(nullptr);
-  pid_t pid = fork();
+  int slot = 0;
+  while (slot < static_cast<int>(std::size(running_children)) && running_children[slot] != 0) ++slot;
+  pid_t pid = -1;
+  if (slot < static_cast<int>(std::size(running_children))) {
+    fflush(nullptr);
+    pid = fork();
+  }
   if (pid < 0) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (capture) fclose(capture);
-    return -1;
+    close_captures(child);
+    return;
   }
   if (pid == 0) {
     // The translator's handlers are not the program's: what it caught
@@ -245,9 +319,9 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (supervise) setpgid(0, 0);
-    if (capture) {
-      dup2(fileno(capture), STDERR_FILENO);
-      if (target.empty()) dup2(fileno(capture), STDOUT_FILENO);
+    if (child.capture) {
+      dup2(fileno(child.capture), STDERR_FILENO);
+      if (target.empty()) dup2(fileno(child.capture_out ? child.capture_out : child.capture), STDOUT_FILENO);
     }
     if (!target.empty()) {
       // Only NUL is written to as a device; any other target is a regular
@@ -277,21 +351,26 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
   }
   // Set on both sides, so that the group exists whichever runs first.
   if (supervise) setpgid(pid, pid);
-  running_child = pid;
+  running_children[slot] = pid;
+  child.pid = pid;
+  child.slot = slot;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+int platform_finish(StartedChild &child) {
+  if (child.pid <= 0) {
+    close_captures(child);
+    return child.status;
+  }
   int status = 0;
   pid_t got;
-  while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  while ((got = waitpid(child.pid, &status, 0)) < 0 && errno == EINTR) {
   }
-  running_child = 0;
-  if (capture) {
-    captured->clear();
-    rewind(capture);
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, capture)) > 0;) captured->append(buf, n);
-    fclose(capture);
-  }
-  if (got < 0) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
+  running_children[child.slot] = 0;
+  child.pid = 0;
+  if (child.capture) child.said += read_capture(child.capture);
+  if (child.capture_out) child.said_out = read_capture(child.capture_out);
+  child.capture = child.capture_out = nullptr;
+  child.status = got < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return child.status;
 }

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -210,21 +209,11 @@ int link_all(const ClRequest &r) {
   return put_in_place(platform_run(words, ""), out, exe);
 }
 
-// An interrupt, a termination request or a hang-up: the host compiler
-// ends (it has the request too), then what it was writing goes.
-void stop(int sig) {
-  platform_end_children();
-  platform_abort_cleanup();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
 // A write past a file-size limit fails, here and in the host compiler,
 // which then says so and removes what it was writing.
 int cl_main(int argc, char **argv) {
   platform_fail_writes_past_limit();
-  for (int sig : platform_stop_signals)
-    if (signal(sig, SIG_IGN) != SIG_IGN) signal(sig, stop);
+  stop_with_the_host();
   std::vector<std::string> words;
   ClRequest request;
   if (!expand_arguments(argc, argv, words) || !parse_request(words, request)) return 2;

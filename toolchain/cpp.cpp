@@ -25,6 +25,7 @@ const ToolOption cpp_options[] = {
 // preprocessor, and is reported.
 int cpp_main(int argc, char **argv) {
   platform_fail_writes_past_limit();
+  stop_with_the_host();
   std::vector<std::string> words, options, files;
   if (!expand_arguments(argc, argv, words)) return 2;
   bool keep_comments = false;

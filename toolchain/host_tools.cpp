@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -65,6 +66,7 @@ Scratch::~Scratch() {
 }
 
 std::string Scratch::file(const std::string &name) {
+  StopSignalsHeld held;  // so that a stop finds the directory entered once it exists
   if (dir.empty()) {
     size_t slash = beside.rfind('/');
     std::string made = (slash == std::string::npos ? "" : beside.substr(0, slash + 1)) + ".cl-XXXXXX";
@@ -310,6 +312,22 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
   std::string_view host_text = host.view();
   std::vector<HostEdit> edits = host_marker_edits(host_text, copy, platform_file_word(src));
   return write_whole(out, {unshield(host_text, shielded, keep_comments, edits, std::move(shielded.text))}) ? 0 : 1;
+}
+
+namespace {
+
+void stop(int sig) {
+  platform_end_children();
+  platform_abort_cleanup();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void stop_with_the_host() {
+  for (int sig : platform_stop_signals)
+    if (signal(sig, SIG_IGN) != SIG_IGN) signal(sig, stop);
 }
 
 int tool_main(int (*body)(int argc, char **argv), int argc, char **argv) {

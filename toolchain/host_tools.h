@@ -70,6 +70,11 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
 // cannot be written in full.
 bool write_whole(const std::string &path, std::initializer_list<std::string_view> pieces);
 
+// From now on an interrupt, a termination request, a hang-up or a closed
+// pipe ends the tool after the host compiler (which has the request too),
+// and what the tool was writing goes, its scratch files too.
+void stop_with_the_host();
+
 // Runs the body of a tool's main.  Memory that the C++ library cannot give
 // ends the tool as it ends the translator: its report of "Out of memory",
 // the status 255, and nothing left of what the tool was writing (its

@@ -2,9 +2,11 @@
 // Appends to the file named by RECORD_CC_LOG one "arg: " line per
 // argument, one "rsp: " line with the content of each "@file", and one
 // "env: NAME=value" line for each variable the driver sets up.  With
-// RECORD_CC_PIDFILE it writes its process id there and then sleeps
-// RECORD_CC_SLEEP seconds, and then writes the file RECORD_CC_TOUCH when
-// that is set (as a compiler writes its program at the end).  With
+// RECORD_CC_PIDFILE it adds a line with its process id there and then
+// sleeps RECORD_CC_SLEEP seconds (a list "0,30" gives each call its own, in
+// turn, by the lines already in the file; the last stands for the calls
+// after), and then writes the file RECORD_CC_TOUCH when that is set (as a
+// compiler writes its program at the end).  With
 // RECORD_CC_OUTPUT, a file of texts each ended by a line "%%", it writes
 // the first of them to its standard output and leaves the others in the
 // file for the next call (as a preprocessor writes its text).  It ends
@@ -35,9 +37,15 @@ int main(int argc, char **argv) {
       if (const char *value = getenv(name)) log << "env: " << name << "=" << value << "\n";
   }
   if (const char *pid_file = getenv("RECORD_CC_PIDFILE")) {
-    std::ofstream(pid_file) << getpid() << "\n";
-    const char *seconds = getenv("RECORD_CC_SLEEP");
-    sleep(seconds ? static_cast<unsigned>(atoi(seconds)) : 0);
+    std::ostringstream read;
+    read << std::ifstream(pid_file).rdbuf();
+    std::string earlier = read.str();
+    size_t call = static_cast<size_t>(std::count(earlier.begin(), earlier.end(), '\n'));
+    std::ofstream(pid_file, std::ios::app) << getpid() << "\n";
+    std::istringstream list(getenv("RECORD_CC_SLEEP") ? getenv("RECORD_CC_SLEEP") : "0");
+    std::string seconds;
+    for (size_t k = 0; k <= call && std::getline(list, seconds, ',');) ++k;
+    sleep(static_cast<unsigned>(atoi(seconds.c_str())));
   }
   if (const char *touch = getenv("RECORD_CC_TOUCH")) std::ofstream(touch) << "written\n";
   if (const char *output = getenv("RECORD_CC_OUTPUT")) {

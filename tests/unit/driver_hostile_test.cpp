@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -376,11 +377,7 @@ bool wait_for_new_name(const std::string &dir, const std::set<std::string> &know
 // complete one may stay).
 TEST(DriverHostile, InterruptDuringTranslationLeavesNoHalfFile) {
   TempDir dir;
-  std::string big;
-  for (int k = 0; k < 20000; ++k)
-    big += "Func Integer f" + std::to_string(k) + "(n)\n  Integer n;\n{\n  return n + " + std::to_string(k) + ";\n}\n";
-  big += "Func void main()\n{\n  print f1(1);\n}\n";
-  write_file("prog.vp", big);
+  write_file("prog.vp", many_functions(20000) + "Func void main()\n{\n  print f1(1);\n}\n");
   ASSERT_EQ(run(VEKC_BIN, {"-nocpp", "-vp", "prog.vp"}).status, 0);
   const std::string complete = mask_time(read_file("prog.c"));
   fs::remove("prog.c");
@@ -399,37 +396,36 @@ TEST(DriverHostile, InterruptDuringTranslationLeavesNoHalfFile) {
   }
 }
 
-bool process_gone(pid_t pid) {
-  if (kill(pid, 0) != 0) return true;
-  // A zombie has ended; only its parent has not looked yet.
-  std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-  size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+// No start-up file, the temporary files in tmp/, and a preprocessor that
+// records its process id in pid and sleeps as RECORD_CC_SLEEP says: a cl
+// of a Visual C++ of the test's own, or the one VEKTCPP names.
+EnvChanges sleeping_preprocessor(const TempDir &dir, bool by_cl, const char *sleep) {
+  mkdir(dir.file("inputs").c_str(), 0755);
+  mkdir(dir.file("tmp").c_str(), 0700);
+  EnvChanges env = {{"VEKTINPUTS", dir.file("inputs")},
+                    {"TMP", dir.file("tmp")},
+                    {"RECORD_CC_PIDFILE", dir.file("pid")},
+                    {"RECORD_CC_SLEEP", sleep}};
+  if (by_cl) {
+    fs::create_directories(dir.file("vc/bin"));
+    fs::create_symlink(RECORD_CC, dir.file("vc/bin/cl.exe"));
+    env["MSVCDir"] = dir.file("vc");
+  } else {
+    env["VEKTCPP"] = RECORD_CC;
+  }
+  return env;
 }
 
 // An interrupt, a termination request, a hang-up or a closed pipe while
 // a source is preprocessed ends the preprocessor, and the run leaves none
 // of its files: no response file, no copy, neither in the working
-// directory nor in the temporary one.  The preprocessor here sleeps: a cl of a Visual
-// C++ of the test's own, or the one VEKTCPP names.
+// directory nor in the temporary one.
 TEST(DriverHostile, InterruptWhilePreprocessingLeavesNothing) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
     for (bool by_cl : {true, false}) {
       TempDir dir;
       std::string what = std::to_string(sig) + (by_cl ? " in cl" : " in VEKTCPP");
-      mkdir("inputs", 0755);
-      mkdir("tmp", 0700);
-      EnvChanges env = {{"VEKTINPUTS", dir.file("inputs")},
-                        {"TMP", dir.file("tmp")},
-                        {"RECORD_CC_PIDFILE", dir.file("pid")},
-                        {"RECORD_CC_SLEEP", "30"}};
-      if (by_cl) {
-        fs::create_directories("vc/bin");
-        ASSERT_EQ(symlink(RECORD_CC.c_str(), "vc/bin/cl.exe"), 0);
-        env["MSVCDir"] = dir.file("vc");
-      } else {
-        env["VEKTCPP"] = RECORD_CC;
-      }
+      EnvChanges env = sleeping_preprocessor(dir, by_cl, "30");
       write_file("prog.vp", PROGRAM);
       Child vekc({.program = VEKC_BIN, .args = {"-vp", "prog.vp"}, .env = env});
       std::string pid = wait_for_content(dir.file("pid"));
@@ -448,6 +444,53 @@ TEST(DriverHostile, InterruptWhilePreprocessingLeavesNothing) {
       EXPECT_EQ(names_in(dir.path), expected) << what;
       EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << what;
     }
+}
+
+// The same while the second pass's preprocessing runs beside the first
+// pass: that preprocessor ends too, and the run leaves none of the files
+// of either preprocessing (the response file and cl's copy, or the .vpi
+// copy) nor the C file being written.  The first preprocessing ends at
+// once, the second sleeps; through VEKTCPP the first pass reads a long
+// text, so that it still runs when the signal comes.
+TEST(DriverHostile, InterruptWhileTheSecondPreprocessingRunsLeavesNothing) {
+  const std::string text = many_functions(20000) + "%%\n";
+  const struct {
+    int sig;
+    bool by_cl;
+  } cases[] = {{SIGINT, true}, {SIGTERM, false}, {SIGHUP, true}, {SIGPIPE, false}};
+  for (const auto &c : cases) {
+    TempDir dir;
+    std::string what = std::to_string(c.sig) + (c.by_cl ? " in cl" : " in VEKTCPP");
+    EnvChanges env = sleeping_preprocessor(dir, c.by_cl, "0,30");
+    if (!c.by_cl) {
+      write_file("texts", text + text);
+      env["RECORD_CC_OUTPUT"] = dir.file("texts");
+    }
+    write_file("prog.vp", PROGRAM);
+    Child vekc({.program = VEKC_BIN, .args = {"-vp", "prog.vp"}, .env = env});
+    std::vector<std::string> pids;
+    for (int i = 0; i < 10000 && pids.size() < 2 && !vekc.done(); ++i) {
+      pids = lines_with(read_file(dir.file("pid")), "");
+      if (pids.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(pids.size(), 2u) << what;
+    std::set<std::string> during = names_in(dir.path);
+    kill(vekc.pid, c.sig);
+    RunResult r = vekc.wait();
+    bool gone = process_gone(std::stoi(pids[1]));
+    if (!gone) kill(std::stoi(pids[1]), SIGKILL);
+    EXPECT_TRUE(gone) << what;
+    EXPECT_EQ(r.status, 1) << what;
+    EXPECT_EQ(r.err, "\n") << what;
+    if (c.by_cl) EXPECT_TRUE(during.count("cpp.rsp") && during.count("prog.i")) << what;
+    else EXPECT_TRUE(std::any_of(during.begin(), during.end(), [](const std::string &name) {
+           return name.rfind("prog.c.", 0) == 0;
+         })) << what;
+    std::set<std::string> expected = {"inputs", "tmp", "prog.vp", "pid"};
+    expected.insert(c.by_cl ? "vc" : "texts");
+    EXPECT_EQ(names_in(dir.path), expected) << what;
+    EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << what;
+  }
 }
 
 // An interrupt, a termination request, a hang-up or a closed pipe while

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "support/driver_support.h"
 
@@ -99,6 +100,138 @@ TEST(DriverPreprocess, TheSecondPassReadsItsOwnCopy) {
     EXPECT_NE(c_text.find(c.c_holds), std::string::npos) << c_text;
     EXPECT_EQ(c_text.find(c.c_lacks), std::string::npos) << c_text;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("tmp")), {}), 0);
+  }
+}
+
+// What -v shows after the set-up: from the start-up files on.
+std::string after_initialization(const std::string &err) {
+  const std::string mark = "Compiler Initialization ...\n";
+  size_t at = err.find(mark);
+  return at == std::string::npos ? err : err.substr(at + mark.size());
+}
+
+// A text of the tests with {I} as the installation, {D} as the test's
+// directory and {B} as the test's directory with backslashes.
+std::string filled(std::string text, const TempDir &dir) {
+  const std::pair<std::string, std::string> marks[] = {
+      {"{I}", backslashed(STAGED_INSTALL)}, {"{D}", dir.path}, {"{B}", backslashed(dir.path)}};
+  for (const auto &[mark, value] : marks)
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+      text.replace(at, mark.size(), value);
+  return text;
+}
+
+// The second pass's preprocessing runs beside the first pass, and -v shows
+// it where it always has, between the first pass and the second: its
+// lines, the preprocessor's own messages on their streams (here a
+// preprocessor that warns of an option it does not know, and a cl that
+// writes each of its texts to the standard output, of which only the
+// second pass's is shown), then the second pass, whose messages follow.  A
+// start-up file is preprocessed in its place before.  (The texts are
+// filled as filled() says.)
+TEST(DriverPreprocess, VerboseShowsTheSecondPreprocessingInItsPlace) {
+  const std::string vektcpp = "{I}\\bin\\cpp.exe -Q -D__VEKC__=1 \"-I{I}\\inputs\" -DMSVC=12 ";
+  const std::string changed = "\"prog.vp\", in f(),  \"p\", Polynomial is changed to index\n";
+  const std::string two_passes =
+      "Func void f()\n{\n  Polynomial p;\n  Index I;\n  p = $;\n  I = Index(p);\n  print I;\n}\n";
+  const struct {
+    const char *name;
+    const char *route;  // VEKTCPP, cpp or cl
+    bool startup;
+    std::string source, err, out;
+  } cases[] = {
+      {"a preprocessor that warns, a start-up file, two passes", "VEKTCPP", true, two_passes,
+       "System startup file {B}\\inputs\\VeKTRC.vp was found.\n"
+       "vekc is generating {D}/tmp\\VeKTRC.vpi.\n" +
+           vektcpp + "\"{B}\\inputs\\VeKTRC.vp\" > \"{B}\\tmp\\VeKTRC.vpi\"\n"
+           "cpp: ignoring unknown option '-Q'\n"
+           "vekc is removing {D}/tmp\\VeKTRC.vpi.\n" +
+           changed +
+           "vekc is generating {D}/tmp\\prog.vpi.\n" +
+           vektcpp + "\"prog.vp\" > \"{B}\\tmp\\prog.vpi\"\n"
+           "cpp: ignoring unknown option '-Q'\n"
+           "vekc is generating prog.c.\n" +
+           changed + "vekc is removing {D}/tmp\\prog.vpi.\n",
+       ""},
+      {"the installation's cpp, one pass", "cpp", false, "Func void main()\n{\n  print 1;\n}\n",
+       "vekc is generating {D}/tmp\\prog.vpi.\n{I}\\bin\\cpp -traditional -D__VEKC__=1 -C \"-I{I}\\inputs\" -DMSVC=12 "
+       "\"prog.vp\" \"{B}\\tmp\\prog.vpi\"\n"
+       "vekc is generating prog.c.\nvekc is removing {D}/tmp\\prog.vpi.\n",
+       ""},
+      {"a cl that writes to the standard output", "cl", false, "",
+       "vekc is generating {D}/tmp\\prog.vpi.\nvekc is generating cpp.rsp.\n\"{B}\\vc\\bin\\cl\" @cpp.rsp\n"
+       "vekc is generating prog.c.\nvekc is removing prog.i.\n",
+       "second\n"},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    mkdir("tmp", 0700);
+    EnvChanges env = no_startup_file(dir);
+    env["TMP"] = dir.file("tmp");
+    if (c.startup) write_file(dir.file("inputs/VeKTRC.vp"), "Integer rc;\n");
+    if (c.route == std::string("VEKTCPP")) env["VEKTCPP"] = STAGED_INSTALL + "/bin/cpp.exe -Q";
+    if (c.route == std::string("cpp")) env["MSVCDir"] = dir.file("no-vc");
+    if (c.route == std::string("cl")) {
+      std::filesystem::create_directories("vc/bin");
+      ASSERT_EQ(symlink(RECORD_CC.c_str(), "vc/bin/cl.exe"), 0);
+      env["MSVCDir"] = dir.file("vc");
+      write_file("texts", "first\n%%\nsecond\n%%\n");
+      env["RECORD_CC_OUTPUT"] = dir.file("texts");
+    }
+    write_file("prog.vp", c.source);
+    RunResult r = run(VEKC_BIN, {"-v", "-vp", "-checkpoly", "prog.vp"}, env);
+    EXPECT_EQ(r.status, 0) << c.name << r.err;
+    EXPECT_EQ(after_initialization(r.err), filled(c.err, dir)) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+}
+
+// A first pass that fails while the second pass's preprocessing runs
+// beside it shows nothing of that preprocessing: under -v the run says
+// what it says without a preprocessor, neither the lines of the second
+// preprocessing nor its preprocessor's own messages (here one that warns
+// of an option it does not know, in each preprocessing).  Nothing of it
+// stays: no copy, no response file, and its preprocessor has ended (here
+// one that would sleep on).  The first pass reads a long text, so that the
+// second preprocessing is under way when it fails.
+TEST(DriverPreprocess, AFirstPassThatFailsShowsNothingOfTheSecondPreprocessing) {
+  const std::string source = many_functions(20000) + "Func void main()\n{\n  x = ;\n}\n";
+  const struct {
+    const char *name;
+    const char *vektcpp;  // "" for the preprocessor that sleeps
+    bool without_cl;
+  } cases[] = {
+      {"a preprocessor that warns", "/bin/cpp.exe -Q", false},
+      {"cl", nullptr, false},
+      {"the installation's cpp", nullptr, true},
+      {"a preprocessor that sleeps", "", false},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    mkdir("tmp", 0700);
+    EnvChanges env = no_startup_file(dir);
+    env["TMP"] = dir.file("tmp");
+    write_file("prog.vp", source);
+    RunResult nocpp = run(VEKC_BIN, {"-v", "-vp", "-nocpp", "prog.vp"}, env);
+    std::set<std::string> left = {"inputs", "tmp", "prog.vp"};
+    if (c.without_cl) env["MSVCDir"] = dir.file("no-vc");
+    if (c.vektcpp && *c.vektcpp) env["VEKTCPP"] = STAGED_INSTALL + c.vektcpp;
+    if (c.vektcpp && !*c.vektcpp) {
+      env["VEKTCPP"] = RECORD_CC;
+      write_file("texts", source + "%%\n" + source + "%%\n");
+      env["RECORD_CC_OUTPUT"] = dir.file("texts");
+      env["RECORD_CC_PIDFILE"] = dir.file("pid");
+      env["RECORD_CC_SLEEP"] = "0,30";
+      left.insert({"texts", "pid"});
+    }
+    RunResult r = run(VEKC_BIN, {"-v", "-vp", "prog.vp"}, env);
+    EXPECT_EQ(r.status, 255) << c.name;
+    EXPECT_EQ(nocpp.status, 255) << c.name;
+    EXPECT_EQ(after_initialization(r.err), after_initialization(nocpp.err)) << c.name;
+    EXPECT_EQ(names_in(dir.path), left) << c.name;
+    EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << c.name;
+    std::vector<std::string> pids = lines_with(read_file(dir.file("pid")), "");
+    if (pids.size() > 1) EXPECT_TRUE(process_gone(std::stoi(pids[1]))) << c.name;
   }
 }
 

@@ -160,6 +160,41 @@ TEST(PlatformRunner, CapturesWhatTheProgramWrites) {
   EXPECT_EQ(captured, "");
 }
 
+// Commands started beside each other run at once.  platform_finish takes
+// a command's end and what it wrote (apart: each stream on its own; a
+// program that is not there is said so there too, and nowhere else);
+// platform_end_child ends one, and platform_end_children every one still
+// running, at once.
+TEST(PlatformRunner, CommandsRunBesideEachOther) {
+  TempDir dir;
+  StartedChild first, second, third, writes, missing;
+  platform_start({"sleep", "30"}, "", Capture::None, first);
+  platform_start({"sleep", "30"}, "", Capture::Together, second);
+  platform_start({"sleep", "30"}, "", Capture::Together, third);
+  std::string err = capture_stderr([&] {
+    platform_start({"sh", "-c", "echo out; echo err >&2; exit 3"}, "", Capture::Apart, writes);
+    platform_start({"no-such-program-here"}, "", Capture::Apart, missing);
+  });
+  EXPECT_EQ(err, "");
+  ASSERT_GT(first.pid, 0);
+  ASSERT_GT(second.pid, 0);
+  ASSERT_GT(third.pid, 0);
+  EXPECT_EQ(platform_finish(writes), 3);
+  EXPECT_EQ(writes.said, "err\n");
+  EXPECT_EQ(writes.said_out, "out\n");
+  EXPECT_EQ(platform_finish(missing), 127);
+  EXPECT_EQ(missing.said, "Can't run no-such-program-here: no such program\n");
+
+  pid_t pid = third.pid;
+  platform_end_child(third);
+  EXPECT_EQ(third.pid, 0);
+  EXPECT_NE(kill(pid, 0), 0);  // ended and waited for
+  pid_t pids[] = {first.pid, second.pid};
+  platform_end_children();
+  for (pid_t p : pids) EXPECT_NE(kill(p, 0), 0) << p;
+  for (StartedChild *ended : {&first, &second}) EXPECT_EQ(platform_finish(*ended), -1);  // nothing left to wait for
+}
+
 mode_t mode_of(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
