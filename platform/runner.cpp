@@ -294,6 +294,13 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
     return;
   }
 
+  // A child is waited for: where SIGCHLD came ignored from the parent (or
+  // with its children not to be waited for), the system would take its
+  // status away unseen, and so would the host compiler's own children.
+  struct sigaction chld;
+  if (sigaction(SIGCHLD, nullptr, &chld) == 0 && (chld.sa_handler == SIG_IGN || (chld.sa_flags & SA_NOCLDWAIT)))
+    signal(SIGCHLD, SIG_DFL);
+
   // The stop signals wait until the child is known, so that a handler
   // that ends the run always finds it.
   sigset_t previous;

@@ -338,4 +338,18 @@ TEST(DriverSignals, IgnoredInterruptStaysIgnored) {
   EXPECT_TRUE(exists("a.c"));
 }
 
+// A parent that ignores SIGCHLD (as bash's trap '' CHLD leaves it)
+// takes no child's status from the run: the source is preprocessed, the
+// program built, and it runs.
+TEST(DriverSignals, IgnoredChildSignalStillWaitsForEveryChild) {
+  TempDir dir;
+  write_file("a.vp", "Func void main()\n{\n  print 6 * 7;\n}\n");
+  RunResult r = run("/bin/bash", {"-c", "trap '' CHLD; exec \"$0\" a.vp", VEKC_BIN});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  RunResult program = run(dir.file("a"), {});
+  EXPECT_EQ(program.status, 0);
+  EXPECT_EQ(program.out, "ans = 42\n");
+}
+
 }  // namespace
