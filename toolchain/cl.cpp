@@ -140,6 +140,7 @@ int preprocess_each(const ClRequest &r) {
 int compile_one(const ClRequest &r, const std::string &src, const std::string &obj, Scratch &scratch) {
   std::vector<std::string> words = compile_words(r);
   std::string name = host_source(src, scratch, words);
+  if (name.empty()) return 1;
   words.insert(words.end(), {"-c", name, "-o", obj});
   return platform_run(words, "");
 }

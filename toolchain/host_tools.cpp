@@ -253,11 +253,12 @@ std::string host_source(const std::string &src, Scratch &scratch, std::vector<st
   size_t slash = src.rfind('/');
   std::string word = platform_file_word(src);
   if (src[slash == std::string::npos ? 0 : slash + 1] != '@') return word;
-  std::ifstream in(src, std::ios::binary);
-  std::string copy = in ? scratch.file(copy_name(src)) : "";
+  std::string text;
+  std::string copy = read_whole(src, text) ? scratch.file(copy_name(src)) : "";
   if (copy.empty()) return word;  // the compiler says why it cannot read it
-  std::ofstream out(copy, std::ios::binary);
-  out << "# 1 \"" << platform_marker_name(word) << "\"\n" << in.rdbuf();
+  // A copy cut short (a full disk, a size limit) would be compiled as if
+  // it were the whole source.
+  if (!write_whole(copy, {"# 1 \"" + platform_marker_name(word) + "\"\n", text})) return "";
   words.insert(words.end(), {"-iquote", source_dir_word(src)});
   return copy;
 }
@@ -276,7 +277,9 @@ int host_preprocess(const std::vector<std::string> &options, bool keep_comments,
     std::string text;
     if (!read_whole(src, text)) {
       // Unreadable: the host says why.
-      words.push_back(host_source(src, scratch, words));
+      std::string name = host_source(src, scratch, words);
+      if (name.empty()) return 1;
+      words.push_back(name);
       return platform_run(words, out);
     }
     shielded = shield_source(text);

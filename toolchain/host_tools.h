@@ -53,7 +53,8 @@ struct Scratch {
 // option's value, where a name that begins with '@' would be read as a
 // response file: such a source is read from a copy in the scratch
 // directory whose line marker keeps the real name in every message, with
-// the real directory searched for its quoted includes (added to words).
+// the real directory searched for its quoted includes (added to words);
+// "" (reported) when that copy cannot be written in full.
 std::string host_source(const std::string &src, Scratch &scratch, std::vector<std::string> &words);
 
 // Preprocesses src into out (the standard output when out is empty) with

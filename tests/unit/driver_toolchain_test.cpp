@@ -229,6 +229,22 @@ TEST(DriverToolchain, FileNamesThatLookLikeOptions) {
   EXPECT_FALSE(exists("pwned"));
 }
 
+// The copy of such a source that the disk cuts short is a failed write:
+// what was written would compile (the cut falls before the #error), but
+// the source compiles as a whole or not at all.
+TEST(DriverToolchain, AnOptionLikeSourceCopyCutShortFails) {
+  TempDir dir;
+  std::string padding;
+  while (padding.size() < 96 * 1024) padding += "// a line of padding\n";
+  write_file("@x.c", "int main(void) { return 0; }\n" + padding + "#error whole\n");
+  write_file("c.rsp", "-c .\\@x.c");
+  RunResult r = run({.program = CL, .args = {"@c.rsp"}, .file_size = 64 * 1024});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err.substr(0, 400);
+  EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"@x.c", "c.rsp"}));
+}
+
 // -Fi names the file that -P writes, in place of stem.i.
 TEST(DriverToolchain, ClPreprocessesIntoTheFileNamed) {
   TempDir dir;
