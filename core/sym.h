@@ -188,7 +188,6 @@ inline bool sym_is_builtin(const Sym *s) { return s->kind == SymKind::BuiltinFun
 inline bool sym_is_variable(const Sym *s) { return s->kind == SymKind::DefinedVar || s->kind == SymKind::UnsetVar; }
 
 // A symbol's C and display texts with their lengths.
-#include <string_view>
 inline std::string_view sym_c_view(const Sym *s) { return {s->c_text, s->c_length}; }
 inline std::string_view sym_disp_view(const Sym *s) { return {s->disp_text, s->disp_length}; }
 // The name a lookup finds the symbol by: the name it is filed under, which

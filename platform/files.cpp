@@ -173,6 +173,24 @@ FILE *platform_create_temporary(const std::string &prefix, std::string &path, Fi
   return stream_of(fd, "w", id);
 }
 
+namespace {
+
+// Keeps a file opened without waiting (O_NONBLOCK) only when it is a
+// regular file, which then reads and writes as any file does; closes it
+// otherwise (something put at the name since it was looked at: a FIFO
+// opens at once when it has a peer).
+bool keep_if_regular(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return true;
+}
+
+}  // namespace
+
 FILE *platform_append_file(const char *path) {
   // What is no regular file is not even opened: a device may do something
   // of its own when it is.  A link gets past this look, and no further.
@@ -183,15 +201,10 @@ FILE *platform_append_file(const char *path) {
   int fd = open(platform_native_path(path).c_str(),
                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  // Something put there since the look (a FIFO opens at once when it has a
-  // reader) is still no log.
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  if (!keep_if_regular(fd)) {
     errno = EEXIST;
     return nullptr;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // Every write goes to the end through O_APPEND, whatever the stream's
   // own position.
   return stream_of(fd, "w", nullptr);
@@ -203,8 +216,7 @@ FILE *platform_fopen_regular(const char *path, bool *refused) {
   struct stat st;
   bool regular = stat(native.c_str(), &st) != 0 || S_ISREG(st.st_mode);  // a missing file fails the open
   int fd = regular ? open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
-  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    close(fd);
+  if (fd >= 0 && !keep_if_regular(fd)) {
     fd = -1;
     regular = false;
   }
@@ -213,7 +225,6 @@ FILE *platform_fopen_regular(const char *path, bool *refused) {
     errno = EINVAL;
   }
   if (fd < 0) return nullptr;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE *f = fdopen(fd, "r");
   if (!f) close(fd);
   return f;

@@ -255,7 +255,6 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
 void platform_start(std::vector<std::string> words, const std::string &stdout_target, Capture capture,
                     StartedChild &child) {
   child = StartedChild();
-  child.status = 0;
   if (!words.empty() && strcasecmp(words[0].c_str(), "call") == 0) words.erase(words.begin());
   if (words.empty()) return;
   if (words.size() == 1 && strcasecmp(words[0].c_str(), "cls") == 0) {

@@ -231,7 +231,6 @@ bool read_mapped(const std::string &path, WholeFile &file) {
   return read_whole(path, file.text);
 }
 
-
 }  // namespace
 
 bool write_whole(const std::string &path, std::initializer_list<std::string_view> pieces) {

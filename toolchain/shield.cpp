@@ -403,7 +403,6 @@ bool is_hash_line(std::string_view s, size_t begin, size_t end) { return begin <
 
 Shielded shield_source(std::string_view source, bool shortcuts) {
   Shielded shielded;
-  shielded.mark = 0;
   for (unsigned char c : mark_candidates)
     if (source.find(static_cast<char>(c)) == std::string::npos) {
       shielded.mark = static_cast<char>(c);

@@ -117,6 +117,13 @@ void write_file(const std::string &path, const std::string &text) {
   out << text;
 }
 
+std::string fill_marks(std::string text, std::initializer_list<std::pair<std::string, std::string>> marks) {
+  for (const auto &[mark, value] : marks)
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+      text.replace(at, mark.size(), value);
+  return text;
+}
+
 SourceInput::SourceInput(const std::string &text) {
   char tmpl[] = "/tmp/vekt-src-XXXXXX";
   int fd = mkstemp(tmpl);

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // The translator's tables and value classes are initialised once for the
 // whole test binary (a global test environment in test_support.cpp).
@@ -28,6 +30,9 @@ std::string read_file(const std::string &path);
 // Everything written so far to a stream opened for update (a tmpfile).
 std::string stream_text(FILE *stream);
 void write_file(const std::string &path, const std::string &text);
+// The text with every occurrence of each mark (such as "{n}") written as
+// its value, the marks in turn.
+std::string fill_marks(std::string text, std::initializer_list<std::pair<std::string, std::string>> marks);
 
 // Loads text as the lexer's input (through a temporary file) for a test
 // that drives the parse loop or the lexer directly.

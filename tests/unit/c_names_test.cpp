@@ -35,13 +35,10 @@ const NameForm varargs = {"Real {n}(...);\n", "line 1: "};
 const NameForm body_function = {"Func void f()\n{\n  List {n}();\n}\n", "in f(), "};
 const NameForm body_extern_function = {"Func void f()\n{\n  extern Integer {n}();\n}\n", "in f(), "};
 
-// Each "{n}" of the template as the name, each "{k}" as the number.
+// Each "{n}" of the template as the name, each "{k}" as the number and
+// each "{2k}" as twice that.
 std::string fill(const char *templ, const std::string &name, int k = 0) {
-  std::string text = templ;
-  for (const auto &[mark, by] : {std::pair<std::string, std::string>{"{n}", name}, {"{k}", std::to_string(k)}})
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-      text.replace(at, mark.size(), by);
-  return text;
+  return fill_marks(templ, {{"{n}", name}, {"{k}", std::to_string(k)}, {"{2k}", std::to_string(2 * k)}});
 }
 
 struct ReservedCase {
@@ -180,10 +177,7 @@ TEST(CNames, VariablesOfNamesTheCUsesBuildAndShowTheirNames) {
   for (const VarCase &c : var_cases) {
     file_scope += fill(c.form->file_scope, c.name, k);
     in_main += fill(c.form->in_main, c.name, k);
-    std::string twice = c.form->out;
-    for (size_t at = twice.find("{2k}"); at != std::string::npos; at = twice.find("{2k}"))
-      twice.replace(at, 4, std::to_string(2 * k));
-    out += fill(twice.c_str(), c.name, k);
+    out += fill(c.form->out, c.name, k);
     ++k;
   }
   write_file("prog.vp", file_scope + "Func void main()\n{\n" + in_main + "}\n");
@@ -197,20 +191,21 @@ TEST(CNames, VariablesOfNamesTheCUsesBuildAndShowTheirNames) {
 TEST(CNames, TheRuntimeLibrariesSymbolsAreGlobalsButNoFunctions) {
   const std::vector<std::string> &symbols = runtime_library_symbols();
   ASSERT_GT(symbols.size(), 500u) << "nm read too few symbols of the runtime's libraries";
+  std::vector<std::string> names;
+  for (const std::string &name : symbols)
+    if (!SymLookup(name.c_str())) names.push_back(name);  // not the language's own
+  EXPECT_GT(names.size(), 500u);
   TempDir dir;
   std::string globals, sets, out;
   std::vector<std::string> sources;
-  int k = 0;
-  for (const std::string &name : symbols) {
-    if (SymLookup(name.c_str())) continue;  // the language's own
-    ++k;
+  for (size_t k = 1; k <= names.size(); ++k) {
+    const std::string &name = names[k - 1];
     globals += "Integer " + name + ";\n";
     sets += "  " + name + " = " + std::to_string(k) + ";\n  print " + name + ";\n";
     out += name + " = " + std::to_string(k) + "\n";
     sources.push_back("f" + std::to_string(k) + ".vp");
     write_file(sources.back(), "Integer " + name + "();\n");
   }
-  EXPECT_GT(k, 500);
   write_file("prog.vp", globals + "Func void main()\n{\n" + sets + "}\n");
   expect_runs("the runtime's symbols as globals", out);
 
@@ -219,13 +214,10 @@ TEST(CNames, TheRuntimeLibrariesSymbolsAreGlobalsButNoFunctions) {
   RunResult r = run(VEKC_BIN, args);
   EXPECT_EQ(r.status, 255);
   std::string expected;
-  k = 0;
-  for (const std::string &name : symbols) {
-    if (SymLookup(name.c_str())) continue;
-    ++k;
-    expected += "\"f" + std::to_string(k) + ".vp\", line 1: \"" + name +
+  for (size_t k = 1; k <= names.size(); ++k) {
+    expected += "\"" + sources[k - 1] + "\", line 1: \"" + names[k - 1] +
                 "(UndefType,UndefClass)\", Name is reserved in the generated C\n";
-    EXPECT_FALSE(exists("f" + std::to_string(k) + ".c")) << name;
+    EXPECT_FALSE(exists("f" + std::to_string(k) + ".c")) << names[k - 1];
   }
   EXPECT_EQ(r.err, expected);
 }

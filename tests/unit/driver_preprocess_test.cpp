@@ -112,13 +112,8 @@ std::string after_initialization(const std::string &err) {
 
 // A text of the tests with {I} as the installation, {D} as the test's
 // directory and {B} as the test's directory with backslashes.
-std::string filled(std::string text, const TempDir &dir) {
-  const std::pair<std::string, std::string> marks[] = {
-      {"{I}", backslashed(STAGED_INSTALL)}, {"{D}", dir.path}, {"{B}", backslashed(dir.path)}};
-  for (const auto &[mark, value] : marks)
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-      text.replace(at, mark.size(), value);
-  return text;
+std::string filled(const std::string &text, const TempDir &dir) {
+  return fill_marks(text, {{"{I}", backslashed(STAGED_INSTALL)}, {"{D}", dir.path}, {"{B}", backslashed(dir.path)}});
 }
 
 // The second pass's preprocessing runs beside the first pass, and -v shows
