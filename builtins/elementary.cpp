@@ -175,13 +175,16 @@ BITWISE(bit_or, "(%s | %s)", "MatBitOrElem")
 BITWISE(bit_xor, "(%s ^ %s)", "MatBitXorElem")
 #undef BITWISE
 
+// C's shift by a count outside 0..31, and a left shift into or past the
+// sign bit, are undefined: the runtime shifts (a count outside gives 0),
+// and so do its element-wise forms.
 #define SHIFT(name, op, elem)                                       \
   constexpr BuiltinRow name##_rows[] = {                            \
       row2(INT, INT, op, "ab", SymClass::Integer),                           \
       row2(ARR | IDX, INT, elem "(%s, %s)", "ab", RES_A),           \
   };
-SHIFT(bit_lshift, "(%s << %s)", "MatBitLShiftElem")
-SHIFT(bit_rshift, "(%s >> %s)", "MatBitRShiftElem")
+SHIFT(bit_lshift, "int_lshift(%s, %s)", "MatBitLShiftElem")
+SHIFT(bit_rshift, "int_rshift(%s, %s)", "MatBitRShiftElem")
 #undef SHIFT
 
 constexpr BuiltinRow bit_comp_rows[] = {
@@ -214,9 +217,10 @@ constexpr BuiltinRow rem_rows[] = {
 // a to the power b, by the class of b and then of a.  A polynomial raised
 // to a negative number is the power of its reciprocal.  A number raised
 // to an array is first spread to the array's size.  A Real exponent that
-// the C converts to an int must not be an infinity or NaN.
+// the C converts to an int must not be an infinity or NaN.  Two Integers
+// give what the operator ^ gives.
 constexpr BuiltinRow pow_rows[] = {
-    row2(INT, INT, "((int)vektPower((double)%s, (double)%s))", "ab", SymClass::Integer),
+    row2(INT, INT, "int_power(%s, %s)", "ab", SymClass::Integer),
     row2(REAL, INT, "vektPower(%s, (double)%s)", "ab", SymClass::Real),
     row2(COMP, INT, "CompPow(%s, %s)", "ab", SymClass::Complex),
     row2(POLY, INT, "RatPow(RatDenoDef(%s), abs(%s))", "ab", SymClass::Rational, K_A).when(Cond::Negative, 1),

@@ -10,10 +10,10 @@ namespace {
 using namespace ClassBits;
 
 // A whole-matrix reduction of every element kind; an Index of reals gives
-// the value rounded back to an Integer.
+// the value rounded back to an Integer, as Integer() rounds (int_rint).
 #define WHOLE(name, real, comp, poly, rat)                                                \
   constexpr BuiltinRow name##_rows[] = {                                                  \
-      row1(IDX, "(int)rint(" real "(%s))", "a", SymClass::Integer).with_kinds(Kind::REAL),          \
+      row1(IDX, "(int)int_rint(" real "(%s))", "a", SymClass::Integer).with_kinds(Kind::REAL),          \
       row1(MA, real "(%s)", "a", SymClass::Real).with_kinds(Kind::REAL),                         \
       row1(MAI, comp "(%s)", "a", SymClass::Complex).with_kinds(Kind::COMPLEX),                     \
       row1(MAI, poly "(%s)", "a", SymClass::Polynomial, K_A).with_kinds(Kind::ANY_POLY),               \
@@ -26,7 +26,7 @@ WHOLE(prod, "MatProdElem", "C_MatProdElem", "P_MatProdElem", "R_MatProdElem")
 
 // The same of real and complex elements only.
 #define WHOLE_RC(real, comp, comp_result)                                                 \
-  row1(IDX, "(int)rint(" real "(%s))", "a", SymClass::Integer).with_kinds(Kind::REAL),              \
+  row1(IDX, "(int)int_rint(" real "(%s))", "a", SymClass::Integer).with_kinds(Kind::REAL),              \
       row1(MA, real "(%s)", "a", SymClass::Real).with_kinds(Kind::REAL),                         \
       row1(MAI, comp "(%s)", "a", comp_result).with_kinds(Kind::COMPLEX)
 

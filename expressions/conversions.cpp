@@ -68,10 +68,13 @@ const ConvRow conv_table[] = {
     {STR, POLY, "vkStringStringDef(PolyToString(%s, (char **)0, 0, (%s)->var))", ConvObject::String},
     {STR, MATRIX_CLASSES, "vkStringStringDef(MatMat2String(%s))", ConvObject::String},
 
+    // A number that no Integer holds becomes the nearer end of the Integer
+    // range, NaN 0 (int_rint, int_fix of the runtime), here and in an Index:
+    // C's own conversion of it is undefined.
     {INT, STR, "atoi(vkStringString(%s))", ConvObject::Number},
     {INT, INT, "(%s)", ConvObject::Number},
-    {INT, REAL, "(int)rint(%s)", ConvObject::Number},
-    {INT, COMP, "(int)CompRealPart(%s)", ConvObject::Number},
+    {INT, REAL, "(int)int_rint(%s)", ConvObject::Number},
+    {INT, COMP, "(int)int_fix(CompRealPart(%s))", ConvObject::Number},
 
     {REAL, STR, "stringToDouble(vkStringString(%s))", ConvObject::Number},
     {REAL, INT, "(double)%s", ConvObject::Number},
@@ -82,10 +85,10 @@ const ConvRow conv_table[] = {
 
     {IDX | MAT | ARR, STR, "MatString2Mat(vkStringString(%s))", ConvObject::RealMatrix},
     {IDX | MAT | ARR, INT, "MatConst((double)%s)", ConvObject::RealMatrix},
-    {IDX, REAL, "MatConst(rint(%s))", ConvObject::RealMatrix},
-    {IDX, POLY, "MatFlipLR(MatApply(PolyCoef(%s), rint))", ConvObject::RealMatrix,
-     "Polynomial is changed to index", "MatApply(PolyCoef(%s), rint)", true},
-    {IDX, MAT | ARR, "MatApply(%s, rint)", ConvObject::RealMatrix},
+    {IDX, REAL, "MatConst(int_rint(%s))", ConvObject::RealMatrix},
+    {IDX, POLY, "MatFlipLR(MatApply(PolyCoef(%s), int_rint))", ConvObject::RealMatrix,
+     "Polynomial is changed to index", "MatApply(PolyCoef(%s), int_rint)", true},
+    {IDX, MAT | ARR, "MatApply(%s, int_rint)", ConvObject::RealMatrix},
 
     {LIST, CLASSES_BUT_LIST, "ListSetElement(%s, 1, %d, %s)", ConvObject::List, nullptr, nullptr, false, true},
 

@@ -107,13 +107,15 @@ constexpr OpRow left_div_rows[] = {
     {ARR, ARR, {"MatMulElem(MatInvElem(%s), %s)"}, "LR", SymClass::Array, K_COMB},
 };
 
+// An Integer to an Integer power that no Integer holds is the nearer end of
+// the range (int_power), as Integer() of the real power would be.
 // A polynomial raised to a negative constant is the reciprocal's power.
 // Complex to a Real power keeps the exponent's fraction: z^0.5 is not z^0.
 // The powers of polynomials and rationals take an int exponent, which no
 // infinity or NaN converts to.
 constexpr const char *NOT_FINITE = "Exponent must be a finite number";
 constexpr OpRow pow_rows[] = {
-    {INT, INT, {"((int)vektPower((double)%s, (double)%s))"}, "LR", SymClass::Integer},
+    {INT, INT, {"int_power(%s, %s)"}, "LR", SymClass::Integer},
     {INT, REAL, {"vektPower((double)%s, %s)"}, "LR", SymClass::Real},
     {REAL, INT, {"vektPower(%s, (double)%s)"}, "LR", SymClass::Real},
     {REAL, REAL, {"vektPower(%s, %s)"}, "LR", SymClass::Real},

@@ -252,7 +252,8 @@ constexpr MatrixForm block_all_range =
 // ---- element reads ----
 
 // The read of one element by the target's element kind; an Index holds
-// integers.  Templates take A and i, or A, i and j.
+// integers, read as Integer() reads a Real (int_rint).  Templates take A
+// and i, or A, i and j.
 struct ElementRow {
   bool index_target;
   int kind_low, kind_high;
@@ -262,8 +263,8 @@ struct ElementRow {
 };
 
 constexpr ElementRow element_table[] = {
-    {true, MAT_REAL, MAT_REAL, SymClass::Integer, "(int)rint(MatGetVecValue(%s, %s))",
-     "(int)rint(MatGetValue(%s, %s, %s))"},
+    {true, MAT_REAL, MAT_REAL, SymClass::Integer, "(int)int_rint(MatGetVecValue(%s, %s))",
+     "(int)int_rint(MatGetValue(%s, %s, %s))"},
     {false, MAT_REAL, MAT_REAL, SymClass::Real, "MatGetVecValue(%s, %s)", "MatGetValue(%s, %s, %s)"},
     {false, MAT_COMPLEX, MAT_COMPLEX, SymClass::Complex, "C_MatGetVecValue(%s, %s)", "C_MatGetValue(%s, %s, %s)"},
     {false, MAT_POLYNOMIAL, MAT_C_POLYNOMIAL, SymClass::Polynomial, "P_MatGetVecValue(%s, %s)",

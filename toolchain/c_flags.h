@@ -14,8 +14,11 @@
 // declares it (the generated main() initialises it), and the target's
 // compiler makes such definitions in several objects one variable: so do
 // common symbols here (-fcommon), while a definition with an initialiser
-// stays one of its own.
-#define VEKT_C_FLAGS "-std=c17 -Werror=implicit-function-declaration -Werror=int-conversion -Werror=incompatible-pointer-types -Werror=main -Werror=implicit-int -fcommon"
+// stays one of its own.  Integer + - * and negation wrap in two's
+// complement (-fwrapv), as the language's Integers do: without it an
+// overflow is undefined, and gcc and clang at -O2 make a loop that counts
+// past the largest Integer run for ever or crash.
+#define VEKT_C_FLAGS "-std=c17 -Werror=implicit-function-declaration -Werror=int-conversion -Werror=incompatible-pointer-types -Werror=main -Werror=implicit-int -fcommon -fwrapv"
 
 // For clang besides.  The generated C puts every binary operator in
 // parentheses of its own, left-nested, and every block in braces, so an

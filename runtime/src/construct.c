@@ -311,7 +311,7 @@ char *MatMat2String(Matrix m)
 	vkrt_mat_arg(m, "MatMat2String");
 	text = vkrt_alloc((size_t)vkrt_mat_count(m) + 1);
 	for (k = 0; k < vkrt_mat_count(m); k++)
-		text[k] = (char)(int)rint(vkrt_real_of(vkrt_mat_at(m, k), "MatMat2String"));
+		text[k] = (char)(int)int_rint(vkrt_real_of(vkrt_mat_at(m, k), "MatMat2String"));
 	free(texts[next]);
 	texts[next] = text;
 	next = (next + 1) % 4;

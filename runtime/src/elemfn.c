@@ -116,9 +116,16 @@ static double is_nan(double x)
 	return isnan(x) != 0;
 }
 
+/* The bit operations take each element as the Integer that Integer() makes
+ * of it (int_rint), and give what the operation on two Integers gives. */
+static int bit_operand(double x)
+{
+	return (int)int_rint(x);
+}
+
 static double bit_complement(double x)
 {
-	return (double)~(long)x;
+	return (double)~bit_operand(x);
 }
 
 static double complex c_abs(double complex z)
@@ -228,28 +235,28 @@ Matrix MatApply(Matrix m, double (*f)(double))
 /* Functions of two elements. */
 static double bit_and(double x, double y)
 {
-	return (double)((long)x & (long)y);
+	return (double)(bit_operand(x) & bit_operand(y));
 }
 
 static double bit_or(double x, double y)
 {
-	return (double)((long)x | (long)y);
+	return (double)(bit_operand(x) | bit_operand(y));
 }
 
 static double bit_xor(double x, double y)
 {
-	return (double)((long)x ^ (long)y);
+	return (double)(bit_operand(x) ^ bit_operand(y));
 }
 
-/* Shifts by a count outside the width of the number give 0. */
+/* The count is an Integer: a count outside 0..31 gives 0 (int_lshift). */
 static double bit_lshift(double x, double n)
 {
-	return n < 0 || n >= 63 ? 0.0 : (double)(long)((unsigned long)(long)x << (int)n);
+	return (double)int_lshift(bit_operand(x), (int)n);
 }
 
 static double bit_rshift(double x, double n)
 {
-	return n < 0 || n >= 63 ? 0.0 : (double)((long)x >> (int)n);
+	return (double)int_rshift(bit_operand(x), (int)n);
 }
 
 static double complex c_pow(double complex a, double complex b)

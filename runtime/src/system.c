@@ -121,6 +121,49 @@ int int_remainder(int a, int b)
 	return a % b;
 }
 
+/* A Real as an Integer.  C's conversion of a double that no int holds is
+ * undefined (compilers give INT_MIN, INT_MAX or any number), so the value is
+ * brought into the Integer range first: beyond it, the nearer end of the
+ * range; NaN, 0.  int_fix truncates toward zero, int_rint rounds as rint
+ * does; both give a double that an int holds exactly, so that MatApply can
+ * take them for the elements of an Index. */
+double int_fix(double x)
+{
+	if (isnan(x))
+		return 0.0;
+	if (x >= (double)INT_MAX)
+		return (double)INT_MAX;
+	if (x <= (double)INT_MIN)
+		return (double)INT_MIN;
+	return trunc(x);
+}
+
+double int_rint(double x)
+{
+	return int_fix(rint(x));
+}
+
+/* An Integer to an Integer power: the real power, brought into the range
+ * as an Integer() of it is (10 ^ 10 is the largest Integer). */
+int int_power(int a, int b)
+{
+	return (int)int_fix(vektPower((double)a, (double)b));
+}
+
+/* Shifts of an Integer's 32 bits.  A count outside 0..31 shifts every bit
+ * out and gives 0, whatever the sign; a left shift moves bits into and out
+ * of the sign bit (1 << 31 is the smallest Integer), and a right shift of a
+ * negative number fills with ones. */
+int int_lshift(int a, int n)
+{
+	return n < 0 || n > 31 ? 0 : (int)((unsigned int)a << n);
+}
+
+int int_rshift(int a, int n)
+{
+	return n < 0 || n > 31 ? 0 : a >> n;
+}
+
 void RealPrint(double x, const char *name)
 {
 	char text[32];

@@ -22,6 +22,17 @@ static void mat(const char *name, Matrix m)
 	MatPrint(MatSetName(MatSetType(MatRoundToZero(m, 1e-12), MAT_VAR), name));
 }
 
+/* The elements of a row, each in full. */
+static void row(const char *name, Matrix m)
+{
+	int k;
+
+	printf("%s =", name);
+	for (k = 1; k <= Cols(m); k++)
+		printf(" %.0f", MatGetVecValue(m, k));
+	printf("\n");
+}
+
 int main(void)
 {
 	Matrix A = MatCatColumns(2, MatRowVec(2, 0.0, 1.0), MatRowVec(2, 4.0, 9.0));
@@ -37,6 +48,19 @@ int main(void)
 	printf("inf = %d %d %d\n", isInf(1.0), isInf(-Inf), isInf(NaN));
 	printf("nan = %d %d\n", isNaN(1.0), isNaN(NaN));
 	real("round2z", round_to_zero(1e-20, EPS) + round_to_zero(0.5, EPS));
+
+	/* Integers: a Real that no Integer holds is the nearer end of the
+	 * range, NaN 0; products wrap; a shift count outside 0..31 gives 0 */
+	printf("int_rint = %.0f %.0f %.0f %.0f %.0f %.0f %.0f\n", int_rint(3e10), int_rint(-3e10), int_rint(Inf),
+	       int_rint(-Inf), int_rint(NaN), int_rint(2147483647.4), int_rint(-2.5));
+	printf("int_fix = %.0f %.0f %.0f\n", int_fix(2147483647.9), int_fix(-2147483648.9), int_fix(-2.7));
+	printf("int_power = %d %d %d %d %d\n", int_power(10, 10), int_power(-10, 11), int_power(-2, 31),
+	       int_power(2, -1), int_power(0, -1));
+	printf("fact = %d\n", int_factorial(13));
+	printf("int_lshift = %d %d %d %d\n", int_lshift(1, 31), int_lshift(1, 40), int_lshift(1, -1),
+	       int_lshift(-3, 30));
+	printf("int_rshift = %d %d %d %d\n", int_rshift(-8, 1), int_rshift(1, 33), int_rshift(-1, 31),
+	       int_rshift(-1, 32));
 
 	/* complex numbers */
 	real("abs", CompAbs(z));
@@ -99,5 +123,13 @@ int main(void)
 	mat("isnan", MatNaNElem(MatRowVec(3, 1.0, Inf, NaN)));
 	mat("round2z", MatRoundToZero(MatRowVec(2, 1e-20, 1.0), EPS));
 	mat("apply", MatApply(MatRowVec(2, 1.7, -1.2), floor));
+	/* The elements as the Integers above give them. */
+	row("index", MatApply(MatRowVec(5, 3e10, -Inf, NaN, 2.5, -3.5), int_rint));
+	row("lshift_out", MatBitLShiftElem(MatRowVec(4, 1.0, 3e10, NaN, -3.0), 31));
+	row("lshift_far", MatBitLShiftElem(MatRowVec(2, 1.0, -1.0), 40));
+	row("rshift_out", MatBitRShiftElem(MatRowVec(2, -8.0, 16.0), -1));
+	row("rshift_sign", MatBitRShiftElem(MatRowVec(2, -8.0, 5.6), 1));
+	row("and_big", MatBitAndElem(MatRowVec(3, 3e10, -3e10, NaN), MatRowVec(3, -1.0, -1.0, -1.0)));
+	row("comp_big", MatBitComplementElem(MatRowVec(2, 3e10, -Inf)));
 	return 0;
 }

@@ -87,7 +87,7 @@ void expect_errors(const std::vector<ErrorCase> &cases, const std::string &versi
 TEST(Indexing, ExtractionFromMatrices) {
   const std::vector<TextCase> cases = {
       {"A(i);", "\tMatGetVecValue(A, i);\n"},
-      {"I(i);", "\t(int)rint(MatGetVecValue(I, i));\n"},
+      {"I(i);", "\t(int)int_rint(MatGetVecValue(I, i));\n"},
       {"CA(i);", "\tC_MatGetVecValue(CA, i);\n"},
       {"PA(i);", "\tP_MatGetVecValue(PA, i);\n"},
       {"RA(i);", "\tR_MatGetVecValue(RA, i);\n"},
@@ -98,7 +98,7 @@ TEST(Indexing, ExtractionFromMatrices) {
       {"A(a:b);", "\tMatGetVecSubMatrix2(A, a, b, int_sgn(b-a));\n"},
       {"A(a:st:b);", "\tMatGetVecSubMatrix2(A, a, b, st);\n"},
       {"A(i, j);", "\tMatGetValue(A, i, j);\n"},
-      {"I(i, j);", "\t(int)rint(MatGetValue(I, i, j));\n"},
+      {"I(i, j);", "\t(int)int_rint(MatGetValue(I, i, j));\n"},
       {"CA(i, j);", "\tC_MatGetValue(CA, i, j);\n"},
       {"PA(i, j);", "\tP_MatGetValue(PA, i, j);\n"},
       {"RA(i, j);", "\tR_MatGetValue(RA, i, j);\n"},

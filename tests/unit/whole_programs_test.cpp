@@ -1,12 +1,13 @@
 // Whole programs as a user builds and runs them: one or more sources
 // translated by the real vekc, compiled and linked with the runtime, and
 // run, their output, messages and exit status compared; or refused with
-// the message, 255 and no C file.  Each accepted program is built twice
-// more from the C that vekc -vp leaves, with gcc and with clang, each with
-// the strict flags that cl gives generated C and linked with the staged
-// runtime libraries, so that C one compiler takes and the other refuses,
-// or that links under one only, shows.  A compiler not found here is
-// skipped, saying so.  Programs that end on a floating-point fault also
+// the message, 255 and no C file.  Each accepted program is built four
+// times more from the C that vekc -vp leaves, with gcc and with clang, each
+// at -O0 and at -O2, with the strict flags that cl gives generated C and
+// linked with the staged runtime libraries, so that C one compiler takes
+// and the other refuses, C that links under one only, and C whose
+// undefined behaviour gives outputs that differ between compilers or
+// levels, shows.  A compiler not found here is skipped, saying so.  Programs that end on a floating-point fault also
 // run with SIGFPE ignored by their parent, as a shell's trap '' FPE
 // leaves it.
 #include <gtest/gtest.h>
@@ -255,6 +256,58 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"m", {"m"}, "", 254, FP_REPORT, true}}},
+
+    // Integer arithmetic has one result under every compiler and level: +,
+    // -, * and negation wrap; a Real, an Index element or a power that no
+    // Integer holds is the nearer end of the range, NaN 0; a shift by a
+    // count outside 0..31 gives 0, also element by element.
+    {"integer_sums_and_products_wrap",
+     {{"m.vp", "Func void main()\n{\n  Integer a, n, m;\n  n = 0;\n"
+               "  for (a = 2147483000; a > 0; a = a + 100) {\n    n++;\n  }\n  print n, a;\n  n = 0;\n"
+               "  for (a = 1; a > 0; a = a * 3) {\n    n++;\n  }\n  print n, a;\n  m = 2147483647;\n"
+               "  print m + 1, -(m + 1), m * 2, (-m - 1) - 1;\n  m++;\n  print m;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"},
+       "n = 7\na = -2147483596\nn = 20\na = -808182895\nans = -2147483648\nans = -2147483648\nans = -2\n"
+       "ans = 2147483647\nm = -2147483648\n"}}},
+    {"reals_beyond_the_integers_saturate",
+     {{"m.vp", "Func void main()\n{\n  Real x;\n  Complex z;\n  Index I;\n  x = 3e10;\n"
+               "  print Integer(x), Integer(-x), Integer(3e10), Integer(Inf), Integer(-Inf), Integer(NaN), Integer(-2.5);\n"
+               "  z = (x, 1);\n  print Integer(z);\n  I = Index([3e10, -Inf, NaN, 2.5]);\n"
+               "  print I(1), I(2), I(3), I(4);\n  I = Index(-x);\n  print I(1);\n  I = Index([x, x]);\n"
+               "  print sum(I);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"},
+       "ans = 2147483647\nans = -2147483648\nans = 2147483647\nans = 2147483647\nans = -2147483648\nans = 0\n"
+       "ans = -2\nans = 2147483647\nans = 2147483647\nans = -2147483648\nans = 0\nans = 2\nans = -2147483648\n"
+       "ans = 2147483647\n"}}},
+    {"integer_powers_beyond_the_integers_saturate",
+     {{"m.vp", "Func void main()\n{\n  Integer i, z;\n  i = 10;\n  z = 0;\n"
+               "  print 10 ^ 10, i ^ 10, pow(i, 10), (-i) ^ 11, 2 ^ 31, 2 ^ 30, z ^ -1, 2 ^ -1;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"},
+       "ans = 2147483647\nans = 2147483647\nans = 2147483647\nans = -2147483648\nans = 2147483647\n"
+       "ans = 1073741824\nans = 2147483647\nans = 0\n"}}},
+    {"shifts_by_a_count_outside_the_bits",
+     {{"m.vp", "Func void main()\n{\n  Integer n;\n  Array X, Y;\n  n = 40;\n"
+               "  print bit_lshift(1, 40), bit_lshift(1, n), bit_lshift(1, -1), bit_rshift(1, 33), bit_rshift(-8, n);\n"
+               "  print bit_lshift(1, 31), bit_lshift(3, 31), bit_rshift(-8, 1), bit_rshift(-1, 31);\n"
+               "  X = [1, -8, 3e10];\n  Y = bit_lshift(X, 31);\n  print Integer(Y(1)), Integer(Y(2)), Integer(Y(3));\n"
+               "  Y = bit_lshift(X, n);\n  print Integer(Y(1)), Integer(Y(2)), Integer(Y(3));\n"
+               "  Y = bit_rshift(X, 1);\n  print Integer(Y(1)), Integer(Y(2)), Integer(Y(3));\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"},
+       "ans = 0\nans = 0\nans = 0\nans = 0\nans = 0\nans = -2147483648\nans = -2147483648\nans = -4\nans = -1\n"
+       "ans = -2147483648\nans = 0\nans = -2147483648\nans = 0\nans = 0\nans = 0\nans = 0\nans = -4\n"
+       "ans = 1073741823\n"}}},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }
@@ -309,13 +362,16 @@ std::vector<std::string> c_files_of(const ProgramRun &p) {
   return files;
 }
 
+// The optimisation levels at which each compiler builds the C.
+const char *const optimisation_levels[] = {"-O0", "-O2"};
+
 struct WholeProgramTest : ::testing::TestWithParam<WholeCase> {};
 
 }  // namespace
 
 // vekc builds the programs from the sources, or refuses them; the C that
 // vekc -vp leaves compiles and links under gcc and clang alike, with the
-// strict flags, and the programs run as vekc's do.
+// strict flags at both levels, and the programs run as vekc's do.
 TEST_P(WholeProgramTest, BuildsAndRunsAsTheUserDoes) {
   const WholeCase &c = GetParam();
   {
@@ -351,12 +407,14 @@ TEST_P(WholeProgramTest, BuildsAndRunsAsTheUserDoes) {
       missing += std::string(" ") + cc.name;
       continue;
     }
-    for (const ProgramRun &p : c.runs) {
-      fs::remove(dir.file(p.name));
-      RunResult b = run(cc.path, build_args(cc, false, c_files_of(p), p.name), {{"LC_ALL", "C"}});
-      ASSERT_EQ(b.status, 0) << cc.name << " refused the C of " << p.name << ":\n" << b.err;
-      expect_runs(dir.path, p, cc.name);
-    }
+    for (const char *level : optimisation_levels)
+      for (const ProgramRun &p : c.runs) {
+        std::string how = std::string(cc.name) + " " + level;
+        fs::remove(dir.file(p.name));
+        RunResult b = run(cc.path, build_args(cc, false, c_files_of(p), p.name, {level}), {{"LC_ALL", "C"}});
+        ASSERT_EQ(b.status, 0) << how << " refused the C of " << p.name << ":\n" << b.err;
+        expect_runs(dir.path, p, how);
+      }
   }
   if (!missing.empty()) GTEST_SKIP() << "not installed here:" << missing;
 }

@@ -178,7 +178,7 @@ void templates(s, i, j, x, z, p, r, A, L)
 	p = PolyScaleC(p, CompInv(z));
 	r = RatScale(r, 1.0/(x));
 	r = RatScaleC(r, CompInv(z));
-	i = ((int)vektPower((double)i, (double)i));
+	i = int_power(i, i);
 	z = CompPow2(CompDef("", (double)i,0.0), z);
 	z = CompPow(z, (int)x);
 	p = PolyPow(p, i);
@@ -224,11 +224,11 @@ void templates(s, i, j, x, z, p, r, A, L)
 	s = vkStringStringDef(CompToString(z, (char *)0, (char *)0));
 	s = vkStringStringDef(PolyToString(p, (char **)0, 0, (p)->var));
 	s = vkStringStringDef(MatMat2String(A));
-	i = atoi(vkStringString(s)) + (int)rint(x) + (int)CompRealPart(z);
+	i = atoi(vkStringString(s)) + (int)int_rint(x) + (int)int_fix(CompRealPart(z));
 	x = stringToDouble(vkStringString(s));
 	A = MatString2Mat(vkStringString(s));
-	A = MatFlipLR(MatApply(PolyCoef(p), rint));
-	A = MatApply(A, rint);
+	A = MatFlipLR(MatApply(PolyCoef(p), int_rint));
+	A = MatApply(A, int_rint);
 	L = ListSetElement(ListDef("", 1), 1, 3, x);
 	p = PolySimplify(PolyCoefDef(MatFlipLR(A), (char *)0), EPS);
 	r = RatNumeDef(PolyCoefDef(A, (char *)0));
@@ -239,7 +239,7 @@ void templates(s, i, j, x, z, p, r, A, L)
 	A = MatSetVar(MatSetName(MatDup(A), "A"), vkStringString(s));
 
 	/* extraction */
-	i = (int)rint(MatGetVecValue(A, i));
+	i = (int)int_rint(MatGetVecValue(A, i));
 	p = P_MatGetVecValue(A, i);
 	r = R_MatGetVecValue(A, i);
 	A = MatGetVecSubMatrix(A, MatIndexOneElem(A));
@@ -318,7 +318,7 @@ void templates(s, i, j, x, z, p, r, A, L)
 	x = fix_to_zero(x) + rint(x) + factorial(x) + int_factorial(i);
 	A = MatBitAndElem(A, MatBitOrElem(A, MatBitXorElem(A, A)));
 	A = MatBitLShiftElem(MatBitRShiftElem(MatBitComplementElem(A), i), i);
-	i = (i & j) + (i | j) + (i ^ j) + (i << j) + (i >> j) + (~ i);
+	i = (i & j) + (i | j) + (i ^ j) + int_lshift(i, j) + int_rshift(i, j) + (~ i);
 	i = isFinite(x) + isInf(x) + isNaN(x) + CompIsFinite(z) + CompIsInf(z) + CompIsNaN(z);
 	A = MatFiniteElem(MatInfElem(MatNaNElem(A)));
 	i = PolyIsComplex(p) + RatIsComplex(r) + MatIsComplex(A) + PolyIsReal(p) + RatIsReal(r) + MatIsReal(A);
@@ -331,7 +331,7 @@ void templates(s, i, j, x, z, p, r, A, L)
 	x = ((x) - (x)*fix_to_zero((x)/(x)));
 	A = MatRemElemEach(MatSameSizeFillDef(A, (double)i), A);
 	A = MatRemElem(A, (double)i);
-	i = (int)rint(MatSumElem(A)) + (int)rint(MatMeanElem(A)) + (int)rint(MatProdElem(A));
+	i = (int)int_rint(MatSumElem(A)) + (int)int_rint(MatMeanElem(A)) + (int)int_rint(MatProdElem(A));
 	x = MatStdDevElem(A) + MatMaxElem(A) + MatMinElem(A) + C_MatStdDevElem(A);
 	z = C_MatSumElem(A);
 	z = C_MatMeanElem(A);

@@ -145,7 +145,7 @@ void t(s, i, j, x, y, c, p, cp, r, A, CA, X, CX, PX, I, J)
 
 	MatBitLShiftElem(I, (signed int)2);
 
-	(i >> j);
+	int_rshift(i, j);
 
 	(~ i);
 
@@ -165,7 +165,7 @@ void t(s, i, j, x, y, c, p, cp, r, A, CA, X, CX, PX, I, J)
 
 	MatRemElemEach(I, J);
 
-	((int)vektPower((double)i, (double)j));
+	int_power(i, j);
 
 	vektPower(x, (double)(signed int)2);
 

@@ -38,7 +38,7 @@ void t(s, i, x, c, A, B, CA, PA, CRA, X, CX, I, J)
 
 	MatSetName(MatAssign(CRA, MatCompToRat(CA)), "CRA");
 
-	(n = (int)rint(MatSumElem(I)));
+	(n = (int)int_rint(MatSumElem(I)));
 
 	(y = MatSumElem(X));
 
@@ -52,7 +52,7 @@ void t(s, i, x, c, A, B, CA, PA, CRA, X, CX, I, J)
 
 	CompSetName(CompAssign(z, CompDup(C_MatProdElem(CX))), "z");
 
-	(n = (int)rint(MatStdDevElem(I)));
+	(n = (int)int_rint(MatStdDevElem(I)));
 
 	(y = C_MatStdDevElem(CA));
 

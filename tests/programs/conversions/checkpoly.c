@@ -32,7 +32,7 @@ void checkpoly()
 
 	MatSetName(MatAssign(B, MatSeries((double)(signed int)1, (double)(signed int)2, real_sgn((signed int)2-(double)(double)(signed int)1))), "B");
 
-	MatSetName(MatAssign(I, MatFlipLR(MatApply(PolyCoef(p), rint))), "I");
+	MatSetName(MatAssign(I, MatFlipLR(MatApply(PolyCoef(p), int_rint))), "I");
 
 	PolySetName(PolyAssign(q, PolySimplify(PolyCoefDef(MatFlipLR(A), (char *)0), EPS)), "q");
 

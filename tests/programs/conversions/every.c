@@ -57,7 +57,7 @@ void every()
 
 	MatSetName(MatAssign(B, MatSeries((double)(signed int)1, (double)(signed int)2, real_sgn((signed int)2-(double)(double)(signed int)1))), "B");
 
-	MatSetName(MatAssign(I, MatApply(A, rint)), "I");
+	MatSetName(MatAssign(I, MatApply(A, int_rint)), "I");
 
 	vkStringSetName(vkStringAssign(s, vkStringStringDef("1 2")), "s");
 
@@ -79,9 +79,9 @@ void every()
 
 	(k = (i));
 
-	(k = (int)rint(x));
+	(k = (int)int_rint(x));
 
-	(k = (int)CompRealPart(c));
+	(k = (int)int_fix(CompRealPart(c)));
 
 	(x = stringToDouble(vkStringString(s)));
 
@@ -101,13 +101,13 @@ void every()
 
 	MatSetName(MatAssign(I, MatConst((double)i)), "I");
 
-	MatSetName(MatAssign(I, MatConst(rint(x))), "I");
+	MatSetName(MatAssign(I, MatConst(int_rint(x))), "I");
 
-	MatSetName(MatAssign(I, MatFlipLR(MatApply(PolyCoef(p), rint))), "I");
+	MatSetName(MatAssign(I, MatFlipLR(MatApply(PolyCoef(p), int_rint))), "I");
 
-	MatSetName(MatAssign(I, MatApply(C, rint)), "I");
+	MatSetName(MatAssign(I, MatApply(C, int_rint)), "I");
 
-	MatSetName(MatAssign(I, MatApply(B, rint)), "I");
+	MatSetName(MatAssign(I, MatApply(B, int_rint)), "I");
 
 	MatSetName(MatAssign(I, I), "I");
 

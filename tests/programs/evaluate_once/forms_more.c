@@ -312,7 +312,7 @@ static void VektMain(void)
 		VKS_INTEGER, (signed int)4))), "M");
 
 	MatSetName(MatAssign(I, MatApply(MatRowVec(1,
-		(double)(signed int)1), rint)), "I");
+		(double)(signed int)1), int_rint)), "I");
 
 	ListSetName(ListAssign(K, ListElementsDef(1,
 		VKS_INTEGER, (signed int)9)), "K");

@@ -65,7 +65,7 @@ void lists()
 
 	MatSetName(MatAssign(B, MatSeries((double)(signed int)1, (double)(signed int)2, real_sgn((signed int)2-(double)(double)(signed int)1))), "B");
 
-	MatSetName(MatAssign(I, MatApply(A, rint)), "I");
+	MatSetName(MatAssign(I, MatApply(A, int_rint)), "I");
 
 	vkStringSetName(vkStringAssign(t, vkStringStringDef("abc")), "t");
 

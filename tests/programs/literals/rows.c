@@ -48,7 +48,7 @@ void rows()
 
 	MatSetName(MatAssign(B, MatSeries((double)(signed int)1, (double)(signed int)3, real_sgn((signed int)3-(double)(double)(signed int)1))), "B");
 
-	MatSetName(MatAssign(I, MatApply(A, rint)), "I");
+	MatSetName(MatAssign(I, MatApply(A, int_rint)), "I");
 
 	MatSetName(MatAssign(M, MatDef("",0,0)), "M");
 

@@ -230,7 +230,7 @@ void t(s, u, i, j, x, y, c, d, p, cp, r, cr, A, B, CA, PA, RA, X, Y, CX, PX, RX,
 
 	MatMulElem(MatInvElem(X), Y);
 
-	((int)vektPower((double)i, (double)j));
+	int_power(i, j);
 
 	vektPower((double)i, x);
 

@@ -20,7 +20,7 @@ void f()
 
 	PolySetName(PolyAssign(p, PolyFirst(1.0, "s")), "p");
 
-	MatSetName(MatAssign(I, MatFlipLR(MatApply(PolyCoef(p), rint))), "I");
+	MatSetName(MatAssign(I, MatFlipLR(MatApply(PolyCoef(p), int_rint))), "I");
 
 	MatPrintIndex(I);
 	fflush(stdout);
