@@ -1,12 +1,13 @@
 // Whole programs as a user builds and runs them: one or more sources
 // translated by the real vekc, compiled and linked with the runtime, and
 // run, their output, messages and exit status compared; or refused with
-// the message, 255 and no C file.  Each accepted program is built twice
-// more from the C that vekc -vp leaves, with gcc and with clang, each with
-// the strict flags that cl gives generated C and linked with the staged
-// runtime libraries, so that C one compiler takes and the other refuses,
-// or that links under one only, shows.  A compiler not found here is
-// skipped, saying so.  Programs that end on a floating-point fault also
+// the message, 255 and no C file.  Each accepted program is built again
+// from the C that vekc -vp leaves, with gcc and with clang, at -O0 and at
+// -O2, each with the strict flags that cl gives generated C and linked
+// with the staged runtime libraries, so that C one compiler takes and the
+// other refuses, that links under one only, or whose undefined behaviour
+// shows at one level only, shows.  A compiler not found here is skipped,
+// saying so.  Programs that end on a floating-point fault also
 // run with SIGFPE ignored by their parent, as a shell's trap '' FPE
 // leaves it.
 #include <gtest/gtest.h>
@@ -255,6 +256,55 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"m", {"m"}, "", 254, FP_REPORT, true}}},
+
+    // Calls checked against their definitions: an undeclared parameter
+    // takes what an Integer takes, a definition in a later source checks
+    // the calls before it as one in an earlier source does, and omitted
+    // variable arguments read 0.
+    {"undeclared_parameter_given_a_real",
+     {{"m.vp", "Func void g(a, b)\n  Real b;\n{\n  print b;\n}\nFunc void main()\n{\n  g(1.5, 7.25);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"1.5(Constant,Real)\", Incompatible types in argument of g()\n"},
+    {"undeclared_parameter_given_a_matrix",
+     {{"m.vp", "Func void g(a, b)\n  Real b;\n{\n  print b;\n}\n"
+               "Func void main()\n{\n  Matrix A;\n  A = [1, 2];\n  g(A, 7.25);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"A(DefinedVar,Matrix)\", Incompatible types in argument of g()\n"},
+    {"call_defined_in_a_later_source",
+     {{"caller.vp", "Real g();\nFunc void main()\n{\n  print g(3);\n}\n"},
+      {"callee.vp", "Func Real g(x)\n  Real x;\n{\n  return x;\n}\n"}},
+     {},
+     255,
+     "\"caller.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of g()\n"},
+    {"call_defined_in_an_earlier_source",
+     {{"callee.vp", "Func Real g(x)\n  Real x;\n{\n  return x;\n}\n"},
+      {"caller.vp", "Real g();\nFunc void main()\n{\n  print g(3);\n}\n"}},
+     {},
+     255,
+     "\"caller.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of g()\n"},
+    {"call_of_two_defined_in_a_later_source_with_one",
+     {{"caller.vp", "Real g();\nFunc void main()\n{\n  print g(3.0, 4.0);\n}\n"},
+      {"callee.vp", "Func Real g(x)\n  Real x;\n{\n  return x;\n}\n"}},
+     {"-c"},
+     255,
+     "\"caller.vp\", in main(),  \"g()\", In correct number of arguments\n"},
+    {"calls_that_fit_a_definition_in_a_later_source",
+     {{"caller.vp", "Real g();\nvoid show();\nFunc void main()\n{\n  print g(2, 3.5);\n  show(g);\n}\n"},
+      {"callee.vp", "Func Real g(n, x)\n  Real x;\n{\n  return x;\n}\n"
+                    "Func void show(f)\n  Real f();\n{\n  print f(1, 0.5);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"caller", {"caller", "callee"}, "ans = 3.5\nans = 0.5\n"}}},
+    {"omitted_variable_arguments_read_zero",
+     {{"m.vp", "Func Real scale(k, x, ...)\n  Integer k;\n  Real x;\n{\n  print k, x;\n  return k * x;\n}\n"
+               "Func void main()\n{\n  Real y;\n  y = scale(2);\n  y = scale();\n  print scale(3, 0.5);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "k = 2\nx = 0\nk = 0\nx = 0\nk = 3\nx = 0.5\nans = 1.5\n"}}},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }
@@ -315,7 +365,7 @@ struct WholeProgramTest : ::testing::TestWithParam<WholeCase> {};
 
 // vekc builds the programs from the sources, or refuses them; the C that
 // vekc -vp leaves compiles and links under gcc and clang alike, with the
-// strict flags, and the programs run as vekc's do.
+// strict flags at both levels, and the programs run as vekc's do.
 TEST_P(WholeProgramTest, BuildsAndRunsAsTheUserDoes) {
   const WholeCase &c = GetParam();
   {
@@ -351,12 +401,14 @@ TEST_P(WholeProgramTest, BuildsAndRunsAsTheUserDoes) {
       missing += std::string(" ") + cc.name;
       continue;
     }
-    for (const ProgramRun &p : c.runs) {
-      fs::remove(dir.file(p.name));
-      RunResult b = run(cc.path, build_args(cc, false, c_files_of(p), p.name), {{"LC_ALL", "C"}});
-      ASSERT_EQ(b.status, 0) << cc.name << " refused the C of " << p.name << ":\n" << b.err;
-      expect_runs(dir.path, p, cc.name);
-    }
+    for (const char *level : {"-O0", "-O2"})
+      for (const ProgramRun &p : c.runs) {
+        fs::remove(dir.file(p.name));
+        RunResult b = run(cc.path, build_args(cc, false, c_files_of(p), p.name, {level}), {{"LC_ALL", "C"}});
+        std::string how = std::string(cc.name) + " " + level;
+        ASSERT_EQ(b.status, 0) << how << " refused the C of " << p.name << ":\n" << b.err;
+        expect_runs(dir.path, p, how);
+      }
   }
   if (!missing.empty()) GTEST_SKIP() << "not installed here:" << missing;
 }
