@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -135,6 +134,10 @@ std::string mismatch_message(const Sym *fn) { return strfmt("Incompatible types 
 
 bool fixed_arguments(const FuncNode *node) { return node && !(node->flags & FUNC_VARARGS); }
 
+bool holds_classes(const std::vector<UncheckedCall> &calls, const std::vector<int> &given) {
+  return std::any_of(calls.begin(), calls.end(), [&](const UncheckedCall &c) { return c.given == given; });
+}
+
 // A call is checked where it stands once a definition has given the
 // parameters.  Before any has, it is kept with the reports that its check
 // would give here, for the definition that a later file may give.
@@ -144,11 +147,13 @@ void check_arguments(Sym *fn, const FuncNode *node, std::span<Sym *const> args) 
   if (!(node->flags & FUNC_ARGS_KNOWN)) {
     // A function-valued parameter has no definition.
     if (SymInScope(fn)) return;
+    std::vector<UncheckedCall> &calls = unchecked_calls.this_pass[fn];
+    if (holds_classes(calls, given)) return;
     std::string name = strfmt("%s()", fn->c_text);
-    UncheckedCall call{fn, given, hold_compile_error("In correct number of arguments", name.c_str()), {}};
+    UncheckedCall call{given, hold_compile_error("In correct number of arguments", name.c_str()), {}};
     std::string message = mismatch_message(fn);
     for (Sym *arg : args) call.arg_reports.push_back(hold_symbol_error(message.c_str(), arg));
-    unchecked_calls.this_pass.push_back(std::move(call));
+    calls.push_back(std::move(call));
     return;
   }
   int fault = call_fault(node, given);
@@ -226,22 +231,24 @@ void unchecked_calls_pass_begin() { unchecked_calls.this_pass.clear(); }
 // A call of a function that the file itself defines later was checked by
 // its second pass: only the calls of functions defined nowhere yet wait.
 void unchecked_calls_file_done(bool kept) {
-  std::vector<UncheckedCall> calls = std::exchange(unchecked_calls.this_pass, {});
+  UncheckedCallTable calls = std::exchange(unchecked_calls.this_pass, {});
   if (!kept) return;
-  for (UncheckedCall &call : calls) {
-    const FuncNode *node = sym_func_record(call.fn);
-    if (fixed_arguments(node) && !(node->flags & FUNC_ARGS_KNOWN)) unchecked_calls.earlier.push_back(std::move(call));
+  for (auto &[fn, file_calls] : calls) {
+    const FuncNode *node = sym_func_record(fn);
+    if (!fixed_arguments(node) || (node->flags & FUNC_ARGS_KNOWN)) continue;
+    std::vector<UncheckedCall> &waiting = unchecked_calls.earlier[fn];
+    for (UncheckedCall &call : file_calls)
+      if (!holds_classes(waiting, call.given)) waiting.push_back(std::move(call));
   }
 }
 
 void check_earlier_calls(const Sym *fn) {
   const FuncNode *node = sym_func_record(fn);
   if (!fixed_arguments(node) || !(node->flags & FUNC_ARGS_KNOWN)) return;
-  std::vector<UncheckedCall> &earlier = unchecked_calls.earlier;
-  auto mine =
-      std::stable_partition(earlier.begin(), earlier.end(), [fn](const UncheckedCall &c) { return c.fn != fn; });
-  std::vector<UncheckedCall> calls(std::make_move_iterator(mine), std::make_move_iterator(earlier.end()));
-  earlier.erase(mine, earlier.end());
+  auto found = unchecked_calls.earlier.find(fn);
+  if (found == unchecked_calls.earlier.end()) return;
+  std::vector<UncheckedCall> calls = std::move(found->second);
+  unchecked_calls.earlier.erase(found);
   for (const UncheckedCall &call : calls) {
     int fault = call_fault(node, call.given);
     if (fault == COUNT_DIFFERS) held_error(call.count_report);

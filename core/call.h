@@ -3,6 +3,7 @@
 // It reaches a built-in through the handler that its symbol holds.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "core/diag.h"
@@ -35,16 +36,19 @@ extern double real_value_cell;
 // definition gave its parameters: a later file may define the function,
 // and the call must fit that definition as a call after it would.  Each
 // holds the class group of its arguments (ARG_FUNCTION for a function)
-// and the reports its check would have given where it stands.
+// and the reports its check would have given where it stands.  Calls of
+// one function whose arguments are of the same classes fare alike: only
+// the first is kept, which is the one a check reports.
 struct UncheckedCall {
-  Sym *fn;
   std::vector<int> given;
   HeldReport count_report;              // its count of arguments differs
   std::vector<HeldReport> arg_reports;  // that argument's class differs
 };
+// The calls by function, in the order of their first use.
+using UncheckedCallTable = std::unordered_map<const Sym *, std::vector<UncheckedCall>>;
 struct UncheckedCalls {
-  std::vector<UncheckedCall> this_pass;  // of the pass over the file being read
-  std::vector<UncheckedCall> earlier;    // of the files read before it
+  UncheckedCallTable this_pass;  // of the pass over the file being read
+  UncheckedCallTable earlier;    // of the files read before it
 };
 extern UncheckedCalls unchecked_calls;
 

@@ -180,7 +180,8 @@ TEST(DriverTranslate, StartupFiles) {
 // checked against the one a later source gives, as a call after it is: in
 // either order of the sources the run gives the call's own report, with
 // -nocpp too, and -withlog logs the report of a count that differs alike.
-// A declaration of a start-up file counts as one of an earlier source;
+// Of several calls, the first that does not fit is the one reported.  A
+// declaration of a start-up file counts as one of an earlier source;
 // the start-up file's own calls, whose C goes nowhere, are not held
 // against a later definition.
 TEST(DriverTranslate, CallsFitDefinitionsOfLaterSources) {
@@ -192,7 +193,8 @@ TEST(DriverTranslate, CallsFitDefinitionsOfLaterSources) {
     int status;
     const char *err;
   } cases[] = {
-      {"declared by a start-up file", {{"_vektrc", "Real g();\n"}}, "Func void main()\n{\n  print g(3);\n}\n", 255,
+      {"declared by a start-up file", {{"_vektrc", "Real g();\n"}},
+       "Func void main()\n{\n  print g(1.0);\n  print g(2.0);\n  print g(3);\n  print g(4);\n}\n", 255,
        "\"caller.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of g()\n"},
       {"declared in a body", {}, "Func void main()\n{\n  Real g();\n  print g(3.0, 1.0);\n}\n", 255,
        "\"caller.vp\", in main(),  \"g()\", In correct number of arguments\n"},
