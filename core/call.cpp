@@ -4,10 +4,12 @@
 #include "core/call.h"
 #include "core/output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -24,6 +26,7 @@
 
 int int_value_cell = 0;
 double real_value_cell = 0.0;
+UncheckedCalls unchecked_calls;
 
 namespace {
 
@@ -102,20 +105,62 @@ void call_builtin(Sym *fn, std::span<Sym *> args, int complex_arg) {
   stack_push(result);
 }
 
-// A call of a fixed-argument function whose definition is known must fit
-// its parameters: their number, and the C type of each (an old-style
+// What the check of a call against its definition finds: the call fits,
+// its count of arguments differs, or else the index of the first argument
+// of another class than its parameter's.
+constexpr int CALL_FITS = -2;
+constexpr int COUNT_DIFFERS = -1;
+
+// The class group of each argument as a parameter records it.
+std::vector<int> argument_classes(std::span<Sym *const> args) {
+  std::vector<int> given(args.size());
+  for (size_t k = 0; k < args.size(); ++k)
+    given[k] = sym_is_function(args[k]) ? ARG_FUNCTION : class_group(args[k]->cls);
+  return given;
+}
+
+// A call of a fixed-argument function must fit its definition's
+// parameters: their number, and the C type of each (an old-style
 // definition converts nothing, so another class would be read as garbage,
 // or not compile).
-void check_arguments(const Sym *fn, const FuncNode *node, std::span<Sym *const> args) {
-  if (!node || (node->flags & FUNC_VARARGS) || !(node->flags & FUNC_ARGS_KNOWN)) return;
-  if (static_cast<int>(args.size()) != node->nargs) call_error("In correct number of arguments", fn);
-  for (int k = 0; k < node->nargs; ++k) {
-    int expected = node->arg_classes[k];
-    int given = sym_is_function(args[k]) ? ARG_FUNCTION : class_group(args[k]->cls);
-    if (expected && given != expected) {
-      text_set(msg_buf, strfmt("Incompatible types in argument of %s()", fn->c_text));
-      symbol_error(msg_buf.c_str(), args[k]);
-    }
+int call_fault(const FuncNode *node, const std::vector<int> &given) {
+  if (static_cast<int>(given.size()) != node->nargs) return COUNT_DIFFERS;
+  for (int k = 0; k < node->nargs; ++k)
+    if (node->arg_classes[k] && given[k] != node->arg_classes[k]) return k;
+  return CALL_FITS;
+}
+
+std::string mismatch_message(const Sym *fn) { return strfmt("Incompatible types in argument of %s()", fn->c_text); }
+
+bool fixed_arguments(const FuncNode *node) { return node && !(node->flags & FUNC_VARARGS); }
+
+bool holds_classes(const std::vector<UncheckedCall> &calls, const std::vector<int> &given) {
+  return std::any_of(calls.begin(), calls.end(), [&](const UncheckedCall &c) { return c.given == given; });
+}
+
+// A call is checked where it stands once a definition has given the
+// parameters.  Before any has, it is kept with the reports that its check
+// would give here, for the definition that a later file may give.
+void check_arguments(Sym *fn, const FuncNode *node, std::span<Sym *const> args) {
+  if (!fixed_arguments(node)) return;
+  std::vector<int> given = argument_classes(args);
+  if (!(node->flags & FUNC_ARGS_KNOWN)) {
+    // A function-valued parameter has no definition.
+    if (SymInScope(fn)) return;
+    std::vector<UncheckedCall> &calls = unchecked_calls.this_pass[fn];
+    if (holds_classes(calls, given)) return;
+    std::string name = strfmt("%s()", fn->c_text);
+    UncheckedCall call{given, hold_compile_error("In correct number of arguments", name.c_str()), {}};
+    std::string message = mismatch_message(fn);
+    for (Sym *arg : args) call.arg_reports.push_back(hold_symbol_error(message.c_str(), arg));
+    calls.push_back(std::move(call));
+    return;
+  }
+  int fault = call_fault(node, given);
+  if (fault == COUNT_DIFFERS) call_error("In correct number of arguments", fn);
+  if (fault != CALL_FITS) {
+    text_set(msg_buf, mismatch_message(fn));
+    symbol_error(msg_buf.c_str(), args[fault]);
   }
 }
 
@@ -179,4 +224,34 @@ void op_call() {
   if (sym_is_builtin(fn)) call_builtin(fn, args, complex_arg);
   else if (sym_is_function(fn)) call_user(fn, args);
   else symbol_error("Not appropriate function", fn);
+}
+
+void unchecked_calls_pass_begin() { unchecked_calls.this_pass.clear(); }
+
+// A call of a function that the file itself defines later was checked by
+// its second pass: only the calls of functions defined nowhere yet wait.
+void unchecked_calls_file_done(bool kept) {
+  UncheckedCallTable calls = std::exchange(unchecked_calls.this_pass, {});
+  if (!kept) return;
+  for (auto &[fn, file_calls] : calls) {
+    const FuncNode *node = sym_func_record(fn);
+    if (!fixed_arguments(node) || (node->flags & FUNC_ARGS_KNOWN)) continue;
+    std::vector<UncheckedCall> &waiting = unchecked_calls.earlier[fn];
+    for (UncheckedCall &call : file_calls)
+      if (!holds_classes(waiting, call.given)) waiting.push_back(std::move(call));
+  }
+}
+
+void check_earlier_calls(const Sym *fn) {
+  const FuncNode *node = sym_func_record(fn);
+  if (!fixed_arguments(node) || !(node->flags & FUNC_ARGS_KNOWN)) return;
+  auto found = unchecked_calls.earlier.find(fn);
+  if (found == unchecked_calls.earlier.end()) return;
+  std::vector<UncheckedCall> calls = std::move(found->second);
+  unchecked_calls.earlier.erase(found);
+  for (const UncheckedCall &call : calls) {
+    int fault = call_fault(node, call.given);
+    if (fault == COUNT_DIFFERS) held_error(call.count_report);
+    if (fault != CALL_FITS) held_error(call.arg_reports[fault]);
+  }
 }

@@ -3,6 +3,11 @@
 // It reaches a built-in through the handler that its symbol holds.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
+#include "core/diag.h"
+
 struct Sym;
 
 // The generator of a built-in.  args: the argument symbols in source
@@ -26,3 +31,35 @@ struct BuiltinEntry {
 // made.
 extern int int_value_cell;
 extern double real_value_cell;
+
+// A call of a fixed-argument function that a file translated before any
+// definition gave its parameters: a later file may define the function,
+// and the call must fit that definition as a call after it would.  Each
+// holds the class group of its arguments (ARG_FUNCTION for a function)
+// and the reports its check would have given where it stands.  Calls of
+// one function whose arguments are of the same classes fare alike: only
+// the first is kept, which is the one a check reports.
+struct UncheckedCall {
+  std::vector<int> given;
+  HeldReport count_report;              // its count of arguments differs
+  std::vector<HeldReport> arg_reports;  // that argument's class differs
+};
+// The calls by function, in the order of their first use.
+using UncheckedCallTable = std::unordered_map<const Sym *, std::vector<UncheckedCall>>;
+struct UncheckedCalls {
+  UncheckedCallTable this_pass;  // of the pass over the file being read
+  UncheckedCallTable earlier;    // of the files read before it
+};
+extern UncheckedCalls unchecked_calls;
+
+// A pass over a file (a source or a start-up file) begins.
+void unchecked_calls_pass_begin();
+// The file is done.  With kept (a source that translated), its calls that
+// no definition could check wait for one of a later file; those of a
+// start-up file, whose C is discarded, or of a source that failed the run
+// already, go with it.
+void unchecked_calls_file_done(bool kept);
+// The definition of fn has recorded its parameters: the calls of the
+// earlier files must fit them, or the first that does not is reported as
+// it would have been where it stands.
+void check_earlier_calls(const Sym *fn);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/text.h"
 #include "core/classes.h"
 #include "core/lexer.h"
 #include "core/machine.h"
@@ -64,65 +65,93 @@ void compile_error(const char *msg, const char *text) {
 
 namespace {
 
-// The fields of a report with a text, after the log file's time line.
-void write_error_fields(FILE *out, const char *msg, const char *text) {
-  if (src_path) fprintf(out, "\"%s\", ", src_path);
-  if (gen.in_func_def) fprintf(out, "line %d, ", line_no - 1);
-  if (gen.indent_level > 0) fprintf(out, "in %s(), ", gen.fresh.cur_func ? gen.fresh.cur_func->c_text : "");
-  if (text) fprintf(out, " \"%s\"", text);
-  fprintf(out, ", %s\n", msg);
-}
-
 // One operand of a report with symbols; lead is "" or ", ".
-void write_operand(const char *lead, const Sym *sym) {
+void put_operand(std::string &out, const char *lead, const Sym *sym) {
   const char *kind = kind_name(sym);
   const char *cls = class_name(sym);
   if (sym->disp_text[0]) {
-    fprintf(stderr, "%s\"%s(%s,%s)\"", lead, sym->disp_text, kind, cls);
+    out += strfmt("%s\"%s(%s,%s)\"", lead, sym->disp_text, kind, cls);
     return;
   }
   if (sym->kind == SymKind::Constant) {
     switch (sym->cls) {
       case SymClass::String: {
         const vkString *s = sym_str(sym);
-        fprintf(stderr, "%s\"%s(%s,%s)\"", lead, s && s->text ? s->text : "", kind, cls);
+        out += strfmt("%s\"%s(%s,%s)\"", lead, s && s->text ? s->text : "", kind, cls);
         return;
       }
       case SymClass::Integer:
-        fprintf(stderr, "%s\"%d(%s,%s)\"", lead, sym->value.i, kind, cls);
+        out += strfmt("%s\"%d(%s,%s)\"", lead, sym->value.i, kind, cls);
         return;
       case SymClass::Real:
-        fprintf(stderr, "%s\"%g(%s,%s)\"", lead, sym->value.d, kind, cls);
+        out += strfmt("%s\"%g(%s,%s)\"", lead, sym->value.d, kind, cls);
         return;
       default:
         break;
     }
   }
-  fprintf(stderr, "%s\"(%s,%s)\"", lead, kind, cls);
+  out += strfmt("%s\"(%s,%s)\"", lead, kind, cls);
+}
+
+// The report with a text, which -withlog appends to the log after a time
+// line, and the standard error stream shows.
+void put_error_report(const std::string &report) {
+  ++messages_printed;
+  if (vekt_withlog_flag == 1) {
+    FILE *log = log_entry_begin();
+    if (log) fputs(report.c_str(), log);
+    if (!log_entry_end(log)) fprintf(stderr, "Can't open %s for appending.\n", LOG_FILE_NAME);
+  }
+  fputs(report.c_str(), stderr);
+}
+
+// The report with symbols, which only the standard error stream shows.
+void put_symbol_report(const std::string &report) {
+  ++messages_printed;
+  fputs(report.c_str(), stderr);
+  discard_input_line();
 }
 
 }  // namespace
 
-void print_error(const char *msg, const char *text) {
-  ++messages_printed;
-  if (vekt_withlog_flag == 1) {
-    FILE *log = log_entry_begin();
-    if (log) write_error_fields(log, msg, text);
-    if (!log_entry_end(log)) fprintf(stderr, "Can't open %s for appending.\n", LOG_FILE_NAME);
-  }
-  write_error_fields(stderr, msg, text);
+std::string error_report(const char *msg, const char *text) {
+  std::string out;
+  if (src_path) out += strfmt("\"%s\", ", src_path);
+  if (gen.in_func_def) out += strfmt("line %d, ", line_no - 1);
+  if (gen.indent_level > 0) out += strfmt("in %s(), ", gen.fresh.cur_func ? gen.fresh.cur_func->c_text : "");
+  if (text) out += strfmt(" \"%s\"", text);
+  out += strfmt(", %s\n", msg);
+  return out;
 }
 
-void print_symbol_error(const char *msg, Sym *a, Sym *b) {
-  ++messages_printed;
-  if (src_path) fprintf(stderr, "\"%s\", ", src_path);
-  if (gen.indent_level > 0) fprintf(stderr, "in %s(), ", gen.fresh.cur_func ? gen.fresh.cur_func->c_text : "");
-  else fprintf(stderr, "line %d: ", line_no - 1);
-  if (a) write_operand("", a);
-  if (b) write_operand(", ", b);
-  if (a || b) fputs(", ", stderr);
-  fprintf(stderr, "%s\n", msg);
-  discard_input_line();
+std::string symbol_report(const char *msg, const Sym *a, const Sym *b) {
+  std::string out;
+  if (src_path) out += strfmt("\"%s\", ", src_path);
+  if (gen.indent_level > 0) out += strfmt("in %s(), ", gen.fresh.cur_func ? gen.fresh.cur_func->c_text : "");
+  else out += strfmt("line %d: ", line_no - 1);
+  if (a) put_operand(out, "", a);
+  if (b) put_operand(out, ", ", b);
+  if (a || b) out += ", ";
+  out += strfmt("%s\n", msg);
+  return out;
+}
+
+void print_error(const char *msg, const char *text) { put_error_report(error_report(msg, text)); }
+
+void print_symbol_error(const char *msg, Sym *a, Sym *b) { put_symbol_report(symbol_report(msg, a, b)); }
+
+HeldReport hold_compile_error(const char *msg, const char *text) { return {error_report(msg, text), true}; }
+
+HeldReport hold_symbol_error(const char *msg, const Sym *sym) { return {symbol_report(msg, sym, nullptr), false}; }
+
+void held_error(const HeldReport &report) {
+  if (report.with_text) {
+    put_error_report(report.text);
+    discard_input_line();
+  } else {
+    put_symbol_report(report.text);
+  }
+  execerror_recovery();
 }
 
 // Reports a syntax error with the current input lines as its text.

@@ -3,6 +3,8 @@
 // execerror_recovery, which throws TranslationAbort (base/abort.h).
 #pragma once
 
+#include <string>
+
 #include "base/abort.h"
 #include "base/log.h"
 
@@ -28,6 +30,20 @@ extern long messages_printed;
 void print_error(const char *msg, const char *text);
 void print_symbol_error(const char *msg, Sym *a, Sym *b);
 [[noreturn]] void yyerror(const char *msg);
+// The texts that print_error and print_symbol_error write.
+std::string error_report(const char *msg, const char *text);
+std::string symbol_report(const char *msg, const Sym *a, const Sym *b);
+
+// A report made where its fault was met and given later, where it is
+// known to be one: as compile_error or symbol_error would have given it
+// there, to the log too when it is one with a text.
+struct HeldReport {
+  std::string text;
+  bool with_text;  // compile_error's kind, which -withlog logs
+};
+HeldReport hold_compile_error(const char *msg, const char *text);
+HeldReport hold_symbol_error(const char *msg, const Sym *sym);
+[[noreturn]] void held_error(const HeldReport &report);
 
 const char *class_name(const Sym *sym);
 const char *kind_name(const Sym *sym);

@@ -23,8 +23,9 @@ struct FuncNode {
   char *body;       // one-byte marker: a definition was read in the current file
   char *extra_decls;  // declarations collected by pass 1, written by pass 2
   // nargs entries: each parameter's class group as the definition's header
-  // found it (ARG_FUNCTION for a function, 0 undeclared), once
-  // FUNC_ARGS_KNOWN is set; the calls are checked against it.
+  // found it (ARG_FUNCTION for a function, Integer's for an undeclared one,
+  // an int in the C; 0 takes any), once FUNC_ARGS_KNOWN is set; the calls
+  // are checked against it.
   int *arg_classes;
   FuncNode *older;
   FuncNode *newer;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/call.h"
 #include "core/diag.h"
 #include "core/file_decls.h"
 #include "core/grammar.hpp"
@@ -44,6 +45,7 @@ int parse_units() {
 // What the parse writes goes through the output buffer to out_file.
 int parse_loop() {
   file_decls_reset();
+  unchecked_calls_pass_begin();
   FILE *target = out_file;
   out_file = output_open(target);
   int result = parse_units();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "builtins/builtins.h"
+#include "core/call.h"
 #include "core/diag.h"
 #include "core/file_decls.h"
 #include "core/functab.h"
@@ -391,6 +392,7 @@ void read_startup_file(const std::string &path, const char *found_message, const
   out_file = nullptr;
   FuncTableSourceDone();
   file_decls_file_done();
+  unchecked_calls_file_done(false);
 }
 
 // One pass over the standard input: C text to the standard output, no
@@ -551,6 +553,7 @@ int translate_files(int argc, char **argv) {
 
   int failures = 0;
   for (const char *source : options.sources) {
+    int failures_before = failures;
     source_path = source;
     set_src_path(source);
     translation_pass = 1;
@@ -581,6 +584,7 @@ int translate_files(int argc, char **argv) {
     main_defined = 0;
     FuncTableSourceDone();
     file_decls_file_done();
+    unchecked_calls_file_done(failures == failures_before);
     set_src_path(nullptr);
     discard_run_file(source_copy.file, false);
     discard_run_file(second_copy.file, false);

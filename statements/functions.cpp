@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/call.h"
 #include "core/classes.h"
 #include "core/diag.h"
 #include "core/file_decls.h"
@@ -45,9 +46,11 @@ const FuncClassRow func_class_table[] = {
      "%s = (vkString (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
      "%s = (vkString)va_arg(vekt_ap, vkString);\n", "\telse\t\t\t%s = STRING_DEF;\n"},
     {SymClass::Integer, "\nint %s\n", "\nint %s_%s(va_alist) va_dcl\n{\n", "\nint %s(va_alist) va_dcl\n{\n",
-     "%s = (int (*)())va_arg(vekt_ap, void *);\n", nullptr, "%s = (int)va_arg(vekt_ap, int);\n", nullptr},
+     "%s = (int (*)())va_arg(vekt_ap, void *);\n", nullptr, "%s = (int)va_arg(vekt_ap, int);\n",
+     "\telse\t\t\t%s = 0;\n"},
     {SymClass::Real, "\ndouble %s\n", "\ndouble %s_%s(va_alist) va_dcl\n{\n", "\ndouble %s(va_alist) va_dcl\n{\n",
-     "%s = (double (*)())va_arg(vekt_ap, void *);\n", nullptr, "%s = (double)va_arg(vekt_ap, double);\n", nullptr},
+     "%s = (double (*)())va_arg(vekt_ap, void *);\n", nullptr, "%s = (double)va_arg(vekt_ap, double);\n",
+     "\telse\t\t\t%s = 0;\n"},
     {SymClass::Complex, "\nComplex %s\n", "\nComplex %s_%s(va_alist) va_dcl\n{\n", "\nComplex %s(va_alist) va_dcl\n{\n",
      "%s = (Complex (*)())va_arg(vekt_ap, void *);\n", "\telse\t\t\t%s = 0;\n",
      "%s = (Complex)va_arg(vekt_ap, Complex);\n", "\telse\t\t\t%s = COMP_DEF;\n"},
@@ -135,19 +138,23 @@ void pop_arguments(Sym *fsym, int n) {
 }
 
 // Records the classes of a fixed-argument function's parameters, against
-// which its calls are checked.
+// which its calls are checked, those of the earlier files too.  An
+// undeclared parameter is an int in the C (declare_undeclared_parameters):
+// it takes what an Integer parameter takes.
 void record_parameters(Sym *fsym) {
   FuncNode *node = sym_func_record(fsym);
   if (!node || (node->flags & FUNC_VARARGS)) return;
   std::vector<int> classes(node->nargs);
   for (int k = 0; k < node->nargs; ++k) {
     const Sym *param = node->args[k];
-    classes[k] = !param                  ? 0
-                 : sym_is_function(param) ? ARG_FUNCTION
-                 : is_value_class(param->cls) ? class_group(param->cls)
-                                              : 0;
+    classes[k] = !param                           ? 0
+                 : sym_is_function(param)          ? ARG_FUNCTION
+                 : param->kind == SymKind::NewName ? class_group(SymClass::Integer)
+                 : is_value_class(param->cls)      ? class_group(param->cls)
+                                                   : 0;
   }
   FuncNodeSetArgClasses(node, classes.data());
+  check_earlier_calls(fsym);
 }
 
 // The unpacking of one variable argument, by its kind and class.

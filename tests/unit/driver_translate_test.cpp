@@ -176,6 +176,55 @@ TEST(DriverTranslate, StartupFiles) {
   }
 }
 
+// A call of a function whose parameters no definition has given yet is
+// checked against the one a later source gives, as a call after it is: in
+// either order of the sources the run gives the call's own report, with
+// -nocpp too, and -withlog logs the report of a count that differs alike.
+// Of several calls, the first that does not fit is the one reported.  A
+// declaration of a start-up file counts as one of an earlier source;
+// the start-up file's own calls, whose C goes nowhere, are not held
+// against a later definition.
+TEST(DriverTranslate, CallsFitDefinitionsOfLaterSources) {
+  const char *const callee = "Func Real g(x)\n  Real x;\n{\n  return x;\n}\n";
+  const struct {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> startup;
+    const char *caller;
+    int status;
+    const char *err;
+  } cases[] = {
+      {"declared by a start-up file", {{"_vektrc", "Real g();\n"}},
+       "Func void main()\n{\n  print g(1.0);\n  print g(2.0);\n  print g(3);\n  print g(4);\n}\n", 255,
+       "\"caller.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of g()\n"},
+      {"declared in a body", {}, "Func void main()\n{\n  Real g();\n  print g(3.0, 1.0);\n}\n", 255,
+       "\"caller.vp\", in main(),  \"g()\", In correct number of arguments\n"},
+      {"a start-up file's own call", {{"VeKTRC.vp", "Real g();\nFunc Real h()\n{\n  return g(3);\n}\n"}},
+       "Func void main()\n{\n  print g(3.0);\n}\n", 0, ""},
+  };
+  static const std::regex time_line(STAMP);
+  for (const auto &c : cases)
+    for (bool nocpp : {false, true})
+      for (bool caller_first : {true, false}) {
+        TempDir dir;
+        for (const auto &[name, text] : c.startup) write_file(name, text);
+        write_file("caller.vp", c.caller);
+        write_file("callee.vp", callee);
+        std::vector<std::string> args = {"-withlog", "-vp"};
+        if (nocpp) args.insert(args.begin(), "-nocpp");
+        for (const char *source : {"caller.vp", "callee.vp"}) args.push_back(source);
+        if (!caller_first) std::swap(args[args.size() - 2], args.back());
+        RunResult r = run(VEKC_BIN, args);
+        std::string how = std::string(c.name) + (nocpp ? ", -nocpp" : "") + (caller_first ? "" : ", callee first");
+        EXPECT_EQ(r.status, c.status) << how;
+        EXPECT_EQ(r.err, c.err) << how;
+        EXPECT_EQ(exists("caller.c"), c.status == 0) << how;
+        bool logged = std::string(c.err).find("In correct") != std::string::npos;
+        EXPECT_EQ(std::regex_replace(exists("VeKT_log.txt") ? read_file("VeKT_log.txt") : "", time_line, ""),
+                  logged ? c.err : "")
+            << how;
+      }
+}
+
 // ---- the file-name routines ----
 
 TEST(DriverFileNames, ExtensionsAndBaseNames) {

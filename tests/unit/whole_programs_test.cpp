@@ -308,6 +308,54 @@ const WholeCase whole_cases[] = {
        "ans = 0\nans = 0\nans = 0\nans = 0\nans = 0\nans = -2147483648\nans = -2147483648\nans = -4\nans = -1\n"
        "ans = -2147483648\nans = 0\nans = -2147483648\nans = 0\nans = 0\nans = 0\nans = 0\nans = -4\n"
        "ans = 1073741823\n"}}},
+    // Calls checked against their definitions: an undeclared parameter
+    // takes what an Integer takes, a definition in a later source checks
+    // the calls before it as one in an earlier source does, and omitted
+    // variable arguments read 0.
+    {"undeclared_parameter_given_a_real",
+     {{"m.vp", "Func void g(a, b)\n  Real b;\n{\n  print b;\n}\nFunc void main()\n{\n  g(1.5, 7.25);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"1.5(Constant,Real)\", Incompatible types in argument of g()\n"},
+    {"undeclared_parameter_given_a_matrix",
+     {{"m.vp", "Func void g(a, b)\n  Real b;\n{\n  print b;\n}\n"
+               "Func void main()\n{\n  Matrix A;\n  A = [1, 2];\n  g(A, 7.25);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"A(DefinedVar,Matrix)\", Incompatible types in argument of g()\n"},
+    {"call_defined_in_a_later_source",
+     {{"caller.vp", "Real g();\nFunc void main()\n{\n  print g(3);\n}\n"},
+      {"callee.vp", "Func Real g(x)\n  Real x;\n{\n  return x;\n}\n"}},
+     {},
+     255,
+     "\"caller.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of g()\n"},
+    {"call_defined_in_an_earlier_source",
+     {{"callee.vp", "Func Real g(x)\n  Real x;\n{\n  return x;\n}\n"},
+      {"caller.vp", "Real g();\nFunc void main()\n{\n  print g(3);\n}\n"}},
+     {},
+     255,
+     "\"caller.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of g()\n"},
+    {"call_of_two_defined_in_a_later_source_with_one",
+     {{"caller.vp", "Real g();\nFunc void main()\n{\n  print g(3.0, 4.0);\n}\n"},
+      {"callee.vp", "Func Real g(x)\n  Real x;\n{\n  return x;\n}\n"}},
+     {"-c"},
+     255,
+     "\"caller.vp\", in main(),  \"g()\", In correct number of arguments\n"},
+    {"calls_that_fit_a_definition_in_a_later_source",
+     {{"caller.vp", "Real g();\nvoid show();\nFunc void main()\n{\n  print g(2, 3.5);\n  show(g);\n}\n"},
+      {"callee.vp", "Func Real g(n, x)\n  Real x;\n{\n  return x;\n}\n"
+                    "Func void show(f)\n  Real f();\n{\n  print f(1, 0.5);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"caller", {"caller", "callee"}, "ans = 3.5\nans = 0.5\n"}}},
+    {"omitted_variable_arguments_read_zero",
+     {{"m.vp", "Func Real scale(k, x, ...)\n  Integer k;\n  Real x;\n{\n  print k, x;\n  return k * x;\n}\n"
+               "Func void main()\n{\n  Real y;\n  y = scale(2);\n  y = scale();\n  print scale(3, 0.5);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "k = 2\nx = 0\nk = 0\nx = 0\nk = 3\nx = 0.5\nans = 1.5\n"}}},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }

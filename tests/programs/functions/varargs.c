@@ -36,6 +36,7 @@ Matrix ctrl_pick(va_alist) va_dcl
 	nargs = va_arg(vekt_ap, int);
 #endif
 	if (nargs >= 1) n = (int)va_arg(vekt_ap, int);
+	else			n = 0;
 	if (nargs >= 2) A = (Matrix)va_arg(vekt_ap, Matrix);
 	else			A = MAT_DEF;
 	va_end(vekt_ap);
@@ -87,6 +88,7 @@ void each(va_alist) va_dcl
 	if (nargs >= 1) s = (vkString)va_arg(vekt_ap, vkString);
 	else			s = STRING_DEF;
 	if (nargs >= 2) x = (double)va_arg(vekt_ap, double);
+	else			x = 0;
 	if (nargs >= 3) z = (Complex)va_arg(vekt_ap, Complex);
 	else			z = COMP_DEF;
 	if (nargs >= 4) L = (List)va_arg(vekt_ap, List);
