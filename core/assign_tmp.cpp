@@ -36,6 +36,20 @@ void assign_tmp_fold() {
   gen.split_written = 0;
 }
 
+std::string assign_tmp_declarations() {
+  std::string lines;
+  for (int cls = SymClass::String; cls <= SymClass::List; ++cls) {
+    const ClassFacts &facts = class_facts[cls];
+    int max = gen.fresh.assign_tmp_max[cls];
+    if (facts.group != cls || max <= 0) continue;
+    (((lines += '\t') += facts.c_type) += ' ') += facts.tmp_prefix;
+    lines += '1';
+    for (int k = 2; k <= max; ++k) ((lines += ", ") += facts.tmp_prefix) += std::to_string(k);
+    lines += ";\n";
+  }
+  return lines;
+}
+
 std::string assign_tmp_next(int cls) {
   const ClassFacts &facts = class_facts[cls];
   return facts.tmp_prefix + std::to_string(++gen.assign_tmp_count[facts.group]);

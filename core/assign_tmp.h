@@ -19,6 +19,9 @@ void assign_tmp_reset_counts();
 void assign_tmp_reset_max();
 // Ends a statement's count of assignment temporaries.
 void assign_tmp_fold();
+// The declarations of the assignment temporaries that the function
+// named: one line for each class that named any, up to its maximum.
+std::string assign_tmp_declarations();
 // The name of the next assignment temporary of a value class in this
 // statement; counts it.
 std::string assign_tmp_next(int cls);

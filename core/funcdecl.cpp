@@ -28,7 +28,8 @@ FuncNode *new_record(Sym *sym, int varargs) {
 
 // The header of a definition: checks the earlier record against it, then
 // replaces the record, carrying the prefix, the declarations that the
-// first pass collected and the parameters it recorded over to the new one.
+// first pass collected (with the place of its assignment temporaries) and
+// the parameters it recorded over to the new one.
 // A definition read by an earlier file is another file's C: its record
 // has no marker, and its declarations are not this definition's.
 void define_function(Sym *name, int ret_class, int cls, int count) {
@@ -41,6 +42,7 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
 
   std::string prefix, decls;
   bool has_prefix = false, has_decls = false;
+  int tmp_decls_at = -1, tmp_decls_size = 0;  // within decls
   bool args_known = false;  // the parameters the first pass recorded
   std::vector<int> arg_classes;
   if (FuncNode *old = sym_func_record(name)) {
@@ -54,7 +56,11 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
     if (class_differs && !other_programs_main) symbol_error("Redeclaration of function (Class)", name);
     if (has_varargs(old) != varargs) symbol_error("Redeclaration of function (Argument)", name);
     if ((has_prefix = old->prefix != nullptr)) prefix = old->prefix;
-    if ((has_decls = old->body && old->extra_decls)) decls = old->extra_decls;
+    if ((has_decls = old->body && old->extra_decls)) {
+      decls = old->extra_decls;
+      tmp_decls_at = old->tmp_decls_at;
+      tmp_decls_size = old->tmp_decls_size;
+    }
     if ((args_known = (old->flags & FUNC_ARGS_KNOWN) && old->nargs == nargs))
       arg_classes.assign(old->arg_classes, old->arg_classes + nargs);
     SymFuncRecordFree(old);
@@ -62,6 +68,8 @@ void define_function(Sym *name, int ret_class, int cls, int count) {
 
   FuncNode *node = FuncNodeDef(name->c_text, ret_class, nullptr, nargs, has_prefix ? prefix.c_str() : nullptr,
                                has_decls ? decls.c_str() : nullptr);
+  node->tmp_decls_at = tmp_decls_at;
+  node->tmp_decls_size = tmp_decls_size;
   if (varargs) FuncNodeSetFlags(node, FUNC_VARARGS);
   if (args_known) FuncNodeSetArgClasses(node, arg_classes.data());
   char *marker = static_cast<char *>(emalloc(1));

@@ -34,6 +34,8 @@ FuncNode *FuncNodeDef(const char *name, int ret_class, char *body, int nargs, co
   }
   node->body = body;
   node->extra_decls = StringDup(extra_decls);
+  node->tmp_decls_at = -1;
+  node->tmp_decls_size = 0;
   node->arg_classes = nullptr;
   if (nargs > 0) {
     node->arg_classes = static_cast<int *>(emalloc(nargs * static_cast<int>(sizeof(int))));
@@ -80,6 +82,13 @@ void FuncNodeAppendText(FuncNode *node, const char *text) {
   size_t add = strlen(text);
   node->extra_decls = static_cast<char *>(erealloc(node->extra_decls, static_cast<int>(old_len + add + 1)));
   memcpy(node->extra_decls + old_len, text, add + 1);
+}
+
+void FuncNodeAppendOwnDecls(FuncNode *node, const std::string &text, size_t tmp_at, size_t tmp_size) {
+  size_t before = node->extra_decls ? strlen(node->extra_decls) : 0;
+  FuncNodeAppendText(node, text.c_str());
+  node->tmp_decls_at = static_cast<int>(before + tmp_at);
+  node->tmp_decls_size = static_cast<int>(tmp_size);
 }
 
 void FuncNodeSetPrefix(FuncNode *node, const char *path) {

@@ -22,6 +22,11 @@ struct FuncNode {
   Sym **args;       // nargs slots, filled by the function header
   char *body;       // one-byte marker: a definition was read in the current file
   char *extra_decls;  // declarations collected by pass 1, written by pass 2
+  // Where extra_decls declares the assignment temporaries that the last
+  // pass to end the definition counted: tmp_decls_size characters from
+  // tmp_decls_at (-1 while no pass has).
+  int tmp_decls_at;
+  int tmp_decls_size;
   // nargs entries: each parameter's class group as the definition's header
   // found it (ARG_FUNCTION for a function, Integer's for an undeclared one,
   // an int in the C; 0 takes any), once FUNC_ARGS_KNOWN is set; the calls
@@ -53,6 +58,9 @@ void FuncNodeSetFlags(FuncNode *node, int flags);
 void FuncNodeSetArgClasses(FuncNode *node, const int *classes);
 // Appends declarations for the next pass to extra_decls.
 void FuncNodeAppendText(FuncNode *node, const char *text);
+// Appends the declarations that the definition's end collected, whose
+// assignment temporaries stand tmp_at characters into them, tmp_size long.
+void FuncNodeAppendOwnDecls(FuncNode *node, const std::string &text, size_t tmp_at, size_t tmp_size);
 // The prefix of a require clause's path: its last directory's name.
 void FuncNodeSetPrefix(FuncNode *node, const char *path);
 // Cuts a path, in place, to the name of its last directory ("" for none).

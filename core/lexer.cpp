@@ -706,9 +706,14 @@ int read_string() {
   int prev = 0;
   for (;;) {
     int c = next_char();
-    // No C literal holds a raw NUL (the runtime's text would end there)
-    // or a line end (a lone CR is one too).
-    if (c == '\n' || c == -1 || c == '\0') compile_error("Missing quote", "");
+    // No C literal holds a line end (a lone CR is one too).
+    if (c == '\n' || c == -1) compile_error("Missing quote", "");
+    // Nor a raw NUL, which would end the runtime's text there and lose the
+    // rest of the string: refused, showing the string up to it.
+    if (c == '\0') {
+      text[n] = '\0';
+      compile_error("NUL character in a string", text);
+    }
     if (c == '"' && prev != '\\') break;
     if (n == INPUT_TEXT_MAX - 1) {
       text[n] = '\0';
@@ -972,8 +977,10 @@ int follow_operator(int c) {
 }
 
 // A line marker: the number N of the next line and, in double quotes, the
-// file name that messages show.  A marker without both changes nothing.
+// file name that messages show.  A marker without both changes neither,
+// and its line counts as any other.
 void line_directive() {
+  bool marked = false;
   int c = skip_blanks();
   if (is_digit(c)) {
     long number = 0;
@@ -1003,10 +1010,15 @@ void line_directive() {
       if (c == '"') {
         line_no = static_cast<int>(number) + 1;
         set_marker_name(name);
+        marked = true;
       }
     }
   }
   while (c != '\n' && c != -1) c = next_char();
+  // Any other line that begins with '#' (a directive that no preprocessor
+  // took, with -nocpp) is a line of the source all the same: counted, so
+  // that messages name the line that the preprocessor's markers would.
+  if (!marked && c == '\n') ++line_no;
   lexer.prompt_needed = 1;
   lexer.at_line_start = 1;
   set_string("");

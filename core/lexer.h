@@ -70,7 +70,8 @@ int skip_white();   // blanks, tabs and line ends, which it counts
 int skip_comments();
 // The operator of two characters that begins with c, or c itself.
 int follow_operator(int c);
-// A line marker after the '#' at the start of a line.
+// A line marker after the '#' at the start of a line; any other line that
+// begins with '#' is skipped and counted.
 void line_directive();
 // The whole string input buffer: the previous text and the current one.
 const char *string_buffer();

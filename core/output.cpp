@@ -160,12 +160,14 @@ bool output_hold(size_t *at) {
   return true;
 }
 
-void output_insert(size_t at, const char *text, size_t n) {
-  if (!direct_to_buffer() || at > buf.size) return;
-  buffer_reserve(n);
-  memmove(buf.data + at + n, buf.data + at, buf.size - at);
+void output_insert(size_t at, const char *text, size_t n) { output_replace(at, 0, text, n); }
+
+void output_replace(size_t at, size_t old_n, const char *text, size_t n) {
+  if (!direct_to_buffer() || at > buf.size || old_n > buf.size - at) return;
+  if (n > old_n) buffer_reserve(n - old_n);
+  memmove(buf.data + at + n, buf.data + at + old_n, buf.size - at - old_n);
   memcpy(buf.data + at, text, n);
-  buf.size += n;
+  buf.size = buf.size - old_n + n;
 }
 
 void output_release() {

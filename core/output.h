@@ -40,6 +40,8 @@ long out_tell();
 // stream of output_open.
 bool output_hold(size_t *at);
 void output_insert(size_t at, const char *text, size_t n);
+// Puts a text of n characters in place of the old_n at a held place.
+void output_replace(size_t at, size_t old_n, const char *text, size_t n);
 void output_release();
 
 // A mark in the output of out_file, and the text written since it, taken

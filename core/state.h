@@ -60,6 +60,16 @@ struct GenState {
     // The most named assignment temporaries of each slot in the function:
     // its declaration clears them, its end reads them.
     int assign_tmp_max[ASSIGN_TMP_SLOTS] = {};
+    // The declarations of assignment temporaries that the pass before
+    // wrote at the top of the body being written, held in the output
+    // (held false: none), so that its end can declare those that its own
+    // statements name in their place.  The output's end lets a hold go
+    // that a translation error left.
+    struct CarriedTmpDecls {
+      bool held = false;
+      size_t at = 0;  // their place in the output
+      std::string text;
+    } carried_tmp_decls;
     // The names the definition uses whose C declarations stand only in
     // other functions' bodies or other files, and the functions and externs
     // its own body declares (core/file_decls.h); given back by its end.

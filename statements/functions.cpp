@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assign_tmp.h"
 #include "core/call.h"
 #include "core/classes.h"
 #include "core/diag.h"
@@ -183,6 +184,28 @@ void declare_undeclared_parameters(const Sym *fsym) {
   if (!line.empty()) put((line + ";\n").c_str());
 }
 
+// Where the pass before declared the body's assignment temporaries, the
+// output holds them from the start of its declarations on.  Its
+// statements may name others in this pass: a global that a later unit
+// gave complex elements is complex here from the start.
+void hold_carried_temporaries(const FuncNode *node) {
+  GenState::Fresh::CarriedTmpDecls &carried = gen.fresh.carried_tmp_decls;
+  size_t at = 0;
+  if (node->tmp_decls_at < 0 || !output_hold(&at)) return;
+  carried.held = true;
+  carried.at = at + static_cast<size_t>(node->tmp_decls_at);
+  carried.text.assign(node->extra_decls + node->tmp_decls_at, static_cast<size_t>(node->tmp_decls_size));
+}
+
+// The body declares the temporaries that its statements named.
+void settle_carried_temporaries(const std::string &named) {
+  GenState::Fresh::CarriedTmpDecls &carried = gen.fresh.carried_tmp_decls;
+  if (!carried.held) return;
+  if (carried.text != named) output_replace(carried.at, carried.text.size(), named.data(), named.size());
+  output_release();
+  carried = {};
+}
+
 }  // namespace
 
 void op_func_header() {
@@ -273,7 +296,10 @@ void op_func_body_begin() {
   }
   if (gen.fresh.uses_list_split) put("\t/* For splitting a list */\n\tList vekt_list = LIST_DEF;\n\n");
   const FuncNode *node = sym_func_record(gen.fresh.cur_func);
-  if (node && node->extra_decls) put(node->extra_decls);
+  if (node && node->extra_decls) {
+    hold_carried_temporaries(node);
+    put(node->extra_decls);
+  }
   watch_body_decls_here();
   ++gen.indent_level;
   gen.gen_arg_decls = 0;
@@ -319,16 +345,9 @@ void op_func_end() {
   // definition was completed and a second one in the same pass is caught.
   std::string decls;
   if (gen.fresh.uses_datafile) decls += "\t/* print -> \"file\"  and  read <- \"file\" */\n\tFILE *vekt_fp;\n\n";
-  // One line of assignment temporaries for each class that counts them.
-  for (int cls = SymClass::String; cls <= SymClass::List; ++cls) {
-    const ClassFacts &facts = class_facts[cls];
-    int max = gen.fresh.assign_tmp_max[cls];
-    if (facts.group != cls || max <= 0) continue;
-    (((decls += '\t') += facts.c_type) += ' ') += facts.tmp_prefix;
-    decls += '1';
-    for (int k = 2; k <= max; ++k) ((decls += ", ") += facts.tmp_prefix) += std::to_string(k);
-    decls += ";\n";
-  }
+  size_t tmp_at = decls.size();
+  std::string temporaries = assign_tmp_declarations();
+  decls += temporaries;
   // The functions and globals it uses whose declarations only other
   // bodies hold.
   for (const Sym *name : take_unseen_declarations()) decls += declaration_line(name);
@@ -336,9 +355,12 @@ void op_func_end() {
   // used: they name the global in the next pass.
   for (auto [fn, name] : take_hiding_globals())
     if (FuncNode *node = sym_func_record(fn)) FuncNodeAppendText(node, declaration_line(name).c_str());
+  // What the watch inserts lies behind the carried temporaries: first, it
+  // leaves their place as it is.
   watch_body_end(gen.fresh.cur_func, decls);
+  settle_carried_temporaries(temporaries);
   if (FuncNode *node = sym_func_record(gen.fresh.cur_func)) {
-    FuncNodeAppendText(node, decls.c_str());
+    FuncNodeAppendOwnDecls(node, decls, tmp_at, temporaries.size());
     // The argument slots name symbols that the scope's end releases.
     for (int k = 0; k < node->nargs; ++k) node->args[k] = nullptr;
   }

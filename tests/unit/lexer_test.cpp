@@ -277,11 +277,15 @@ TEST_F(LexerTest, LineMarkersSetTheNameAndLineOfMessages) {
       {"# 12 \"a.vp\"\nx\n", "a.vp", 12},
       {"#line 7 \"b.vp\" 2\nx\n", "b.vp", 7},
       {"  #  30 \"c.vp\"\nx\n", "c.vp", 30},
-      // A number alone changes nothing, nor a name alone or an unclosed one
-      // (and the marker's own line is not counted).
-      {"# 12\nx\n", nullptr, 1},
-      {"# \"d.vp\"\nx\n", nullptr, 1},
-      {"# 5 \"e.vp\nx\n", nullptr, 1},
+      // A number alone changes nothing, nor a name alone or an unclosed one:
+      // such a line counts as any other, and so does a directive that no
+      // preprocessor took (-nocpp).
+      {"# 12\nx\n", nullptr, 2},
+      {"# \"d.vp\"\nx\n", nullptr, 2},
+      {"# 5 \"e.vp\nx\n", nullptr, 2},
+      {"#define N 3\n  #  include \"f.vp\"\n#\n#if N // c\nx\n", nullptr, 5},
+      {"#define N 3\n# 8 \"g.vp\"\nx\n", "g.vp", 8},
+      {"#define N 3\r\n#pragma p\rx\n", nullptr, 3},
       {"# 3 \"C:\\\\dir\\\\\\\\f.vp\"\nx\n", "C:\\dir\\f.vp", 3},  // a run of backslashes is one
       // A lone backslash before n or r is a line end of the name; after a
       // run, or before anything else, it is a backslash.
@@ -445,6 +449,9 @@ TEST_F(LexerTest, ErrorsAreReportedWithTheirTexts) {
       {"x = .;\n", " \".\", Malformed number\n"},
       {"a /* never closed\n b\n", " \"\", Missing '*/'\n"},
       {std::string("a \0 b\n", 6), " \"a \", Undefined Character '\\0'(0)\n"},
+      // A NUL would cut the string's C: the text shows the string up to it.
+      {std::string("\"ab\0cd\"\n", 8), " \"ab\", NUL character in a string\n"},
+      {std::string("\"\0\"\n", 4), " \"\", NUL character in a string\n"},
   };
   for (const Error &e : errors) {
     bool aborted = false;

@@ -1,7 +1,7 @@
 // The output buffer's marks: a place held while more than a block of 64
 // KiB is written after it stays in the buffer, takes a text inserted
 // there, and nothing behind it reaches the target before the last mark is
-// released.
+// released; a piece written there may be replaced.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -83,6 +83,26 @@ TEST_F(OutputTest, AHeldPlaceTakesItsTextAfterMoreThanABlockIsWritten) {
     output_insert(at, inserted.data(), inserted.size());
     output_release();
     EXPECT_EQ(close(), before + inserted + held) << c.what;
+  }
+}
+
+// A piece written at a held place is replaced by a shorter, an equal or a
+// longer text, also after more than a block was written behind it.
+TEST_F(OutputTest, APieceAtAHeldPlaceTakesAnotherText) {
+  const std::string piece = "\tdouble Real_assign_tmp1;\n";
+  const std::string texts[] = {"", "\tdouble Real_assign_tmp2;\n", pattern(2 * BLOCK, '0')};
+  for (const std::string &text : texts) {
+    TearDown();
+    SetUp();
+    std::string before = pattern(10, 'a'), after = pattern(BLOCK + 7, 'A');
+    out_write(before.data(), before.size());
+    size_t at = 0;
+    ASSERT_TRUE(output_hold(&at));
+    out_write(piece.data(), piece.size());
+    out_write(after.data(), after.size());
+    output_replace(at, piece.size(), text.data(), text.size());
+    output_release();
+    EXPECT_EQ(close(), before + text + after) << text.size();
   }
 }
 

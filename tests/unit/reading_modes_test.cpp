@@ -109,7 +109,7 @@ const ModeCase mode_cases[] = {
     {"a NUL byte in code", std::string("Func void main()\n{\n  Integer x;\n  x = 1") + '\0' + ";\n}\n", 255,
      "\"src.vp\", line 4, in main(),  \"Integer x;   x = 1\", Undefined Character '\\0'(0)\n", nullptr, nullptr},
     {"a NUL byte in a string", std::string("Func void main()\n{\n  print \"a") + '\0' + "b\";\n}\n", 255,
-     "\"src.vp\", line 3, in main(),  \"\", Missing quote\n", nullptr, nullptr},
+     "\"src.vp\", line 3, in main(),  \"a\", NUL character in a string\n", nullptr, nullptr},
     {"a lone CR in a string", "Func void main()\n{\n  print \"a\rb\";\n}\n", 255,
      "\"src.vp\", line 3, in main(),  \"\", Missing quote\n", nullptr, nullptr},
     {"a UTF-8 byte-order mark at the start", "\xEF\xBB\xBF" + MAIN_PRINTS_1, 0, "", PRINT_1_C, nullptr},

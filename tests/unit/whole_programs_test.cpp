@@ -14,19 +14,21 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/c_build.h"
 #include "support/driver_support.h"
 
 using namespace driver_test;
+using namespace std::string_view_literals;
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Source {
   const char *file;
-  const char *text;
+  std::string_view text;  // a text of "..."sv may hold a NUL byte
 };
 
 // One program that the case builds and runs: its name, the stems of the
@@ -51,6 +53,13 @@ struct WholeCase {
 };
 
 const char *const FP_REPORT = "Floating point execption\n";
+const char *const STORE_BEFORE_COMPLEX =
+    "Matrix g1;\nFunc void f2() { g1(2, 3) = g1(1, 1); }\nFunc void main() { g1 = [(1, 2), 3]; f2(); print g1; }\n";
+const char *const G1_COMPLEX =
+    "g1 =\n                   (1,2)                   (3,0)                   (0,0)\n"
+    "                   (0,0)                   (0,0)                   (1,2)\n";
+const char *const TWO_DEFINES =
+    "#define N 3\n#define M 4\nFunc void main()\n{\n  Integer x;\n  x = 1;\n  x = ;\n}\n";
 
 const WholeCase whole_cases[] = {
     // C keeps main for the program's own, of type int.
@@ -356,6 +365,39 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"m", {"m"}, "k = 2\nx = 0\nk = 0\nx = 0\nk = 3\nx = 0.5\nans = 1.5\n"}}},
+    // Temporaries that a later unit makes complex; # lines with -nocpp; a NUL in a string.
+    {"a_store_before_the_global_turns_complex",
+     {{"m.vp", STORE_BEFORE_COMPLEX}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, G1_COMPLEX}}},
+    {"a_store_before_the_global_turns_complex_nocpp",
+     {{"m.vp", STORE_BEFORE_COMPLEX}},
+     {"-nocpp"},
+     0,
+     "",
+     {{"m", {"m"}, G1_COMPLEX}}},
+    {"a_message_after_two_defines",
+     {{"m.vp", TWO_DEFINES}},
+     {},
+     255,
+     "\"m.vp\", line 7, in main(),  \"x = 1;   x = ;\", syntax error\n"},
+    {"a_message_after_two_defines_nocpp",
+     {{"m.vp", TWO_DEFINES}},
+     {"-nocpp"},
+     255,
+     "\"m.vp\", line 7, in main(),  \"x = 1;   x = ;\", syntax error\n"},
+    {"a_nul_byte_in_a_string",
+     {{"m.vp", "Func void main()\n{\n  print \"ab\0cd\";\n}\n"sv}},
+     {},
+     255,
+     "\"m.vp\", line 3, in main(),  \"ab\", NUL character in a string\n"},
+    {"a_nul_byte_in_a_string_nocpp",
+     {{"m.vp", "Func void main()\n{\n  print \"ab\0cd\";\n}\n"sv}},
+     {"-nocpp"},
+     255,
+     "\"m.vp\", line 3, in main(),  \"ab\", NUL character in a string\n"},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }
@@ -376,7 +418,7 @@ std::vector<std::string> translator_args(const WholeCase &c, bool keep_c) {
 }
 
 void write_sources(const WholeCase &c, const TempDir &dir) {
-  for (const Source &s : c.sources) write_file(dir.file(s.file), s.text);
+  for (const Source &s : c.sources) write_file(dir.file(s.file), std::string(s.text));
 }
 
 std::vector<std::string> c_files_in(const std::string &dir) {
