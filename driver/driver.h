@@ -160,6 +160,10 @@ struct Preprocessing {
 // preprocessor's command; a preprocessing that comes to anything else (a
 // failure, no preprocessor) keeps nothing and is done again in its turn.
 void start_preprocessing(Preprocessing &p, const char *path, const std::string &text_path);
+// Waits for its preprocessor ahead of its turn, showing nothing: true when
+// the preprocessor ended well, its copy (p.copy) then complete.  What it
+// said stays held for its turn.
+bool wait_preprocessing(Preprocessing &p);
 // Its turn: waits for the preprocessor, shows all that preprocess_source
 // would show, and gives what that would give.
 Preprocessed finish_preprocessing(Preprocessing &p, RunFile &copy);

@@ -310,6 +310,9 @@ void start_preprocessing(Preprocessing &p, const char *path, const std::string &
   p.text_path = text_path;
 }
 
+// A child that has ended gives its status again.
+bool wait_preprocessing(Preprocessing &p) { return p.started && platform_finish(p.child) == 0; }
+
 Preprocessed finish_preprocessing(Preprocessing &p, RunFile &copy) {
   // One that started nothing ahead, or whose preprocessor could not be
   // waited for, is done in its turn as it always was.

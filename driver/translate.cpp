@@ -243,28 +243,30 @@ constexpr bool check_single_pass = false;
 #endif
 
 // The preprocessing of a source's second pass, started beside its first
-// pass so that it runs while the first pass translates, and taken at the
-// end of that pass, so that the single pass may stand for the second when
-// the copy holds what the first pass read.  The second pass (or the end
-// that stands for it) takes the copy; made is false once it is taken, and
-// between sources, which also drop a preprocessing still ahead (that of a
-// first pass that failed).
+// pass so that it runs while the first pass translates, and waited for at
+// the end of that pass, so that the single pass may stand for the second
+// when the copy holds what the first pass read.  It is shown, and its copy
+// taken, in the second pass's turn (or that of the end that stands for
+// it): after the first pass and its messages.  made is false once it is
+// taken, and between sources, which also drop a preprocessing still ahead
+// (that of a first pass that failed, which shows nothing of it).
 struct SecondCopy {
   Preprocessing ahead;
   bool made = false;
-  Preprocessed got = Preprocessed::None;
-  RunFile file;  // when got is Copy
 };
 SecondCopy second_copy;
 
-// The second pass's preprocessing as it came out; the copy, when one was
-// made, is now the caller's.  The check build's repetition of a left-out
-// second pass (scratch) reads it and leaves it to the end that stands
-// for that pass.
+// The second pass's preprocessing in its turn, shown as that pass shows
+// it; the copy, when one was made, is now the caller's.  The check
+// build's repetition of a left-out second pass (scratch) only reads the
+// copy, which the end that stands for that pass takes.
 Preprocessed take_second_copy(RunFile &copy) {
-  Preprocessed got = second_copy.got;
-  copy = second_copy.file;
-  if (!scratch) second_copy = SecondCopy();
+  if (scratch) {
+    copy = second_copy.ahead.copy;
+    return Preprocessed::Copy;
+  }
+  Preprocessed got = finish_preprocessing(second_copy.ahead, copy);
+  second_copy = SecondCopy();
   return got;
 }
 
@@ -288,18 +290,16 @@ void start_second_preprocessing(RunFile &first, const std::string &text_path) {
   translation_pass = 2;
   start_preprocessing(second_copy.ahead, source_path.c_str(), text_path);
   translation_pass = 1;
+  second_copy.made = true;
 }
 
 // At the end of a first pass that read a preprocessed copy (in): the
-// preprocessing of its second pass ends, shown (-v) as that pass would
-// show it; true when the new copy holds what the first pass read.
+// preprocessing of its second pass ends, showing nothing yet; true when
+// the new copy holds what the first pass read.
 bool second_copy_alike(FILE *in) {
-  translation_pass = 2;
-  second_copy.got = finish_preprocessing(second_copy.ahead, second_copy.file);
-  translation_pass = 1;
-  second_copy.made = true;
-  if (second_copy.got != Preprocessed::Copy) return false;
-  FILE *again = platform_fopen_made(second_copy.file.path.c_str(), second_copy.file.id);
+  if (!wait_preprocessing(second_copy.ahead)) return false;
+  const RunFile &copy = second_copy.ahead.copy;
+  FILE *again = platform_fopen_made(copy.path.c_str(), copy.id);
   bool alike = again && fseek(in, 0, SEEK_SET) == 0 && same_bytes(in, again);
   if (again) fclose(again);
   return alike;
@@ -339,12 +339,12 @@ int check_left_out_pass() {
 }
 
 int finish_repeated_pass() {
+  RunFile copy;
+  if (second_copy.made) take_second_copy(copy);
   if (vekt_verbose) fprintf(stderr, "vekc is generating %s.\n", repeated.path.c_str());
   PassOutput out = repeated;
   repeated = PassOutput{};
   int result = close_output(out, true, true);
-  RunFile copy;
-  take_second_copy(copy);
   discard_run_file(copy, vekt_verbose);
   return result;
 }
@@ -500,10 +500,12 @@ int translate_file() {
     // A first pass that the second would only repeat has written the
     // second's file, which is put in place where the second pass would end.
     // Through the preprocessor, the second would repeat it only on a copy
-    // that holds the same text.
+    // that holds the same text.  A file that the first pass could not
+    // write in full (a full disk) fails that pass, as it always did.
     bool left_out = false;
     if (result == 0 && translation_pass == 1) {
-      if (!preprocessed || second_copy_alike(in)) left_out = single_pass_finish();
+      bool written = fflush(out.file) == 0 && !ferror(out.file);
+      if (written && (!preprocessed || second_copy_alike(in))) left_out = single_pass_finish();
       else single_pass_cancel();
     }
     if (left_out) repeated = out;
@@ -587,7 +589,6 @@ int translate_files(int argc, char **argv) {
     unchecked_calls_file_done(failures == failures_before);
     set_src_path(nullptr);
     discard_run_file(source_copy.file, false);
-    discard_run_file(second_copy.file, false);
     drop_preprocessing(second_copy.ahead);
     second_copy = SecondCopy();
   }

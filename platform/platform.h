@@ -244,6 +244,32 @@ void platform_supervise_children();
 // are gone.  Safe in a signal handler.
 void platform_end_children();
 
+// ---- what the children leave behind (child_dirs.cpp) ----
+// A supervised child gets a directory of its own in the temporary folder
+// (TMPDIR, else /tmp): its "tmp" is the temporary folder (TMPDIR) of all
+// that the child starts, and the tools enter there (SCRATCH_LIST_VARIABLE
+// names it) each scratch directory they make beside a target, before they
+// make it.  Once the child's process group is gone, the directory goes
+// with all of it and with every scratch directory entered, however the
+// processes ended: a compiler killed on its way leaves nothing either.
+inline constexpr const char *SCRATCH_LIST_VARIABLE = "VEKT_SCRATCH_LIST";
+// Makes one into path (size bytes); false, path empty, when the temporary
+// folder takes none (the child then runs without).
+bool platform_make_child_dir(char *path, size_t size);
+// The variables that the child's environment gets for it.
+std::vector<std::string> platform_child_dir_environment(const char *path);
+// Removes it, what it holds and the scratch directories entered in it (a
+// directory of this user alone); nothing for an empty path.  Safe in a
+// signal handler.
+void platform_clear_child_dir(const char *path);
+// A tool's scratch directory: a new private directory at path followed by
+// six characters, entered first in the list of the child that the tool
+// runs under, if any (*entry gets the entry, "" for none).  False (errno)
+// when it cannot be made; path then stays as it was.
+bool platform_make_scratch_dir(std::string &path, std::string &entry);
+// Takes the entry away once the tool has removed the directory itself.
+void platform_forget_scratch_dir(const std::string &entry);
+
 // ---- console ----
 // Puts a terminal on the standard input into raw mode (no echo, keys one
 // at a time) until platform_console_restore or the end of the process.

@@ -4,6 +4,7 @@
 // what runs.  The wait does not ignore SIGINT, so an interrupt reaches the
 // translator while a child runs.
 #include <fcntl.h>
+#include <limits.h>
 #include <strings.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -50,6 +51,21 @@ std::string host_search_path(const char *value) {
     start = end + 1;
   }
   return result;
+}
+
+// The environment of a child: the translator's, with each variable of own
+// ("NAME=value") in place of the one of that name.
+std::vector<char *> child_environment(std::vector<std::string> &own) {
+  std::vector<char *> envp;
+  for (char **e = environ; *e; ++e) {
+    bool replaced = false;
+    for (const std::string &variable : own)
+      if (strncmp(*e, variable.c_str(), variable.find('=') + 1) == 0) replaced = true;
+    if (!replaced) envp.push_back(*e);
+  }
+  for (std::string &variable : own) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  return envp;
 }
 
 std::string find_program(const std::string &name, const std::string &search_path) {
@@ -132,15 +148,33 @@ std::string platform_marker_name(const std::string &name) {
 namespace {
 
 bool supervise = false;  // set once a run (platform_supervise_children)
-// The children started and not yet waited for (with supervision each the
-// leader of its own process group), for the signal handlers that end the
-// run; 0 marks a free slot.
-volatile sig_atomic_t running_children[4];
+// The children started and not yet ended, for the signal handlers that
+// end the run: with supervision each the leader of its own process group,
+// with a directory of its own (platform_make_child_dir) until what it left
+// is gone.  A pid of 0 marks a free slot; its directory is set before it.
+struct RunningChild {
+  volatile sig_atomic_t pid;
+  char dir[PATH_MAX];
+};
+RunningChild running_children[4];
 
 // Sleeps a hundredth of a second; safe in a signal handler.
 void nap() {
   struct timespec t = {0, 10 * 1000 * 1000};
   nanosleep(&t, nullptr);
+}
+
+// Whether a child has ended: with supervision, no process of its group is
+// left (those that are the translator's own, the group's leader or what it
+// left behind, reaped as they end); else the child has been reaped.
+bool ended(pid_t pid) {
+  if (supervise) {
+    while (waitpid(-pid, nullptr, WNOHANG) > 0) {
+    }
+    return kill(-pid, 0) != 0 && errno == ESRCH;
+  }
+  pid_t got = waitpid(pid, nullptr, WNOHANG);
+  return got == pid || (got < 0 && errno == ECHILD);
 }
 
 // Waits up to `naps` hundredths of a second for the children to end; each
@@ -150,8 +184,7 @@ bool reaped(pid_t *children, int count, int naps) {
     bool all = true;
     for (int k = 0; k < count; ++k) {
       if (children[k] <= 0) continue;
-      pid_t got = waitpid(children[k], nullptr, WNOHANG);
-      if (got == children[k] || (got < 0 && errno == ECHILD)) children[k] = 0;
+      if (ended(children[k])) children[k] = 0;
       else all = false;
     }
     if (all) return true;
@@ -160,16 +193,17 @@ bool reaped(pid_t *children, int count, int naps) {
   }
 }
 
-// Ends the children all at once: a termination request first, so that
-// the tools can remove what they were writing; a kill for those that do
-// not end within two seconds.  With supervision each whole group goes,
-// and the wait lasts until no process of it is left, those it left behind
-// reaped as they end (bounded, for a process that cannot be killed at
-// once).  Safe in a signal handler.
-void end_all(const pid_t *children, int count) {
+// Ends the children of the slots all at once: a termination request
+// first, so that the tools can remove what they were writing; a kill for
+// those that do not end within two seconds.  With supervision each whole
+// group goes (also one whose leader has ended already, what it left
+// running), the wait lasts until no process of it is left (bounded, for a
+// process that cannot be killed at once), and then what the group left
+// in its directory goes.  Safe in a signal handler.
+void end_all(const int *slots, int count) {
   pid_t left[std::size(running_children)];
   for (int k = 0; k < count; ++k) {
-    left[k] = children[k];
+    left[k] = running_children[slots[k]].pid;
     if (left[k] > 0) kill(supervise ? -left[k] : left[k], SIGTERM);
   }
   if (!reaped(left, count, 200)) {
@@ -177,12 +211,11 @@ void end_all(const pid_t *children, int count) {
       if (left[k] > 0) kill(supervise ? -left[k] : left[k], SIGKILL);
     reaped(left, count, 500);
   }
-  if (!supervise) return;
   for (int k = 0; k < count; ++k) {
-    if (children[k] <= 0) continue;
-    kill(-children[k], SIGKILL);
-    for (int i = 0; i < 300 && kill(-children[k], 0) == 0; ++i)
-      if (waitpid(-children[k], nullptr, WNOHANG) <= 0) nap();
+    RunningChild &child = running_children[slots[k]];
+    if (child.pid <= 0) continue;
+    platform_clear_child_dir(child.dir);
+    child.dir[0] = '\0';
   }
 }
 
@@ -222,17 +255,16 @@ void platform_supervise_children() {
 }
 
 void platform_end_children() {
-  pid_t children[std::size(running_children)];
-  for (size_t k = 0; k < std::size(running_children); ++k) children[k] = running_children[k];
-  end_all(children, static_cast<int>(std::size(children)));
-  for (volatile sig_atomic_t &slot : running_children) slot = 0;
+  int slots[std::size(running_children)];
+  for (size_t k = 0; k < std::size(running_children); ++k) slots[k] = static_cast<int>(k);
+  end_all(slots, static_cast<int>(std::size(slots)));
+  for (RunningChild &slot : running_children) slot.pid = 0;
 }
 
 void platform_end_child(StartedChild &child) {
   if (child.pid > 0) {
-    pid_t pid = child.pid;
-    end_all(&pid, 1);
-    running_children[child.slot] = 0;
+    end_all(&child.slot, 1);
+    running_children[child.slot].pid = 0;
   }
   close_captures(child);
   child = StartedChild();
@@ -277,12 +309,8 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
   std::vector<char *> argv;
   for (std::string &w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  std::string path_entry = "PATH=" + search_path;
-  std::vector<char *> envp;
-  for (char **e = environ; *e; ++e)
-    if (strncmp(*e, "PATH=", 5) != 0) envp.push_back(*e);
-  envp.push_back(path_entry.data());
-  envp.push_back(nullptr);
+  // The child's own variables, in place of those it would inherit.
+  std::vector<std::string> own = {"PATH=" + search_path};
   bool to_null = false;
   std::string target = stdout_target.empty() ? "" : platform_redirect_path(stdout_target, &to_null);
 
@@ -305,11 +333,20 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
   sigset_t previous;
   platform_hold_stop_signals(&previous);
   int slot = 0;
-  while (slot < static_cast<int>(std::size(running_children)) && running_children[slot] != 0) ++slot;
+  while (slot < static_cast<int>(std::size(running_children)) && running_children[slot].pid != 0) ++slot;
   pid_t pid = -1;
+  std::vector<char *> envp;
   if (slot < static_cast<int>(std::size(running_children))) {
+    char *dir = running_children[slot].dir;
+    if (supervise && platform_make_child_dir(dir, sizeof running_children[slot].dir))
+      for (std::string &variable : platform_child_dir_environment(dir)) own.push_back(variable);
+    envp = child_environment(own);
     fflush(nullptr);
     pid = fork();
+    if (pid < 0) {
+      platform_clear_child_dir(dir);
+      dir[0] = '\0';
+    }
   }
   if (pid < 0) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -357,7 +394,7 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
   }
   // Set on both sides, so that the group exists whichever runs first.
   if (supervise) setpgid(pid, pid);
-  running_children[slot] = pid;
+  running_children[slot].pid = pid;
   child.pid = pid;
   child.slot = slot;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -372,7 +409,10 @@ int platform_finish(StartedChild &child) {
   pid_t got;
   while ((got = waitpid(child.pid, &status, 0)) < 0 && errno == EINTR) {
   }
-  running_children[child.slot] = 0;
+  // What it started and left running ends with it (a compiler's own
+  // processes run on where it was killed), and what they left goes.
+  if (supervise) end_all(&child.slot, 1);
+  running_children[child.slot].pid = 0;
   child.pid = 0;
   if (child.capture) child.said += read_capture(child.capture);
   if (child.capture_out) child.said_out = read_capture(child.capture_out);

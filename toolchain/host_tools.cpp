@@ -61,7 +61,7 @@ bool expand_arguments(int argc, char **argv, std::vector<std::string> &words) {
 
 Scratch::~Scratch() {
   for (const std::string &f : files) remove(f.c_str());
-  if (!dir.empty()) rmdir(dir.c_str());
+  if (!dir.empty() && rmdir(dir.c_str()) == 0) platform_forget_scratch_dir(entry);
   for (int slot : slots) platform_forget_on_abort(slot);
 }
 
@@ -69,8 +69,8 @@ std::string Scratch::file(const std::string &name) {
   StopSignalsHeld held;  // so that a stop finds the directory entered once it exists
   if (dir.empty()) {
     size_t slash = beside.rfind('/');
-    std::string made = (slash == std::string::npos ? "" : beside.substr(0, slash + 1)) + ".cl-XXXXXX";
-    if (!mkdtemp(made.data())) {
+    std::string made = (slash == std::string::npos ? "" : beside.substr(0, slash + 1)) + ".cl-";
+    if (!platform_make_scratch_dir(made, entry)) {
       perror(("can't make a directory beside " + beside).c_str());
       return "";
     }

@@ -33,10 +33,12 @@ bool expand_arguments(int argc, char **argv, std::vector<std::string> &words);
 
 // A private directory beside a target (made when its first file is asked
 // for), for the files a tool writes on its way; what is in it goes when
-// the tool ends, however it ends.
+// the tool ends, however it ends (killed, by the translator that ran it,
+// which finds it entered in its list).
 struct Scratch {
   std::string beside;  // the target
   std::string dir;     // "" until it is made
+  std::string entry;   // its entry in the translator's list, "" for none
   std::vector<int> slots;
   std::vector<std::string> files;
 

@@ -25,7 +25,7 @@ namespace {
 const char *const translator_variables[] = {
     "VEKTDIR", "VEKTINPUTS", "VEKTCC", "VEKTCPP", "MSVCDir", "MSDevDir", "OS", "TMP", "TEMP", "HOME", "LANG",
     "INCLUDE", "LIB", "VEKT_REGISTRY_FILE", "RECORD_CC_LOG", "RECORD_CC_STATUS", "RECORD_CC_PIDFILE",
-    "RECORD_CC_SLEEP", "RECORD_CC_TOUCH", "RECORD_CC_OUTPUT"};
+    "RECORD_CC_SLEEP", "RECORD_CC_TOUCH", "RECORD_CC_OUTPUT", "VEKT_SCRATCH_LIST"};
 
 std::vector<std::string> child_environment(const EnvChanges &changes) {
   std::map<std::string, std::string> env;

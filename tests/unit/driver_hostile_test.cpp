@@ -10,7 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -525,6 +527,193 @@ TEST(DriverHostile, InterruptDuringTheCompileStepEndsTheCompiler) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"pid", "prog.vp", "prog.c"})) << sig;
     }
+}
+
+// ---- children killed ----
+
+// A process as /proc gives it.
+struct ProcessInfo {
+  pid_t pid = 0, ppid = 0;
+  std::string comm;
+};
+
+std::optional<ProcessInfo> process_info(pid_t pid) {
+  std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  size_t open = stat.find('('), close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return std::nullopt;
+  ProcessInfo info;
+  info.pid = pid;
+  info.comm = stat.substr(open + 1, close - open - 1);
+  char state = 0;
+  if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &info.ppid) != 2 || state == 'Z') return std::nullopt;
+  return info;
+}
+
+std::vector<pid_t> all_pids() {
+  std::vector<pid_t> pids;
+  std::error_code ignored;
+  for (const auto &entry : fs::directory_iterator("/proc", ignored)) {
+    std::string name = entry.path().filename().string();
+    if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit)) pids.push_back(std::stoi(name));
+  }
+  return pids;
+}
+
+pid_t parent_of(pid_t pid) {
+  std::optional<ProcessInfo> info = process_info(pid);
+  return info ? info->ppid : 0;
+}
+
+std::string name_of(pid_t pid) {
+  std::optional<ProcessInfo> info = process_info(pid);
+  return info ? info->comm : "";
+}
+
+// A process below root (of root's descendants, by their parents) of that
+// name, or a child of root when the name is empty; 0 when there is none.
+pid_t descendant_named(pid_t root, const std::string &comm) {
+  for (pid_t pid : all_pids()) {
+    std::optional<ProcessInfo> info = process_info(pid);
+    if (!info || (comm.empty() ? info->ppid != root : info->comm != comm)) continue;
+    for (pid_t up = info->ppid; up > 1; up = parent_of(up))
+      if (up == root) return pid;
+  }
+  return 0;
+}
+
+// The processes alive whose environment holds the mark: every process a
+// run started, wherever the system put it.
+std::vector<pid_t> marked_processes(const std::string &mark) {
+  std::vector<pid_t> found;
+  for (pid_t pid : all_pids()) {
+    std::string env = read_file("/proc/" + std::to_string(pid) + "/environ");
+    if (env.find(mark) != std::string::npos && process_info(pid)) found.push_back(pid);
+  }
+  return found;
+}
+
+// A child of a run killed (SIGKILL, as the system kills a process when
+// memory runs out) at several moments: the preprocessor (cl -P, the
+// installation's cpp), the compiler (cl), the hushrun of the set-up, the
+// host compiler that a tool runs, and what that runs (cc1, as, ld).  The
+// moment is the victim's start, or the wait of a stand-in (record_cc, in
+// the host's search path of its programs as one of them, or as the Visual
+// C++ vcvars32.bat) that records its process id and sleeps; a host that
+// runs no such program (clang runs no cc1 or as of its own) is skipped
+// there.  When the run ends (255, or 0 where the set-up was cut short),
+// no process of it is left (all carry a mark in their environment), and
+// nothing is left in the working folder, the temporary folder of the
+// copies (TMP) or the host's (TMPDIR): no scratch directory, no assembly.
+TEST(DriverHostile, KilledChildrenLeaveNothing) {
+  enum Phase { Compile, ClPreprocess, CppPreprocess, SetUp };
+  enum Victim { Tool, Host, Waiting };
+  const struct {
+    Phase phase;
+    Victim victim;
+    const char *waiting;  // the program that waits, or null: the victim is killed as it starts
+    const char *sleeps;   // RECORD_CC_SLEEP: the stand-in's calls up to the one that waits
+  } cases[] = {
+      {Compile, Tool, nullptr, "30"},
+      {Compile, Host, nullptr, "30"},
+      {Compile, Tool, "cc1", "30"},
+      {Compile, Host, "cc1", "30"},
+      {Compile, Waiting, "cc1", "30"},
+      {Compile, Host, "as", "30"},
+      {Compile, Tool, "ld", "30"},
+      {Compile, Host, "ld", "30"},
+      {ClPreprocess, Tool, "cc1", "30"},
+      {ClPreprocess, Host, nullptr, "30"},
+      {ClPreprocess, Host, "cc1", "30"},
+      {ClPreprocess, Tool, "cc1", "0,30"},  // the second pass's, beside the first pass
+      {CppPreprocess, Tool, nullptr, "30"},
+      {CppPreprocess, Host, "cc1", "30"},
+      {SetUp, Tool, "vcvars32.bat", "30"},
+      {SetUp, Waiting, "vcvars32.bat", "30"},
+  };
+  const char *const phase_names[] = {"the compile", "cl -P", "the installation's cpp", "the set-up"};
+  const char *const tools[] = {"cl.exe", "cl.exe", "cpp.exe", "hushrun.exe"};
+  const char *const victim_names[] = {"the tool", "the host compiler", "the program that waits"};
+  std::vector<std::string> skipped;
+  int serial = 0;
+  for (const auto &c : cases) {
+    std::string what = std::string(phase_names[c.phase]) + ", " + victim_names[c.victim] + " killed " +
+                       (c.waiting ? std::string("while ") + c.waiting + " waits (" + c.sleeps + ")" : "as it starts");
+    TempDir dir;
+    for (const char *sub : {"inputs", "tmp", "tmpdir", "wait"}) mkdir(sub, 0700);
+    // A preprocessing that takes a while, for a victim killed as it starts.
+    bool preprocessed = c.phase == ClPreprocess || c.phase == CppPreprocess;
+    write_file("prog.vp", preprocessed ? many_functions(20000) : PROGRAM);
+    write_file("pid", "");
+    std::string mark = "vekt-killed-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    EnvChanges env = {{"VEKTINPUTS", dir.file("inputs")}, {"TMP", dir.file("tmp")},
+                      {"TMPDIR", dir.file("tmpdir")},     {"COMPILER_PATH", dir.file("wait")},
+                      {"RECORD_CC_PIDFILE", dir.file("pid")}, {"RECORD_CC_SLEEP", c.sleeps},
+                      {"VEKT_TEST_MARK", mark}};
+    std::vector<std::string> args = {"-nocpp", "prog.vp"};
+    if (preprocessed) args = {"-vp", "prog.vp"};
+    if (c.phase == CppPreprocess) env["MSVCDir"] = dir.file("no-vc");
+    if (c.phase == SetUp) {
+      // A Visual C++ of the test's own, whose vcvars32.bat waits.
+      args = {"-nocpp", "-vp", "prog.vp"};
+      fs::create_directories("vc/bin");
+      ASSERT_EQ(symlink(RECORD_CC.c_str(), "vc/bin/vcvars32.bat"), 0);
+      std::string registry = read_file(VEKT_BINARY_DIR "/vekt-registry.txt");
+      size_t at = registry.find(STAGED_VC + "/");
+      ASSERT_NE(at, std::string::npos);
+      write_file("registry.txt", registry.replace(at, STAGED_VC.size(), dir.file("vc")));
+      env["VEKT_REGISTRY_FILE"] = dir.file("registry.txt");
+    } else if (c.waiting) {
+      ASSERT_EQ(symlink(RECORD_CC.c_str(), (dir.file("wait/") + c.waiting).c_str()), 0);
+    }
+    const std::set<std::string> before = names_in(dir.path);
+
+    Child vekc({.program = VEKC_BIN, .args = args, .env = env});
+    size_t calls = static_cast<size_t>(std::count(c.sleeps, c.sleeps + strlen(c.sleeps), ',')) + 1;
+    // The victim once its moment has come: the tool as it starts, or the
+    // host that it starts; or, while a program waits, that program, the
+    // tool above it or the host between them.
+    auto victim_now = [&]() -> pid_t {
+      if (!c.waiting) {
+        pid_t tool = descendant_named(vekc.pid, tools[c.phase]);
+        return c.victim == Tool || !tool ? tool : descendant_named(tool, "");
+      }
+      std::vector<std::string> pids = lines_with(read_file(dir.file("pid")), "");
+      if (pids.size() < calls) return 0;
+      pid_t waiting = std::stoi(pids[calls - 1]);
+      if (c.victim == Waiting) return waiting;
+      for (pid_t up = waiting, below = 0; up > 1 && up != vekc.pid; below = up, up = parent_of(up))
+        if (name_of(up) == tools[c.phase]) return c.victim == Tool ? up : below;
+      return -1;
+    };
+    pid_t victim = 0;
+    for (int i = 0; i < 20000 && !victim && !vekc.done(); ++i)
+      if (!(victim = victim_now())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(victim, -1) << what << ": the program waits under no " << tools[c.phase];
+    if (!victim) {
+      RunResult r = vekc.wait();
+      EXPECT_FALSE(r.timed_out) << what;
+      skipped.push_back(what);
+      continue;
+    }
+    kill(victim, SIGKILL);
+    RunResult r = vekc.wait();
+    EXPECT_EQ(r.status, c.phase == SetUp ? 0 : 255) << what << "\n" << r.err;
+    std::vector<pid_t> alive = marked_processes(mark);
+    EXPECT_TRUE(alive.empty()) << what << ": " << alive.size() << " processes of the run are alive";
+    for (pid_t pid : alive) kill(pid, SIGKILL);
+    std::set<std::string> expected = before;
+    if (c.phase == SetUp) expected.insert("prog.c");
+    EXPECT_EQ(names_in(dir.path), expected) << what;
+    EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << what;
+    EXPECT_EQ(names_in(dir.file("tmpdir")), std::set<std::string>{}) << what;
+  }
+  if (!skipped.empty()) {
+    std::string list;
+    for (const std::string &s : skipped) list += "\n  " + s;
+    std::cout << "[ SKIPPED ] cases whose moment never came (a host that runs no such program, or a victim that "
+                 "ended before it was seen):"
+              << list << "\n";
+  }
 }
 
 // ---- every error fails ----

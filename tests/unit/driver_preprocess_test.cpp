@@ -116,26 +116,36 @@ std::string filled(const std::string &text, const TempDir &dir) {
   return fill_marks(text, {{"{I}", backslashed(STAGED_INSTALL)}, {"{D}", dir.path}, {"{B}", backslashed(dir.path)}});
 }
 
-// The second pass's preprocessing runs beside the first pass, and -v shows
-// it where it always has, between the first pass and the second: its
-// lines, the preprocessor's own messages on their streams (here a
-// preprocessor that warns of an option it does not know, and a cl that
-// writes each of its texts to the standard output, of which only the
-// second pass's is shown), then the second pass, whose messages follow.  A
-// start-up file is preprocessed in its place before.  (The texts are
-// filled as filled() says.)
-TEST(DriverPreprocess, VerboseShowsTheSecondPreprocessingInItsPlace) {
+// What -v shows of each source, in the order of the passes: the first
+// pass (which shows nothing of its own preprocessing) with its messages
+// and the warning of a file without main(), then the second pass with its
+// preprocessing, though that runs beside the first pass: its lines, the
+// preprocessor's own messages on their streams (here a preprocessor that
+// warns of an option it does not know, and a cl that writes each of its
+// texts to the standard output, of which only the second pass's is
+// shown), then the second pass, whose messages follow.  A start-up file is
+// preprocessed in its place before.  A first pass whose C file meets a
+// full disk (a small tmpfs as the working folder, in a mount namespace of
+// the test's own) fails the source, which shows nothing of its second
+// pass.  (The texts are filled as filled() says.)
+TEST(DriverPreprocess, VerboseShowsEachSourcesStepsInOrder) {
   const std::string vektcpp = "{I}\\bin\\cpp.exe -Q -D__VEKC__=1 \"-I{I}\\inputs\" -DMSVC=12 ";
+  const std::string cpp = "{I}\\bin\\cpp -traditional -D__VEKC__=1 -C \"-I{I}\\inputs\" -DMSVC=12 ";
   const std::string changed = "\"prog.vp\", in f(),  \"p\", Polynomial is changed to index\n";
   const std::string two_passes =
       "Func void f()\n{\n  Polynomial p;\n  Index I;\n  p = $;\n  I = Index(p);\n  print I;\n}\n";
+  const std::string no_main = "Matrix A;\nFunc void f()\n{\n}\n";
+  const std::string without_main = "\"prog.vp\", , Global variables are defined in the file without main()\n";
   const struct {
     const char *name;
     const char *route;  // VEKTCPP, cpp or cl
     bool startup;
-    std::string source, err, out;
+    std::string source, other;  // prog.vp, and other.vp when not empty
+    int status;
+    std::string err, out;
+    const char *disk = nullptr;  // the size of a tmpfs as the working folder
   } cases[] = {
-      {"a preprocessor that warns, a start-up file, two passes", "VEKTCPP", true, two_passes,
+      {"a preprocessor that warns, a start-up file, two passes", "VEKTCPP", true, two_passes, "", 0,
        "System startup file {B}\\inputs\\VeKTRC.vp was found.\n"
        "vekc is generating {D}/tmp\\VeKTRC.vpi.\n" +
            vektcpp + "\"{B}\\inputs\\VeKTRC.vp\" > \"{B}\\tmp\\VeKTRC.vpi\"\n"
@@ -148,17 +158,27 @@ TEST(DriverPreprocess, VerboseShowsTheSecondPreprocessingInItsPlace) {
            "vekc is generating prog.c.\n" +
            changed + "vekc is removing {D}/tmp\\prog.vpi.\n",
        ""},
-      {"the installation's cpp, one pass", "cpp", false, "Func void main()\n{\n  print 1;\n}\n",
-       "vekc is generating {D}/tmp\\prog.vpi.\n{I}\\bin\\cpp -traditional -D__VEKC__=1 -C \"-I{I}\\inputs\" -DMSVC=12 "
-       "\"prog.vp\" \"{B}\\tmp\\prog.vpi\"\n"
+      {"the installation's cpp, one pass", "cpp", false, "Func void main()\n{\n  print 1;\n}\n", "", 0,
+       "vekc is generating {D}/tmp\\prog.vpi.\n" + cpp + "\"prog.vp\" \"{B}\\tmp\\prog.vpi\"\n"
        "vekc is generating prog.c.\nvekc is removing {D}/tmp\\prog.vpi.\n",
        ""},
-      {"a cl that writes to the standard output", "cl", false, "",
+      {"a cl that writes to the standard output", "cl", false, "", "", 0,
        "vekc is generating {D}/tmp\\prog.vpi.\nvekc is generating cpp.rsp.\n\"{B}\\vc\\bin\\cl\" @cpp.rsp\n"
        "vekc is generating prog.c.\nvekc is removing prog.i.\n",
        "second\n"},
+      {"the warning of a file without main(), then the next source", "cpp", false, no_main,
+       "Func void main()\n{\n  print 1;\n}\n", 0,
+       without_main + "vekc is generating {D}/tmp\\prog.vpi.\n" + cpp + "\"prog.vp\" \"{B}\\tmp\\prog.vpi\"\n" +
+           "vekc is generating prog.c.\nvekc is removing {D}/tmp\\prog.vpi.\n"
+           "vekc is generating {D}/tmp\\other.vpi.\n" +
+           cpp + "\"other.vp\" \"{B}\\tmp\\other.vpi\"\n" +
+           "vekc is generating other.c.\nvekc is removing {D}/tmp\\other.vpi.\n",
+       ""},
+      {"a full disk at the first pass's C file", "cpp", false, no_main + many_functions(3000), "", 255,
+       "Can't write prog.c: No space left on device\n", "", "size=256k"},
   };
-  for (const auto &c : cases) {
+  // One case; "" when it shows what it should.
+  auto run_case = [&](const auto &c) -> std::string {
     TempDir dir;
     mkdir("tmp", 0700);
     EnvChanges env = no_startup_file(dir);
@@ -168,17 +188,44 @@ TEST(DriverPreprocess, VerboseShowsTheSecondPreprocessingInItsPlace) {
     if (c.route == std::string("cpp")) env["MSVCDir"] = dir.file("no-vc");
     if (c.route == std::string("cl")) {
       std::filesystem::create_directories("vc/bin");
-      ASSERT_EQ(symlink(RECORD_CC.c_str(), "vc/bin/cl.exe"), 0);
+      if (symlink(RECORD_CC.c_str(), "vc/bin/cl.exe") != 0) return "no link to the recording cl\n";
       env["MSVCDir"] = dir.file("vc");
       write_file("texts", "first\n%%\nsecond\n%%\n");
       env["RECORD_CC_OUTPUT"] = dir.file("texts");
     }
-    write_file("prog.vp", c.source);
-    RunResult r = run(VEKC_BIN, {"-v", "-vp", "-checkpoly", "prog.vp"}, env);
-    EXPECT_EQ(r.status, 0) << c.name << r.err;
-    EXPECT_EQ(after_initialization(r.err), filled(c.err, dir)) << c.name;
-    EXPECT_EQ(r.out, c.out) << c.name;
+    std::string work = dir.path;
+    if (c.disk) {
+      work = dir.file("full");
+      mkdir(work.c_str(), 0755);
+      if (mount("vekt-full", work.c_str(), "tmpfs", 0, c.disk) != 0) return std::string("no tmpfs: ") + strerror(errno);
+    }
+    std::vector<std::string> args = {"-v", "-vp", "-checkpoly", "prog.vp"};
+    write_file(work + "/prog.vp", c.source);
+    if (!c.other.empty()) {
+      write_file(work + "/other.vp", c.other);
+      args.push_back("other.vp");
+    }
+    RunResult r = run({.program = VEKC_BIN, .args = args, .env = env, .dir = work});
+    std::string failed;
+    if (r.status != c.status) failed += "status " + std::to_string(r.status) + "\n";
+    if (after_initialization(r.err) != filled(c.err, dir)) failed += "shown:\n" + after_initialization(r.err);
+    if (r.out != c.out) failed += "out:\n" + r.out;
+    if (c.disk && names_in(work) != std::set<std::string>{"prog.vp"}) failed += "files were left behind\n";
+    if (!names_in(dir.file("tmp")).empty()) failed += "copies were left behind\n";
+    if (c.disk) umount2(work.c_str(), MNT_DETACH);
+    return failed;
+  };
+  bool disk_skipped = false;
+  for (const auto &c : cases) {
+    if (!c.disk) {
+      EXPECT_EQ(run_case(c), "") << c.name;
+      continue;
+    }
+    std::optional<std::string> failures = in_own_mount_namespace([&] { return run_case(c); });
+    if (failures) EXPECT_EQ(*failures, "") << c.name;
+    else disk_skipped = true;
   }
+  if (disk_skipped) GTEST_SKIP() << "the full disk: " << NO_NAMESPACE;
 }
 
 // A first pass that fails while the second pass's preprocessing runs

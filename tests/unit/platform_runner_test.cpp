@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "platform/platform.h"
 #include "platform/platform_config.h"
@@ -436,6 +439,67 @@ TEST(PlatformFiles, AbortCleanup) {
   write_file("half.c", "again");
   platform_abort_cleanup();
   EXPECT_EQ(read_file("half.c"), "again");
+}
+
+std::set<std::string> names_in(const std::string &dir) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A child's own directory goes with everything in it: the host's
+// temporary files and their directories, and each scratch directory that
+// a tool entered, wherever it lies, with what it holds.  A link there is
+// removed, never followed; a scratch directory that its tool removed takes
+// its entry with it.  A tool that no translator runs makes its directory
+// as ever, entered nowhere.
+TEST(PlatformFiles, ChildDirGoesWithAllItHolds) {
+  TempDir dir;
+  const char *tmpdir = getenv("TMPDIR");
+  std::string saved = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", dir.path.c_str(), 1);
+  char child[PATH_MAX];
+  bool made = platform_make_child_dir(child, sizeof child);
+  if (tmpdir) setenv("TMPDIR", saved.c_str(), 1);
+  else unsetenv("TMPDIR");
+  ASSERT_TRUE(made);
+  const std::string own = child;
+  EXPECT_EQ(own.substr(0, dir.path.size() + 1), dir.path + "/");
+  EXPECT_EQ(platform_child_dir_environment(child),
+            (std::vector<std::string>{"TMPDIR=" + own + "/tmp", std::string(SCRATCH_LIST_VARIABLE) + "=" + own}));
+
+  mkdir("outside", 0755);
+  write_file("outside/precious", "mine");
+  write_file(own + "/tmp/cc1234.s", "half");
+  mkdir((own + "/tmp/deeper").c_str(), 0700);
+  write_file(own + "/tmp/deeper/x", "half");
+  ASSERT_EQ(symlink(dir.file("outside").c_str(), (own + "/tmp/outside").c_str()), 0);
+  mkdir("target", 0755);
+  setenv(SCRATCH_LIST_VARIABLE, child, 1);
+  std::string here = ".cl-", there = dir.file("target/.cl-"), removed = ".cl-", entry_here, entry_there, entry_removed;
+  bool scratch_made = platform_make_scratch_dir(here, entry_here) && platform_make_scratch_dir(there, entry_there) &&
+                      platform_make_scratch_dir(removed, entry_removed);
+  unsetenv(SCRATCH_LIST_VARIABLE);
+  ASSERT_TRUE(scratch_made);
+  EXPECT_EQ(here.size(), 10u);
+  EXPECT_EQ(mode_of(here), 0700u);
+  write_file(here + "/0.o", "half");
+  write_file(there + "/out", "half");
+  ASSERT_EQ(symlink(dir.file("outside").c_str(), (there + "/link").c_str()), 0);
+  rmdir(removed.c_str());
+  platform_forget_scratch_dir(entry_removed);
+  EXPECT_EQ(names_in(own), (std::set<std::string>{"tmp", entry_here.substr(own.size() + 1),
+                                                  entry_there.substr(own.size() + 1)}));
+
+  platform_clear_child_dir(child);
+  EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"outside", "target"}));
+  EXPECT_EQ(names_in(dir.file("target")), std::set<std::string>{});
+  EXPECT_EQ(read_file("outside/precious"), "mine");
+
+  std::string alone = ".cl-", entry;
+  ASSERT_TRUE(platform_make_scratch_dir(alone, entry));
+  EXPECT_EQ(entry, "");
+  EXPECT_EQ(mode_of(alone), 0700u);
 }
 
 }  // namespace
