@@ -4,8 +4,8 @@
 // the message, 255 and no C file.  Each accepted program is built twice
 // more from the C that vekc -vp leaves, with gcc and with clang, each with
 // the strict flags that cl gives generated C and linked with the staged
-// runtime libraries, so that C one compiler takes and the other refuses,
-// or that links under one only, shows.  A compiler not found here is
+// runtime libraries, at -O0 and at -O2, so that C one compiler takes and
+// the other refuses, or that links under one only, shows.  A compiler not found here is
 // skipped, saying so.  Programs that end on a floating-point fault also
 // run with SIGFPE ignored by their parent, as a shell's trap '' FPE
 // leaves it.
@@ -255,6 +255,71 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"m", {"m"}, "", 254, FP_REPORT, true}}},
+
+    // The format built-ins check their values: a constant format at translation, any other before the call.
+    {"printf_of_an_integer_as_a_string",
+     {{"m.vp", "Func void main()\n{\n  Integer n;\n  n = 5;\n  printf(\"%s\\n\", n);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"n(DefinedVar,Integer)\", Not suitable value for \"%s\" in printf()\n"},
+    {"printf_of_four_conversions_and_no_values",
+     {{"m.vp", "Func void main()\n{\n  printf(\"%d %d %d %d\\n\");\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"\"%d %d %d %d\\n\"(Constant,String)\", Too few values for \"%d\" in printf()\n"},
+    {"sprintf_of_an_integer_as_a_string",
+     {{"m.vp", "Func void main()\n{\n  String s;\n  s = sprintf(\"%s\", 5);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"(signed int)5(Constant,Integer)\", Not suitable value for \"%s\" in sprintf()\n"},
+    {"percent_signs_print_as_before",
+     {{"m.vp", "Func void main()\n{\n  Integer n;\n  Real x;\n  String s;\n  n = 7;\n  x = 2.5;\n"
+               "  printf(\"100%% of %d is %5.1f%%\\n\", n, x);\n  s = sprintf(\"%d%%\", n);\n  print s;\n"
+               "  fprintf(\"stdout\", \"%%%s%%\\n\", s);\n  warning(\"%d%% warned\\n\", n);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "100% of 7 is   2.5%\ns = \"7%\"\n%7%%\n", 0, "7% warned\n"}}},
+    {"formats_that_are_not_constant_and_fit",
+     {{"m.vp", "Func void main()\n{\n  String f, g, s;\n  Integer n, fd;\n  Real x;\n  f = \"%s=%d\\n\";\n"
+               "  g = \"%*.*f|%%\";\n  n = 3;\n  x = 3.14159;\n  printf(f, \"n\", n);\n  s = sprintf(g, 8, 2, x);\n"
+               "  print s;\n  fd = 1;\n  fprintf(fd, f, \"fd\", fd);\n  fprintf(\"stdout\", f, \"path\", 2);\n"
+               "  warning(f, \"w\", n);\n  error(f, \"e\", 4);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "n=3\ns = \"    3.14|%\"\nfd=1\npath=2\n", 255, "w=3\ne=4\n"}}},
+    {"printf_of_a_format_that_is_not_constant_and_does_not_fit",
+     {{"m.vp", "Func void main()\n{\n  String f;\n  Integer n;\n  n = 5;\n  f = \"%s\\n\";\n  printf(f, \"first\");\n"
+               "  printf(f, n);\n  printf(\"not reached\\n\");\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "first\n", 255, "Not suitable value 1 (Integer) for \"%s\" in printf().\n"}}},
+    {"sprintf_of_a_format_that_is_not_constant_with_too_few_values",
+     {{"m.vp", "Func void main()\n{\n  String f, s;\n  f = \"%d %d\";\n  s = sprintf(f, 1);\n  print s;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "", 255, "Too few values for \"%d\" in sprintf().\n"}}},
+    {"fprintf_of_a_format_that_is_not_constant_with_an_unknown_conversion",
+     {{"m.vp", "Func void main()\n{\n  String f;\n  f = \"50%\\n\";\n  fprintf(1, f);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "", 255, "Unknown conversion \"%\\n\" in fprintf().\n"}}},
+    {"warning_of_a_format_that_is_not_constant_with_a_count",
+     {{"m.vp", "Func void main()\n{\n  String f;\n  Integer n;\n  n = 1;\n  f = \"%d%n\";\n  warning(f, n, n);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "", 255, "Not allowed conversion \"%n\" in warning().\n"}}},
+    {"error_of_a_format_that_is_not_constant_with_too_many_values",
+     {{"m.vp", "Func void main()\n{\n  String f;\n  f = \"stopped\\n\";\n  error(f, 2.5);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "", 255, "Too many values for the format in error().\n"}}},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }
@@ -351,12 +416,14 @@ TEST_P(WholeProgramTest, BuildsAndRunsAsTheUserDoes) {
       missing += std::string(" ") + cc.name;
       continue;
     }
-    for (const ProgramRun &p : c.runs) {
-      fs::remove(dir.file(p.name));
-      RunResult b = run(cc.path, build_args(cc, false, c_files_of(p), p.name), {{"LC_ALL", "C"}});
-      ASSERT_EQ(b.status, 0) << cc.name << " refused the C of " << p.name << ":\n" << b.err;
-      expect_runs(dir.path, p, cc.name);
-    }
+    // Undefined behaviour shows as outputs that differ between the levels.
+    for (const char *level : {"-O0", "-O2"})
+      for (const ProgramRun &p : c.runs) {
+        fs::remove(dir.file(p.name));
+        RunResult b = run(cc.path, build_args(cc, false, c_files_of(p), p.name, {level}), {{"LC_ALL", "C"}});
+        ASSERT_EQ(b.status, 0) << cc.name << " " << level << " refused the C of " << p.name << ":\n" << b.err;
+        expect_runs(dir.path, p, std::string(cc.name) + " " + level);
+      }
   }
   if (!missing.empty()) GTEST_SKIP() << "not installed here:" << missing;
 }
