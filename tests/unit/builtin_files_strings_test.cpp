@@ -14,7 +14,8 @@ const Call format_calls[] = {
     {"printf(\"n=%d %s\\n\", n, s);", "\tprintf(\"n=%d %s\\n\", n, vkStringString(s));\n\tfflush(stdout);\n"},
     // a format that is not constant goes to the runtime's checked variant,
     // with the built-in's name and the values' classes
-    {"printf(s, x, \"lit\");", "\tPrintfChecked(\"printf\", \"rs\", vkStringString(s), x, \"lit\");\n\tfflush(stdout);\n"},
+    {"printf(s, x, \"lit\");",
+     "\tPrintfChecked(\"printf\", \"rs\", vkStringString(s), x, \"lit\");\n\tfflush(stdout);\n"},
     {"printf(\"plain\");", "\tprintf(\"plain\");\n\tfflush(stdout);\n"},
     // A matrix literal's rows keep their own tabs inside the statement.
     {"printf(\"%g\", sum([1, 2]));",
@@ -32,12 +33,14 @@ const Call format_calls[] = {
     {"printf(\"%c%hd%lf %s\\0%d\", n, m, x, s);",
      "\tprintf(\"%c%hd%lf %s\\0%d\", n, m, x, vkStringString(s));\n\tfflush(stdout);\n"},
     {"warning(\"w %d\", n);", "\tif (strlen(\"w %d\")) { aFilePrintf(\"stderr\", \"w %d\", n); }\n"},
-    {"warning(s);", "\tif (vkStringLength(s)) { aFilePrintfChecked(\"warning\", \"\", \"stderr\", vkStringString(s)); }\n"},
+    {"warning(s);",
+     "\tif (vkStringLength(s)) { aFilePrintfChecked(\"warning\", \"\", \"stderr\", vkStringString(s)); }\n"},
     {"error();", "\texit(-1);\n", "\trtStop(); exit(-1);\n"},
     {"error(\"bad %d\", n);", "\tif (strlen(\"bad %d\") != 0) { aFilePrintf(\"stderr\", \"bad %d\", n); exit(-1);}\n",
      "\tif (strlen(\"bad %d\") != 0) { rtStop();aFilePrintf(\"stderr\", \"bad %d\", n); exit(-1);}\n"},
     {"error(s, x);",
-     "\tif (vkStringLength(s) != 0) { aFilePrintfChecked(\"error\", \"r\", \"stderr\", vkStringString(s), x); exit(-1);}\n",
+     "\tif (vkStringLength(s) != 0) { aFilePrintfChecked(\"error\", \"r\", \"stderr\", vkStringString(s), x); "
+     "exit(-1);}\n",
      "\tif (vkStringLength(s) != 0) { rtStop();aFilePrintfChecked(\"error\", \"r\", \"stderr\", vkStringString(s), x); "
      "exit(-1);}\n"},
 };
@@ -170,6 +173,7 @@ const FormatRefusal format_refusals[] = {
     {"error(\"%n\", n);", "\"\"%n\"(Constant,String)\", Not allowed conversion \"%n\" in error()"},
     {"printf(\"%hf\", x);", "\"\"%hf\"(Constant,String)\", Unknown conversion \"%hf\" in printf()"},
     {"printf(\"50%\\n\");", "\"\"50%\\n\"(Constant,String)\", Unknown conversion \"%\\n\" in printf()"},
+    {"printf(\"%\\u00e9\");", "\"\"%\\u00e9\"(Constant,String)\", Unknown conversion \"%\\303\" in printf()"},
     {"printf(\"%5%\");", "\"\"%5%\"(Constant,String)\", Unknown conversion \"%5%\" in printf()"},
     {"printf(\"%\");", "\"\"%\"(Constant,String)\", Incomplete conversion \"%\" in printf()"},
     {"sprintf(\"%-5.\", n);", "\"\"%-5.\"(Constant,String)\", Incomplete conversion \"%-5.\" in sprintf()"},

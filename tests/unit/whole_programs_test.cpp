@@ -256,7 +256,7 @@ const WholeCase whole_cases[] = {
      "",
      {{"m", {"m"}, "", 254, FP_REPORT, true}}},
 
-    // The format built-ins check their values: a constant format at translation, any other before the call.
+    // The format built-ins check their values: a constant format when translated, any other before the call.
     {"printf_of_an_integer_as_a_string",
      {{"m.vp", "Func void main()\n{\n  Integer n;\n  n = 5;\n  printf(\"%s\\n\", n);\n}\n"}},
      {},
