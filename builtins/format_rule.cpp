@@ -55,6 +55,7 @@ constexpr ConversionRow conversion_rows[] = {
 constexpr const char *FLAGS = "-+ #0";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_one_of(const char *set, char c) { return c && strchr(set, c); }
 
 // The longest length modifier of the rows at the start of rest.
 size_t length_modifier(std::string_view rest) {
@@ -68,7 +69,7 @@ size_t length_modifier(std::string_view rest) {
 
 const ConversionRow *conversion_row(std::string_view length, char conversion) {
   for (const ConversionRow &row : conversion_rows)
-    if ((!row.length || length == row.length) && strchr(row.conversions, conversion)) return &row;
+    if ((!row.length || length == row.length) && is_one_of(row.conversions, conversion)) return &row;
   return nullptr;
 }
 
@@ -95,7 +96,7 @@ Spec read_spec(std::string_view format, size_t at) {
   Spec spec;
   spec.at = at;
   size_t i = at + 1;
-  while (i < format.size() && strchr(FLAGS, format[i])) ++i;
+  while (i < format.size() && is_one_of(FLAGS, format[i])) ++i;
   spec.stars += skip_count(format, i);
   if (i < format.size() && format[i] == '.') spec.stars += skip_count(format, ++i);
   size_t length_at = i;

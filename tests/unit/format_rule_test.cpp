@@ -53,7 +53,9 @@ const FormatCase format_cases[] = {
     // ptrdiff_t, long double, wide characters and strings, pointers
     {"%ld", "i", F::Mismatch, 0, 3, 0},
     {"%lld", "i", F::Mismatch, 0, 4, 0},
-    {"%jd %zu %td", "iii", F::Mismatch, 0, 3, 0},
+    {"%jd", "i", F::Mismatch, 0, 3, 0},
+    {"%zu", "i", F::Mismatch, 0, 3, 0},
+    {"%td", "i", F::Mismatch, 0, 3, 0},
     {"%Lf", "r", F::Mismatch, 0, 3, 0},
     {"%lc", "i", F::Mismatch, 0, 3, 0},
     {"%ls", "s", F::Mismatch, 0, 3, 0},
