@@ -26,6 +26,8 @@
 // 's' a String, 'i' an Integer, 'r' a Real; 0 for any other class.
 char format_value_letter(int cls);
 
+// In the order of the runtime's VKRT_FORMAT_ codes, as the test of the two
+// compares them.
 enum class FormatFault : unsigned char {
   None,
   Mismatch,    // a value's class is not what its conversion (or "*") reads
