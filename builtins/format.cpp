@@ -1,11 +1,15 @@
 // The formatting built-ins: printf, fprintf, sprintf, warning and error.
 // Each passes its arguments on as the items of a C argument list: a String
 // constant as its C literal, any other String through vkStringString, an
-// Integer or Real as its C text.  error is the one member whose C differs
-// between the builds: the real-time build stops real-time control before
-// the program exits.
+// Integer or Real as its C text.  The format must fit the values (see
+// format_rule.h): a constant format is checked here, and any other by the
+// runtime, whose checked variant of the call stops the program before it
+// prints.  error is the one member whose C differs between the builds:
+// the real-time build stops real-time control before the program exits.
 #include "builtins/family.h"
+#include "builtins/format_rule.h"
 #include "core/assign_tmp.h"
+#include "core/diag.h"
 #include "core/sym.h"
 #include "core/template_call.h"
 #include "core/text.h"
@@ -38,6 +42,78 @@ void append_items(std::string &buf, int from, int nargs, Sym **args) {
   }
 }
 
+// The routine that a call writes, and its variant that first checks a
+// format that is not constant, given the built-in's name and the letters
+// of the values' classes before the routine's own arguments.
+struct Printer {
+  const char *plain;
+  const char *checked;
+};
+constexpr Printer to_stdout = {"printf", "PrintfChecked"};
+constexpr Printer to_descriptor = {"FilePrintf", "FilePrintfChecked"};
+constexpr Printer to_file = {"aFilePrintf", "aFilePrintfChecked"};
+constexpr Printer to_string = {"vkStringSprintf", "vkStringSprintfChecked"};
+
+// A call's format and values.
+struct FormatCall {
+  const char *name;             // the built-in, which its messages name
+  std::string values;           // the letters of the values' classes
+  bool checked_at_run = false;  // the format is not constant: the runtime checks it
+};
+
+// The refusals of a constant format by its fault: the message, and
+// whether the conversion specification follows it.  The value at fault is
+// the operand shown, or else the format.
+struct FaultMessage {
+  FormatFault fault;
+  const char *text;
+  bool shows_spec;
+};
+constexpr FaultMessage fault_messages[] = {
+    {FormatFault::Mismatch, "Not suitable value for", true},
+    {FormatFault::TooFew, "Too few values for", true},
+    {FormatFault::TooMany, "Too many values for the format", false},
+    {FormatFault::Refused, "Not allowed conversion", true},
+    {FormatFault::Unknown, "Unknown conversion", true},
+    {FormatFault::Incomplete, "Incomplete conversion", true},
+};
+
+[[noreturn]] void refuse_format(const char *name, std::string_view format, const FormatVerdict &v, Sym *shown) {
+  const FaultMessage *m = fault_messages;
+  while (m->fault != v.fault) ++m;
+  std::string text = m->text;
+  if (m->shows_spec) text += " \"" + shown_conversion(format.substr(v.at, v.length)) + "\"";
+  text_set(msg_buf, text + " in " + name + "()");
+  symbol_error(msg_buf.c_str(), shown);
+}
+
+// The call of the built-in name whose format is args[format] and whose
+// values follow it.  A constant format that does not fit them is refused.
+FormatCall format_call(const char *name, int format, int nargs, Sym **args) {
+  FormatCall call{name, {}};
+  for (int k = format + 1; k < nargs; ++k) call.values += format_value_letter(args[k]->cls);
+  if (args[format]->kind != SymKind::Constant) {
+    call.checked_at_run = true;
+    return call;
+  }
+  std::string chars = literal_chars(sym_disp_view(args[format]));
+  FormatVerdict v = check_format(chars, call.values);
+  if (v.fault == FormatFault::None) return call;
+  bool of_value = v.fault == FormatFault::Mismatch || v.fault == FormatFault::TooMany;
+  refuse_format(name, chars, v, of_value ? args[format + 1 + v.value] : args[format]);
+}
+
+// "ROUTINE(", or its checked variant with the name and the values first.
+void append_routine(std::string &out, const Printer &routine, const FormatCall &format) {
+  if (!format.checked_at_run) {
+    text_append(out, routine.plain);
+    text_append(out, "(");
+    return;
+  }
+  text_append(out, routine.checked);
+  text_append(out, strfmt("(\"%s\", \"%s\", ", format.name, format.values.c_str()));
+}
+
 // The frame of a call's arguments: each an item once.
 void add_items(TemplateCall &call, int nargs, Sym **args) {
   call.in_place = true;
@@ -45,13 +121,12 @@ void add_items(TemplateCall &call, int nargs, Sym **args) {
 }
 
 // "ROUTINE(" and the items of all arguments, and ")".
-void call_with_items(const char *routine, int nargs, Sym **args) {
+void call_with_items(const Printer &routine, const FormatCall &format, int nargs, Sym **args) {
   TemplateCall call;
   add_items(call, nargs, args);
   expr_buf.clear();
   fill_template_call(expr_buf, call, [&](std::string &out) {
-    text_append(out, routine);
-    text_append(out, "(");
+    append_routine(out, routine, format);
     size_t first = out.size();
     append_items(out, 0, nargs, args);
     out.erase(first, 2);  // no ", " before the first item
@@ -82,8 +157,11 @@ void message_test(TemplateCall &call, Sym *format, const char *compare) {
   text_set(expr_buf, "if (" + test + ") { ");
 }
 
-// The message's items, the last text of its frame.
-void message_items(TemplateCall &call, int nargs, Sym **args) {
+// The message's print to the standard error stream with its items, the
+// last text of its frame.
+void message_items(TemplateCall &call, const FormatCall &format, int nargs, Sym **args) {
+  append_routine(expr_buf, to_file, format);
+  text_append(expr_buf, "\"stderr\"");
   fill_template_call(expr_buf, call, [&](std::string &out) { append_items(out, 0, nargs, args); });
 }
 
@@ -96,7 +174,7 @@ bool format_and_values(int nargs, Sym **args) {
 
 Sym *bi_printf(int nargs, Sym **args, const char *, int) {
   if (!format_and_values(nargs, args)) return nullptr;
-  call_with_items("printf", nargs, args);
+  call_with_items(to_stdout, format_call("printf", 0, nargs, args), nargs, args);
   text_append(expr_buf, ";\nfflush(stdout);\n");
   write_lines(expr_buf);
   return new_result(expr_buf, SymClass::String, 0);
@@ -105,23 +183,24 @@ Sym *bi_printf(int nargs, Sym **args, const char *, int) {
 // To a descriptor or to a file named by a String.
 Sym *bi_fprintf(int nargs, Sym **args, const char *, int) {
   if (nargs < 2 || !(arg_bit(args[0]) & (INT | STR)) || !format_and_values(nargs - 1, args + 1)) return nullptr;
-  call_with_items(args[0]->cls == SymClass::Integer ? "FilePrintf" : "aFilePrintf", nargs, args);
+  FormatCall format = format_call("fprintf", 1, nargs, args);
+  call_with_items(args[0]->cls == SymClass::Integer ? to_descriptor : to_file, format, nargs, args);
   return new_result(expr_buf, SymClass::Integer, 0);
 }
 
 Sym *bi_sprintf(int nargs, Sym **args, const char *, int) {
   if (!format_and_values(nargs, args)) return nullptr;
-  call_with_items("vkStringSprintf", nargs, args);
+  call_with_items(to_string, format_call("sprintf", 0, nargs, args), nargs, args);
   return new_result(expr_buf, SymClass::String, 0);
 }
 
 Sym *bi_warning(int nargs, Sym **args, const char *, int) {
   if (!format_and_values(nargs, args)) return nullptr;
+  FormatCall format = format_call("warning", 0, nargs, args);
   TemplateCall call;
   add_message(call, nargs, args);
   message_test(call, args[0], "");
-  text_append(expr_buf, "aFilePrintf(\"stderr\"");
-  message_items(call, nargs, args);
+  message_items(call, format, nargs, args);
   text_append(expr_buf, "); }\n");
   // An if cannot continue the comma expression of a store among the values.
   close_assign_line();
@@ -134,12 +213,12 @@ Sym *bi_error(int nargs, Sym **args, const char *, int) {
     text_set(expr_buf, *stop_realtime ? strfmt("%s exit(-1);\n", stop_realtime) : "exit(-1);\n");
   } else {
     if (!format_and_values(nargs, args)) return nullptr;
+    FormatCall format = format_call("error", 0, nargs, args);
     TemplateCall call;
     add_message(call, nargs, args);
     message_test(call, args[0], " != 0");
     text_append(expr_buf, stop_realtime);
-    text_append(expr_buf, "aFilePrintf(\"stderr\"");
-    message_items(call, nargs, args);
+    message_items(call, format, nargs, args);
     text_append(expr_buf, "); exit(-1);}\n");
   }
   close_assign_line();

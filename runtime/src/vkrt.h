@@ -95,6 +95,27 @@ void vkrt_check(const void *object, const char *routine);
  * when fd is not open. */
 FILE *vkrt_file_stream(int fd, const char *routine);
 
+/* The first fault of a format with values of the classes whose letters
+ * are given in order ('s' String, 'i' Integer, 'r' Real): the conversion
+ * specification at fault (at the format's end for too many values) and
+ * the value at fault, from 0 (a mismatch, too many values), else -1.  The
+ * checked variants of the printing routines stop on it (format.c). */
+enum {
+	VKRT_FORMAT_FITS,
+	VKRT_FORMAT_MISMATCH,
+	VKRT_FORMAT_TOO_FEW,
+	VKRT_FORMAT_TOO_MANY,
+	VKRT_FORMAT_REFUSED,
+	VKRT_FORMAT_UNKNOWN,
+	VKRT_FORMAT_INCOMPLETE
+};
+struct vkrt_format_verdict {
+	int fault;
+	size_t at, length;
+	int value;
+};
+struct vkrt_format_verdict vkrt_check_format(const char *format, const char *values);
+
 /* Texts of numbers as the print routines write them. */
 char *vkrt_real_text(double x, char *buf, size_t size);
 char *vkrt_complex_text(double re, double im, char *buf, size_t size);

@@ -12,25 +12,37 @@ using builtin_calls::Refusal;
 // built-in procedure writes its own lines.
 const Call format_calls[] = {
     {"printf(\"n=%d %s\\n\", n, s);", "\tprintf(\"n=%d %s\\n\", n, vkStringString(s));\n\tfflush(stdout);\n"},
-    {"printf(s, x, \"lit\");", "\tprintf(vkStringString(s), x, \"lit\");\n\tfflush(stdout);\n"},
+    // a format that is not constant goes to the runtime's checked variant,
+    // with the built-in's name and the values' classes
+    {"printf(s, x, \"lit\");",
+     "\tPrintfChecked(\"printf\", \"rs\", vkStringString(s), x, \"lit\");\n\tfflush(stdout);\n"},
     {"printf(\"plain\");", "\tprintf(\"plain\");\n\tfflush(stdout);\n"},
     // A matrix literal's rows keep their own tabs inside the statement.
     {"printf(\"%g\", sum([1, 2]));",
      "\tprintf(\"%g\", MatSumElem(MatRowVec(2,\n\t\t(double)(signed int)1,\n\t\t(double)(signed int)2)));\n"
      "\tfflush(stdout);\n"},
     {"fprintf(n, \"%g\", x);", "\tFilePrintf(n, \"%g\", x);\n\n"},
-    {"fprintf(\"out.txt\", s, n);", "\taFilePrintf(\"out.txt\", vkStringString(s), n);\n\n"},
+    {"fprintf(\"out.txt\", s, n);", "\taFilePrintfChecked(\"fprintf\", \"i\", \"out.txt\", vkStringString(s), n);\n\n"},
+    {"fprintf(n, s);", "\tFilePrintfChecked(\"fprintf\", \"\", n, vkStringString(s));\n\n"},
     {"n = fprintf(s, \"%d\", n);", "\t(n = aFilePrintf(vkStringString(s), \"%d\", n));\n\n"},
     {"s = sprintf(\"%d-%g\", n, x);",
      "\tvkStringSetName(vkStringAssign(s, vkStringSprintf(\"%d-%g\", n, x)), \"s\");\n\n"},
-    {"sprintf(s);", "\tvkStringSprintf(vkStringString(s));\n\n"},
+    {"sprintf(s);", "\tvkStringSprintfChecked(\"sprintf\", \"\", vkStringString(s));\n\n"},
+    // each star takes an Integer; %% takes nothing; the format ends at \0
+    {"printf(\"%-*.*f%%\", n, m, x);", "\tprintf(\"%-*.*f%%\", n, m, x);\n\tfflush(stdout);\n"},
+    {"printf(\"%c%hd%lf %s\\0%d\", n, m, x, s);",
+     "\tprintf(\"%c%hd%lf %s\\0%d\", n, m, x, vkStringString(s));\n\tfflush(stdout);\n"},
     {"warning(\"w %d\", n);", "\tif (strlen(\"w %d\")) { aFilePrintf(\"stderr\", \"w %d\", n); }\n"},
-    {"warning(s);", "\tif (vkStringLength(s)) { aFilePrintf(\"stderr\", vkStringString(s)); }\n"},
+    {"warning(s);",
+     "\tif (vkStringLength(s)) { aFilePrintfChecked(\"warning\", \"\", \"stderr\", vkStringString(s)); }\n"},
     {"error();", "\texit(-1);\n", "\trtStop(); exit(-1);\n"},
     {"error(\"bad %d\", n);", "\tif (strlen(\"bad %d\") != 0) { aFilePrintf(\"stderr\", \"bad %d\", n); exit(-1);}\n",
      "\tif (strlen(\"bad %d\") != 0) { rtStop();aFilePrintf(\"stderr\", \"bad %d\", n); exit(-1);}\n"},
-    {"error(s, x);", "\tif (vkStringLength(s) != 0) { aFilePrintf(\"stderr\", vkStringString(s), x); exit(-1);}\n",
-     "\tif (vkStringLength(s) != 0) { rtStop();aFilePrintf(\"stderr\", vkStringString(s), x); exit(-1);}\n"},
+    {"error(s, x);",
+     "\tif (vkStringLength(s) != 0) { aFilePrintfChecked(\"error\", \"r\", \"stderr\", vkStringString(s), x); "
+     "exit(-1);}\n",
+     "\tif (vkStringLength(s) != 0) { rtStop();aFilePrintfChecked(\"error\", \"r\", \"stderr\", vkStringString(s), x); "
+     "exit(-1);}\n"},
 };
 
 const Call file_calls[] = {
@@ -136,9 +148,54 @@ const Refusal refusals[] = {
     {"appendlist(L, g);", "appendlist"},
 };
 
+// A constant format that does not fit its values: the message names the
+// value at fault, or else the format, and the built-in (after "\"e.vp\",
+// in t(), ").
+struct FormatRefusal {
+  const char *source;
+  const char *message;
+};
+
+const FormatRefusal format_refusals[] = {
+    {"printf(\"%s\\n\", n);", "\"n(DefinedVar,Integer)\", Not suitable value for \"%s\" in printf()"},
+    {"printf(\"%d %d %d %d\\n\");", "\"\"%d %d %d %d\\n\"(Constant,String)\", Too few values for \"%d\" in printf()"},
+    {"s = sprintf(\"%s\", 5);", "\"(signed int)5(Constant,Integer)\", Not suitable value for \"%s\" in sprintf()"},
+    {"fprintf(n, \"%5.1d\", x);", "\"x(DefinedVar,Real)\", Not suitable value for \"%5.1d\" in fprintf()"},
+    {"fprintf(\"f\", \"%g\", n);", "\"n(DefinedVar,Integer)\", Not suitable value for \"%g\" in fprintf()"},
+    // a long, a pointer, a wide string: no value is one
+    {"printf(\"%ld\", n);", "\"n(DefinedVar,Integer)\", Not suitable value for \"%ld\" in printf()"},
+    {"printf(\"%p\", s);", "\"s(DefinedVar,String)\", Not suitable value for \"%p\" in printf()"},
+    {"printf(\"%ls\", s);", "\"s(DefinedVar,String)\", Not suitable value for \"%ls\" in printf()"},
+    {"printf(\"%*d\", x, n);", "\"x(DefinedVar,Real)\", Not suitable value for \"%*d\" in printf()"},
+    {"printf(\"%.*f\", n);", "\"\"%.*f\"(Constant,String)\", Too few values for \"%.*f\" in printf()"},
+    {"warning(\"%d\", n, m);", "\"m(DefinedVar,Integer)\", Too many values for the format in warning()"},
+    {"error(\"%%d\", n);", "\"n(DefinedVar,Integer)\", Too many values for the format in error()"},
+    {"error(\"%n\", n);", "\"\"%n\"(Constant,String)\", Not allowed conversion \"%n\" in error()"},
+    {"printf(\"%hf\", x);", "\"\"%hf\"(Constant,String)\", Unknown conversion \"%hf\" in printf()"},
+    {"printf(\"50%\\n\");", "\"\"50%\\n\"(Constant,String)\", Unknown conversion \"%\\n\" in printf()"},
+    {"printf(\"%\\u00e9\");", "\"\"%\\u00e9\"(Constant,String)\", Unknown conversion \"%\\303\" in printf()"},
+    {"printf(\"%5%\");", "\"\"%5%\"(Constant,String)\", Unknown conversion \"%5%\" in printf()"},
+    {"printf(\"%\");", "\"\"%\"(Constant,String)\", Incomplete conversion \"%\" in printf()"},
+    {"sprintf(\"%-5.\", n);", "\"\"%-5.\"(Constant,String)\", Incomplete conversion \"%-5.\" in sprintf()"},
+    // C reads the escapes: \045 is a percent sign
+    {"printf(\"\\045d\");", "\"\"\\045d\"(Constant,String)\", Too few values for \"%d\" in printf()"},
+};
+
 }  // namespace
 
 TEST(BuiltinFormat, CallsToC) { builtin_calls::expect_calls(format_calls); }
 TEST(BuiltinFiles, CallsToC) { builtin_calls::expect_calls(file_calls); }
 TEST(BuiltinStringsLists, CallsToC) { builtin_calls::expect_calls(string_list_calls); }
 TEST(BuiltinFilesStrings, RefusedCalls) { builtin_calls::expect_refused(refusals); }
+
+TEST(BuiltinFormat, ConstantFormatsThatDoNotFitAreRefused) {
+  for (const FormatRefusal &c : format_refusals)
+    for (bool realtime : {false, true}) {
+      std::string c_text;
+      RunResult r = builtin_calls::translate(realtime, std::string("  ") + c.source + "\n", &c_text);
+      const char *build = realtime ? "vekcrt" : "vekc";
+      EXPECT_EQ(r.status, 255) << build << ": " << c.source;
+      EXPECT_EQ(r.err, std::string("\"e.vp\", in t(), ") + c.message + "\n") << build << ": " << c.source;
+      EXPECT_TRUE(c_text.empty()) << build << ": " << c.source << " left e.c";
+    }
+}

@@ -225,7 +225,7 @@ static void VektMain(void)
 	Real_assign_tmp1 = (x * 2.0),
 	MatSetValue(A, (signed int)1, (signed int)2, Real_assign_tmp1),
 	0; /* for assignment variable */
-	if (vkStringLength(s)) { aFilePrintf("stderr", vkStringString(s), Real_assign_tmp1); }
+	if (vkStringLength(s)) { aFilePrintfChecked("warning", "r", "stderr", vkStringString(s), Real_assign_tmp1); }
 	Real_assign_tmp1 = (x + 1.0),
 	MatSetValue(A, (signed int)1, (signed int)1, Real_assign_tmp1),
 	0; /* for assignment variable */

@@ -334,7 +334,7 @@ static void VektMain(void)
 
 	ListSetName(ListAssign(L, (Real_assign_tmp1 = f(), ListMatOde(Real_assign_tmp1, 2.0, x0, rhs, (Matrix (*)())0, 1e-06, EPS, max(1.0E-3,fabs(2.0 - Real_assign_tmp1)/5), 1.0E-3, 1, 0))), "L");
 
-	if ((vkString_assign_tmp1 = vkStringAdd(w, vkStringStringDef("!")), vkStringLength(vkString_assign_tmp1))) { aFilePrintf("stderr", vkStringString(vkString_assign_tmp1)); }
+	if ((vkString_assign_tmp1 = vkStringAdd(w, vkStringStringDef("!")), vkStringLength(vkString_assign_tmp1))) { aFilePrintfChecked("warning", "", "stderr", vkStringString(vkString_assign_tmp1)); }
 	ListFrees(list_last);
 	RatFrees(rat_last);
 	PolyFrees(poly_last);
