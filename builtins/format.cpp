@@ -62,12 +62,12 @@ struct FormatCall {
 };
 
 // The refusals of a constant format by its fault: the message, and
-// whether the conversion specification follows it.  The value at fault is
+// whether the conversion follows it.  The value at fault is
 // the operand shown, or else the format.
 struct FaultMessage {
   FormatFault fault;
   const char *text;
-  bool shows_spec;
+  bool shows_conversion;
 };
 constexpr FaultMessage fault_messages[] = {
     {FormatFault::Mismatch, "Not suitable value for", true},
@@ -82,7 +82,7 @@ constexpr FaultMessage fault_messages[] = {
   const FaultMessage *m = fault_messages;
   while (m->fault != v.fault) ++m;
   std::string text = m->text;
-  if (m->shows_spec) text += " \"" + shown_conversion(format.substr(v.at, v.length)) + "\"";
+  if (m->shows_conversion) text += " \"" + shown_conversion(format.substr(v.at, v.length)) + "\"";
   text_set(msg_buf, text + " in " + name + "()");
   symbol_error(msg_buf.c_str(), shown);
 }

@@ -83,38 +83,38 @@ bool skip_count(std::string_view format, size_t &i) {
   return false;
 }
 
-// The engine reads a specification in two steps: its text (where it ends,
+// The engine reads a conversion in two steps: its text (where it ends,
 // which stars it has, what it converts) and then the values it takes.
-struct Spec {
+struct Conversion {
   size_t at = 0, end = 0;
   int stars = 0;
   const ConversionRow *row = nullptr;
   FormatFault fault = FormatFault::None;  // Unknown, Incomplete or Refused
 };
 
-Spec read_spec(std::string_view format, size_t at) {
-  Spec spec;
-  spec.at = at;
+Conversion read_conversion(std::string_view format, size_t at) {
+  Conversion conv;
+  conv.at = at;
   size_t i = at + 1;
   while (i < format.size() && is_one_of(FLAGS, format[i])) ++i;
-  spec.stars += skip_count(format, i);
-  if (i < format.size() && format[i] == '.') spec.stars += skip_count(format, ++i);
+  conv.stars += skip_count(format, i);
+  if (i < format.size() && format[i] == '.') conv.stars += skip_count(format, ++i);
   size_t length_at = i;
   i += length_modifier(format.substr(i));
   if (i >= format.size()) {
-    spec.end = format.size();
-    spec.fault = FormatFault::Incomplete;
-    return spec;
+    conv.end = format.size();
+    conv.fault = FormatFault::Incomplete;
+    return conv;
   }
-  spec.end = i + 1;
-  spec.row = conversion_row(format.substr(length_at, i - length_at), format[i]);
-  if (!spec.row) spec.fault = FormatFault::Unknown;
-  else if (spec.row->takes == REFUSED) spec.fault = FormatFault::Refused;
-  return spec;
+  conv.end = i + 1;
+  conv.row = conversion_row(format.substr(length_at, i - length_at), format[i]);
+  if (!conv.row) conv.fault = FormatFault::Unknown;
+  else if (conv.row->takes == REFUSED) conv.fault = FormatFault::Refused;
+  return conv;
 }
 
-FormatVerdict verdict(FormatFault fault, const Spec &spec, int value = -1) {
-  return {fault, spec.at, spec.end - spec.at, value};
+FormatVerdict verdict(FormatFault fault, const Conversion &conv, int value = -1) {
+  return {fault, conv.at, conv.end - conv.at, value};
 }
 
 }  // namespace
@@ -133,15 +133,15 @@ FormatVerdict check_format(std::string_view format, std::string_view values) {
       ++i;
       continue;
     }
-    Spec spec = read_spec(format, i);
-    if (spec.fault != FormatFault::None) return verdict(spec.fault, spec);
+    Conversion conv = read_conversion(format, i);
+    if (conv.fault != FormatFault::None) return verdict(conv.fault, conv);
     // each star takes an int, then the conversion its own type
-    for (int k = 0; k <= spec.stars; ++k, ++next) {
-      char takes = k < spec.stars ? 'i' : spec.row->takes;
-      if (next >= values.size()) return verdict(FormatFault::TooFew, spec);
-      if (values[next] != takes) return verdict(FormatFault::Mismatch, spec, static_cast<int>(next));
+    for (int k = 0; k <= conv.stars; ++k, ++next) {
+      char takes = k < conv.stars ? 'i' : conv.row->takes;
+      if (next >= values.size()) return verdict(FormatFault::TooFew, conv);
+      if (values[next] != takes) return verdict(FormatFault::Mismatch, conv, static_cast<int>(next));
     }
-    i = spec.end - 1;
+    i = conv.end - 1;
   }
   if (next < values.size()) return {FormatFault::TooMany, format.size(), 0, static_cast<int>(next)};
   return {};
@@ -203,9 +203,9 @@ std::string literal_chars(std::string_view literal) {
   return out;
 }
 
-std::string shown_conversion(std::string_view spec) {
+std::string shown_conversion(std::string_view conv) {
   std::string shown;
-  for (char c : spec) {
+  for (char c : conv) {
     auto u = static_cast<unsigned char>(c);
     if (c == '\n') shown += "\\n";
     else if (c == '\t') shown += "\\t";

@@ -1,7 +1,7 @@
 // The rule by which the format of printf, fprintf, sprintf, warning and
 // error takes its values.  The values go into the C argument list as the
 // types of their classes (a String as char *, an Integer as int, a Real
-// as double); a conversion specification of the format takes each in
+// as double); a conversion of the format takes each in
 // turn, and C's printf reads it as the type the conversion names.  A
 // format whose conversions read another type, read more values than there
 // are, leave values over, write through a pointer (%n) or are no
@@ -10,7 +10,7 @@
 // (runtime/src/format.c) reads the same rule; a test drives both with one
 // table of formats.
 //
-// A conversion specification: "%", flags of "-+ #0" in any number, a
+// A conversion: "%", flags of "-+ #0" in any number, a
 // width (digits, or "*", which takes an Integer value), a precision ("."
 // and digits, none, or "*"), a length modifier, and the conversion, which
 // the table in format_rule.cpp pairs with the length modifier.  "%%" (no
@@ -35,12 +35,12 @@ enum class FormatFault : unsigned char {
   TooMany,     // values are left when the format ends
   Refused,     // %n, which writes through a pointer
   Unknown,     // no conversion of C
-  Incomplete,  // the format ends inside a conversion specification
+  Incomplete,  // the format ends inside a conversion
 };
 
 struct FormatVerdict {
   FormatFault fault = FormatFault::None;
-  size_t at = 0;      // the conversion specification at fault (the format's end for TooMany)
+  size_t at = 0;      // the conversion at fault (the format's end for TooMany)
   size_t length = 0;  // its length
   int value = -1;     // the value at fault, from 0 (Mismatch and TooMany)
   bool operator==(const FormatVerdict &) const = default;
@@ -55,7 +55,7 @@ FormatVerdict check_format(std::string_view format, std::string_view values);
 // where a format ends for printf.
 std::string literal_chars(std::string_view literal);
 
-// A conversion specification as messages show it: the characters of
+// A conversion as messages show it: the characters of
 // printable ASCII as they stand, a line end as \n, a tab as \t, any other
 // byte as \ and three octal digits.
-std::string shown_conversion(std::string_view spec);
+std::string shown_conversion(std::string_view conv);

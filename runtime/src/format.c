@@ -9,7 +9,7 @@
  * as the other runtime errors do before it prints anything when the
  * format does not fit them.  The rule is the translator's for a constant
  * format (builtins/format_rule.h there), and a test drives both with one
- * table of formats: a conversion specification is "%", flags of "-+ #0",
+ * table of formats: a conversion is "%", flags of "-+ #0",
  * a width (digits or "*", which takes an Integer), a precision ("." and
  * digits, none, or "*"), a length modifier and the conversion, which the
  * table below pairs with the length modifier; "%%" takes no value. */
@@ -93,49 +93,49 @@ static int skip_count(const char *format, size_t *i)
 	return 0;
 }
 
-/* A specification's text: where it ends, its stars, what it converts. */
-struct spec {
+/* A conversion's text: where it ends, its stars, what it converts. */
+struct conversion {
 	size_t at, end;
 	int stars;
 	const struct conversion_row *row;
 	int fault;		/* VKRT_FORMAT_UNKNOWN, _INCOMPLETE or _REFUSED */
 };
 
-static struct spec read_spec(const char *format, size_t at)
+static struct conversion read_conversion(const char *format, size_t at)
 {
-	struct spec spec = {at, 0, 0, 0, VKRT_FORMAT_FITS};
+	struct conversion conv = {at, 0, 0, 0, VKRT_FORMAT_FITS};
 	size_t i = at + 1, length_at;
 
 	while (is_one_of(flags, format[i]))
 		i++;
-	spec.stars += skip_count(format, &i);
+	conv.stars += skip_count(format, &i);
 	if (format[i] == '.') {
 		i++;
-		spec.stars += skip_count(format, &i);
+		conv.stars += skip_count(format, &i);
 	}
 	length_at = i;
 	i += length_modifier(format + i);
 	if (!format[i]) {
-		spec.end = i;
-		spec.fault = VKRT_FORMAT_INCOMPLETE;
-		return spec;
+		conv.end = i;
+		conv.fault = VKRT_FORMAT_INCOMPLETE;
+		return conv;
 	}
-	spec.end = i + 1;
-	spec.row = conversion_row(format + length_at, i - length_at, format[i]);
-	if (!spec.row)
-		spec.fault = VKRT_FORMAT_UNKNOWN;
-	else if (spec.row->takes == REFUSED)
-		spec.fault = VKRT_FORMAT_REFUSED;
-	return spec;
+	conv.end = i + 1;
+	conv.row = conversion_row(format + length_at, i - length_at, format[i]);
+	if (!conv.row)
+		conv.fault = VKRT_FORMAT_UNKNOWN;
+	else if (conv.row->takes == REFUSED)
+		conv.fault = VKRT_FORMAT_REFUSED;
+	return conv;
 }
 
-static struct vkrt_format_verdict verdict(int fault, const struct spec *spec, int value)
+static struct vkrt_format_verdict verdict(int fault, const struct conversion *conv, int value)
 {
 	struct vkrt_format_verdict v;
 
 	v.fault = fault;
-	v.at = spec->at;
-	v.length = spec->end - spec->at;
+	v.at = conv->at;
+	v.length = conv->end - conv->at;
 	v.value = value;
 	return v;
 }
@@ -147,7 +147,7 @@ struct vkrt_format_verdict vkrt_check_format(const char *format, const char *val
 	int k;
 
 	for (i = 0; format[i]; i++) {
-		struct spec spec;
+		struct conversion conv;
 
 		if (format[i] != '%')
 			continue;
@@ -155,18 +155,18 @@ struct vkrt_format_verdict vkrt_check_format(const char *format, const char *val
 			i++;
 			continue;
 		}
-		spec = read_spec(format, i);
-		if (spec.fault != VKRT_FORMAT_FITS)
-			return verdict(spec.fault, &spec, -1);
+		conv = read_conversion(format, i);
+		if (conv.fault != VKRT_FORMAT_FITS)
+			return verdict(conv.fault, &conv, -1);
 		/* each star takes an int, then the conversion its own type */
-		for (k = 0; k <= spec.stars; k++, next++) {
-			char takes = k < spec.stars ? 'i' : spec.row->takes;
+		for (k = 0; k <= conv.stars; k++, next++) {
+			char takes = k < conv.stars ? 'i' : conv.row->takes;
 			if (next >= nvalues)
-				return verdict(VKRT_FORMAT_TOO_FEW, &spec, -1);
+				return verdict(VKRT_FORMAT_TOO_FEW, &conv, -1);
 			if (values[next] != takes)
-				return verdict(VKRT_FORMAT_MISMATCH, &spec, (int)next);
+				return verdict(VKRT_FORMAT_MISMATCH, &conv, (int)next);
 		}
-		i = spec.end - 1;
+		i = conv.end - 1;
 	}
 	if (next < nvalues) {
 		fits.fault = VKRT_FORMAT_TOO_MANY;
@@ -180,7 +180,7 @@ struct vkrt_format_verdict vkrt_check_format(const char *format, const char *val
 static const struct {
 	int fault;
 	const char *text;
-	int shows_spec;
+	int shows_conversion;
 } fault_messages[] = {
 	{VKRT_FORMAT_MISMATCH, "Not suitable value", 1},
 	{VKRT_FORMAT_TOO_FEW, "Too few values for", 1},
@@ -205,15 +205,15 @@ static const char *class_word(char letter)
 	return "?";
 }
 
-/* A specification as the report shows it: printable ASCII as it stands,
+/* A conversion as the report shows it: printable ASCII as it stands,
  * \n, \t, and \ with three octal digits for any other byte. */
-static char *shown_conversion(const char *spec, size_t n)
+static char *shown_conversion(const char *conv, size_t n)
 {
 	char *shown = vkrt_alloc(4 * n + 1), *to = shown;
 	size_t k;
 
 	for (k = 0; k < n; k++) {
-		unsigned char c = (unsigned char)spec[k];
+		unsigned char c = (unsigned char)conv[k];
 		if (c == '\n' || c == '\t') {
 			*to++ = '\\';
 			*to++ = c == '\n' ? 'n' : 't';
@@ -245,7 +245,7 @@ static void check_values(const char *routine, const char *values, const char *fo
 	if (v.fault == VKRT_FORMAT_MISMATCH)
 		vkrt_error(routine, "%s %d (%s) for \"%s\"", fault_messages[k].text, v.value + 1,
 			   class_word(values[v.value]), shown);
-	if (fault_messages[k].shows_spec)
+	if (fault_messages[k].shows_conversion)
 		vkrt_error(routine, "%s \"%s\"", fault_messages[k].text, shown);
 	vkrt_error(routine, "%s", fault_messages[k].text);
 }

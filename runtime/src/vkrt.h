@@ -97,7 +97,7 @@ FILE *vkrt_file_stream(int fd, const char *routine);
 
 /* The first fault of a format with values of the classes whose letters
  * are given in order ('s' String, 'i' Integer, 'r' Real): the conversion
- * specification at fault (at the format's end for too many values) and
+ * conversion at fault (at the format's end for too many values) and
  * the value at fault, from 0 (a mismatch, too many values), else -1.  The
  * checked variants of the printing routines stop on it (format.c). */
 enum {

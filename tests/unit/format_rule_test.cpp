@@ -19,7 +19,7 @@ namespace {
 using F = FormatFault;
 
 // A format, the letters of its values' classes, and its verdict: the
-// fault, the conversion specification at fault (at, length) and the value
+// fault, the conversion at fault (at, length) and the value
 // at fault (from 0).
 struct FormatCase {
   const char *format;
