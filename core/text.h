@@ -1,5 +1,5 @@
 // The code generators' text buffers.  The generators build their texts in
-// these strings; text_buf_size (from -Nc) bounds the first seven, and
+// these strings; text_buf_size (from -Nc) bounds the first six, and
 // MSG_BUF_SIZE bounds msg_buf.
 #pragma once
 
@@ -50,14 +50,16 @@ extern std::string list_buf;          // the C texts of a call's arguments
 extern std::string aux_list_buf;      // their display texts
 // static_init_text: emptied by each function header, read by its
 //   op_func_args_init.  global_init_text: emptied at the start of each pass,
-//   taken (and emptied) by main().  global_setup_text: the same globals,
-//   one line each set up only while still null; what main() has not taken
-//   at the end of the pass is the file's set-up routine.  msg_buf: a
-//   message being composed, dead once it is reported.
-extern std::string static_init_text;   // initialisations of the function's static object variables
-extern std::string global_init_text;   // initialisations of the file's global object variables, for main()
-extern std::string global_setup_text;  // their set-ups, for the file's end
+//   taken (and emptied) by main().  msg_buf: a message being composed, dead
+//   once it is reported.
+extern std::string static_init_text;  // initialisations of the function's static object variables
+extern std::string global_init_text;  // initialisations of the file's global object variables, for main()
 extern std::string msg_buf;           // message texts
+// The same globals as global_init_text, one line each that sets it up
+// only while it is still null, emptied with it; what main() has not taken
+// at the end of the pass is the file's set-up routine.  No -Nc bounds it:
+// a file whose globals main() takes needs none of it.
+extern std::string global_setup_text;
 
 void text_buffers_alloc(int requested);
 

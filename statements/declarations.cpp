@@ -301,7 +301,7 @@ bool declared_as_variable(const DeclWriter &w, Sym *name, int storage) {
 void add_global_setups(const DeclWriter &w, std::span<Sym *const> names) {
   for (const Sym *name : names)
     if (is_variable_kind(name->kind))
-      text_append(global_setup_text, strfmt("\tif (!%s) ", name->c_text) + strfmt(w.init_item, name->c_text) + ";\n");
+      global_setup_text += strfmt("\tif (!%s) ", name->c_text) + strfmt(w.init_item, name->c_text) + ";\n";
 }
 
 // Pops the n names and writes one declaration line; the static and global

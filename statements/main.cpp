@@ -242,7 +242,9 @@ const char *const GLOBALS_SETUP_CALL = "\tvkrt_globals_setup();\n";
 
 std::string global_setup_routine() {
   if (global_setup_text.empty()) return "";
-  return "\n/* The global objects that no main() of this file sets up */\n"
-         "static void vekt_global_setup(void)\n{\n" +
-         global_setup_text + "}\nVKRT_GLOBALS(vekt_global_setup)\n";
+  // The file of main() includes the global-variable file: their routines
+  // are named apart.
+  std::string name = global_file ? "vekt_gval_setup" : "vekt_global_setup";
+  return "\n/* The global objects that no main() of this file sets up */\nstatic void " + name + "(void)\n{\n" +
+         global_setup_text + "}\nVKRT_GLOBALS(" + name + ")\n";
 }

@@ -29,8 +29,8 @@ void emit_main(MainForm form, int count, Sym *fsym);
 // file that no main() of its own set up (those of global_setup_text), and
 // registers it for main() to run; empty when there are none.
 std::string global_setup_routine();
-// The run of every registered set-up, at the start of the second half of
-// the global-variable file, inside main().
+// The run of every registered set-up, in the second half of the
+// global-variable file (inside main()) before its statements.
 extern const char *const GLOBALS_SETUP_CALL;
 // The runtime pools' lines, one for each pool after the given number of
 // tabs: the declarations of their markers, or the calls that give the pools

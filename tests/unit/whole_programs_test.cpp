@@ -288,16 +288,17 @@ const WholeCase whole_cases[] = {
     {"object_globals_of_a_source_without_main_apart", GLOBALS_IN_TWO_SOURCES, {"-c"}, 0, "",
      {{"m", {"m", "s"}, GLOBALS_IN_TWO_SOURCES_OUT}}, true, true},
     // The global-variable file's body sets its globals after their set-up;
-    // one that main's source declares too keeps what the body gave it.
+    // one that main's source declares too keeps what the body gave it; the
+    // source of main sets up its own after main beside them.
     {"object_globals_of_the_global_variable_file",
      {{"VeKTGVAL.vp", "Integer limit;\nMatrix gains, both;\nFunc void VeKTGVAL()\n{\n  limit = 2;\n  gains = [limit, 3];\n"
                       "  both = [5];\n}\n"},
-      {"prog.vp", "extern Integer limit;\nextern Matrix gains;\nMatrix both;\nFunc void main()\n{\n"
-                  "  print limit, gains, both;\n}\n"}},
+      {"prog.vp", "extern Integer limit;\nextern Matrix gains;\nMatrix both;\nvoid show();\nFunc void main()\n{\n"
+                  "  show();\n}\nString late;\nFunc void show()\n{\n  late = \"L\";\n  print limit, gains, both, late;\n}\n"}},
      {},
      0,
      "",
-     {{"prog", {"prog"}, "limit = 2\ngains =\n           2           3\nboth =\n           5\n"}},
+     {{"prog", {"prog"}, "limit = 2\ngains =\n           2           3\nboth =\n           5\nlate = \"L\"\n"}},
      true},
 };
 

@@ -8,12 +8,12 @@ List names;
 int count;
 
 /* The global objects that no main() of this file sets up */
-static void vekt_global_setup(void)
+static void vekt_gval_setup(void)
 {
 	if (!table) table=MAT_STC;
 	if (!names) names=LIST_STC;
 }
-VKRT_GLOBALS(vekt_global_setup)
+VKRT_GLOBALS(vekt_gval_setup)
 #else
 	vkrt_globals_setup();
 #endif

@@ -20,9 +20,9 @@ Matrix gains;
 #endif
 #ifndef VEKTMAIN
 /* The global objects that no main() of this file sets up */
-static void vekt_global_setup(void)
+static void vekt_gval_setup(void)
 {
 	if (!gains) gains=MAT_STC;
 }
-VKRT_GLOBALS(vekt_global_setup)
+VKRT_GLOBALS(vekt_gval_setup)
 #endif
