@@ -4,13 +4,14 @@
 #include "core/diag.h"
 
 size_t text_buf_size = TEXT_BUF_DEFAULT;
-std::string expr_buf, disp_buf, list_buf, aux_list_buf, static_init_text, global_init_text, msg_buf;
+std::string expr_buf, disp_buf, list_buf, aux_list_buf, static_init_text, global_init_text, global_setup_text, msg_buf;
 
 // A request of at least TEXT_BUF_MIN_REQUEST bytes sizes the buffers;
 // anything smaller gives the default.
 void text_buffers_alloc(int requested) {
   text_buf_size = requested >= TEXT_BUF_MIN_REQUEST ? static_cast<size_t>(requested) : TEXT_BUF_DEFAULT;
-  for (std::string *buf : {&expr_buf, &disp_buf, &list_buf, &aux_list_buf, &static_init_text, &global_init_text})
+  for (std::string *buf :
+       {&expr_buf, &disp_buf, &list_buf, &aux_list_buf, &static_init_text, &global_init_text, &global_setup_text})
     buf->clear();
   msg_buf.clear();
 }

@@ -55,6 +55,11 @@ extern std::string aux_list_buf;      // their display texts
 extern std::string static_init_text;  // initialisations of the function's static object variables
 extern std::string global_init_text;  // initialisations of the file's global object variables, for main()
 extern std::string msg_buf;           // message texts
+// The same globals as global_init_text, one line each that sets it up
+// only while it is still null, emptied with it; what main() has not taken
+// at the end of the pass is the file's set-up routine.  No -Nc bounds it:
+// a file whose globals main() takes needs none of it.
+extern std::string global_setup_text;
 
 void text_buffers_alloc(int requested);
 

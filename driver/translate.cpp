@@ -25,6 +25,7 @@
 #include "objects/memory.h"
 #include "objects/objects.h"
 #include "platform/platform.h"
+#include "statements/statements.h"
 
 int opt_nocpp = 0;
 std::string cpp_flags;
@@ -157,10 +158,16 @@ void write_prologue(FILE *out, const std::string &source) {
   fputs("\n", out);
 }
 
-// The global-variable file always closes the conditional that its
-// prologue opened: its VeKTGVAL procedure does, else the end of the file.
+// The end of a file: the set-up of the global objects that no main() of
+// its own sets up.  The global-variable file always closes the conditional
+// that its prologue opened: its VeKTGVAL procedure does, else the end of
+// the file, with the half that main() takes; its set-up belongs to the
+// declarations, which the first inclusion takes.
 void write_epilogue(FILE *out) {
-  if (global_file && !global_file_closed) fputs("#else\n#endif\n", out);
+  std::string setup = global_setup_routine();
+  if (global_file && !global_file_closed) setup += std::string("#else\n") + GLOBALS_SETUP_CALL + "#endif\n";
+  else if (global_file && !setup.empty()) setup = "#ifndef VEKTMAIN" + setup + "#endif\n";
+  fputs(setup.c_str(), out);
 }
 
 // ---- the files this run writes ----
@@ -403,6 +410,7 @@ int translate_standard_input() {
   src_file = stdin;
   out_file = stdout;
   int result = parse_loop();
+  if (result == 0) write_epilogue(stdout);
   int error = fflush(stdout) != 0 ? errno : ferror(stdout) ? EIO : 0;
   if (error) {
     fprintf(stderr, "Can't write the standard output: %s\n", strerror(error));
@@ -436,8 +444,9 @@ int translate_file() {
   lexer.fresh.stmt_counter = 1;
   // Each pass initialises only the globals it declares itself: what an
   // earlier pass or source left (a file without main) must not reach
-  // this file's main().
+  // this file's main() or its set-up.
   global_init_text.clear();
+  global_setup_text.clear();
   if (source_path == "-") return translate_standard_input();
   if (source_path.find('.') == std::string::npos) {
     source_path += ".vp";
@@ -567,8 +576,6 @@ int translate_files(int argc, char **argv) {
       single_pass_cancel();
       ++failures;
     } else {
-      if (!main_defined && !global_init_text.empty())
-        print_error("Global variables are defined in the file without main()", nullptr);
       // The second pass reads the source that the command line names,
       // whatever the line markers of the first pass said.  An error that
       // only it finds fails the source as well.

@@ -294,6 +294,16 @@ bool declared_as_variable(const DeclWriter &w, Sym *name, int storage) {
   symbol_error("Not suitable declaration", name);
 }
 
+// The lines of the global variables of a declaration in the file's set-up
+// routine: each is set up only while it is still null, so that a global
+// that main() or another file has set up already (one variable that
+// several files declare) is neither made again nor reset.
+void add_global_setups(const DeclWriter &w, std::span<Sym *const> names) {
+  for (const Sym *name : names)
+    if (is_variable_kind(name->kind))
+      global_setup_text += strfmt("\tif (!%s) ", name->c_text) + strfmt(w.init_item, name->c_text) + ";\n";
+}
+
 // Pops the n names and writes one declaration line; the static and global
 // object variables add their initialisations to the text of the function
 // or of the file.
@@ -337,8 +347,10 @@ void write_declaration(const DeclWriter &w, int n, int storage) {
     }
   }
 
-  if (initialised && !aux_list_buf.empty())
+  if (initialised && !aux_list_buf.empty()) {
     text_append(static_local ? static_init_text : global_init_text, aux_list_buf + ";\n");
+    if (!static_local) add_global_setups(w, names);
+  }
   list_buf += ";\n";
   emit_indent(gen.gen_arg_decls ? 1 : gen.indent_level);
   out_write(list_buf.data(), list_buf.size());

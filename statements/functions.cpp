@@ -324,6 +324,9 @@ void op_func_args_init() {
     put(static_init_text.c_str());
     put("\t}\n");
   }
+  // The body of VeKTGVAL runs in main(): the global objects of the
+  // program's files are set up before its statements.
+  if (is_global_var_file(gen.fresh.cur_func)) put(GLOBALS_SETUP_CALL);
   put("\n");
 }
 

@@ -11,6 +11,14 @@
 // follow, and the body of the pseudo-procedure VeKTGVAL stands between
 // "#else" and "#endif" (statements/functions.cpp), so that the first
 // inclusion takes the declarations and the second the initialisations.
+//
+// The global objects that this main() does not set up (declared after it,
+// in a file without main, in the global-variable file) are set up by a
+// routine at the end of the file that declares them, which the program
+// registers with the runtime when it starts; the second inclusion of
+// VeKTGVAL.h runs them all, after main()'s own globals and before the
+// user's main.  So they are set up wherever the program's sources were
+// translated, together or apart.
 #include <string>
 
 #include "base/codes.h"
@@ -211,6 +219,7 @@ void emit_main(MainForm form, int count, Sym *fsym) {
     put(global_init_text.c_str());
     global_init_text.clear();
   }
+  global_setup_text.clear();
   put("\n#define VEKTMAIN\n#include <VeKTGVAL.h>\n\n");
   if (with_args) {
     put_lines(argument_list);
@@ -227,4 +236,15 @@ void emit_main(MainForm form, int count, Sym *fsym) {
 
   if (list_buf.empty()) put(text.header);
   else out_printf(text.header_args, list_buf.c_str());
+}
+
+const char *const GLOBALS_SETUP_CALL = "\tvkrt_globals_setup();\n";
+
+std::string global_setup_routine() {
+  if (global_setup_text.empty()) return "";
+  // The file of main() includes the global-variable file: their routines
+  // are named apart.
+  std::string name = global_file ? "vekt_gval_setup" : "vekt_global_setup";
+  return "\n/* The global objects that no main() of this file sets up */\nstatic void " + name + "(void)\n{\n" +
+         global_setup_text + "}\nVKRT_GLOBALS(" + name + ")\n";
 }

@@ -25,6 +25,13 @@ std::string declaration_line(const Sym *name);
 // argument count), ending with the header of VektMain.
 enum class MainForm { Int, Void };
 void emit_main(MainForm form, int count, Sym *fsym);
+// The end of a file: the routine that sets up the global objects of the
+// file that no main() of its own set up (those of global_setup_text), and
+// registers it for main() to run; empty when there are none.
+std::string global_setup_routine();
+// The run of every registered set-up, in the second half of the
+// global-variable file (inside main()) before its statements.
+extern const char *const GLOBALS_SETUP_CALL;
 // The runtime pools' lines, one for each pool after the given number of
 // tabs: the declarations of their markers, or the calls that give the pools
 // back, in the order of pool_classes or reversed.  The text stays until the

@@ -32,6 +32,13 @@ struct vkrt_polynomial {
 	double *coef;			/* degree + 1 coefficients (pairs when complex) */
 };
 
+/* One file's set-up of the global objects that no main() of its own sets
+ * up, as VKRT_GLOBALS below registers it. */
+struct vkrt_globals {
+	void (*setup)(void);
+	struct vkrt_globals *next;
+};
+
 /* The classes' types, the pool markers, the variables the generated main()
  * sets, and the routines the macros below and the generated C call. */
 #define VK_DEF_FILE "vk_base.def"
@@ -93,6 +100,15 @@ struct vkrt_polynomial {
 #define MAT_NULL	((Matrix)0)
 /* The complex zero. */
 #define COMP_NULL	CompDef("", 0.0, 0.0)
+
+/* Registers the file's routine setup, which sets up the global objects
+ * that no main() of the file sets up, when the program starts (before
+ * main()); vkrt_globals_setup(), which the second inclusion of VeKTGVAL.h
+ * calls in main(), runs each registered routine once. */
+#define VKRT_GLOBALS(setup) \
+	static struct vkrt_globals setup##_entry = {setup, 0}; \
+	static void setup##_add(void) __attribute__((constructor)); \
+	static void setup##_add(void) { vkrt_globals_add(&setup##_entry); }
 
 /* Releases the temporaries made since the current function's markers. */
 #define MatObjectTmpUndef() \

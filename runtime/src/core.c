@@ -143,6 +143,31 @@ long vkrt_live_count(const struct vkrt_class *k)
 	return n;
 }
 
+/* The registered set-ups of global objects, in the order of their
+ * registration, each taken off the list as it runs: a second run of the
+ * list finds nothing left to do. */
+static struct vkrt_globals *globals_first;
+static struct vkrt_globals **globals_end = &globals_first;
+
+void vkrt_globals_add(struct vkrt_globals *entry)
+{
+	entry->next = 0;
+	*globals_end = entry;
+	globals_end = &entry->next;
+}
+
+void vkrt_globals_setup(void)
+{
+	struct vkrt_globals *entry;
+
+	while ((entry = globals_first) != 0) {
+		globals_first = entry->next;
+		if (!globals_first)
+			globals_end = &globals_first;
+		entry->setup();
+	}
+}
+
 static _Noreturn void error_exit(void)
 {
 	fflush(stdout);

@@ -33,23 +33,30 @@ bool is_c_name(const std::string &text) {
   return true;
 }
 
-std::vector<std::string> compiler_flags(const CCompiler &cc, bool realtime) {
+std::vector<std::string> compiler_flags(const CCompiler &cc, bool realtime,
+                                        const std::vector<std::string> &extra = {}) {
   std::vector<std::string> args;
   std::istringstream flags(cc.flags);
   for (std::string flag; flags >> flag;) args.push_back(flag);
   if (realtime) args.push_back("-DVEKT_RT=1");
+  args.insert(args.end(), extra.begin(), extra.end());
   args.push_back("-I" VEKT_RUNTIME_INCLUDE);
   return args;
 }
 
 }  // namespace
 
+std::vector<std::string> runtime_library_paths(bool realtime) {
+  std::vector<std::string> paths;
+  for (const char *lib : runtime_libraries) paths.push_back(library_path(realtime, lib));
+  return paths;
+}
+
 std::vector<std::string> build_args(const CCompiler &cc, bool realtime, const std::vector<std::string> &c_files,
                                     const std::string &program, const std::vector<std::string> &extra) {
-  std::vector<std::string> args = compiler_flags(cc, realtime);
-  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<std::string> args = compiler_flags(cc, realtime, extra);
   args.insert(args.end(), c_files.begin(), c_files.end());
-  for (const char *lib : runtime_libraries) args.push_back(library_path(realtime, lib));
+  for (const std::string &lib : runtime_library_paths(realtime)) args.push_back(lib);
   args.insert(args.end(), {"-lm", "-o", program});
   return args;
 }

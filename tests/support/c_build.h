@@ -21,9 +21,14 @@ extern const CCompiler c_compilers[2];
 bool installed(const CCompiler &cc);
 void PrintTo(const CCompiler &cc, std::ostream *out);
 
+// The paths of the runtime libraries of the build (vekcrt's with
+// realtime) in the order of the link line.
+std::vector<std::string> runtime_library_paths(bool realtime);
+
 // The arguments that compile the C files and link them with the runtime
 // of the build (vekcrt's with realtime) into program; extra come before
-// the files.
+// the files and before the runtime's headers, so that a directory of
+// headers of the program's own (its VeKTGVAL.h) is searched first.
 std::vector<std::string> build_args(const CCompiler &cc, bool realtime, const std::vector<std::string> &c_files,
                                     const std::string &program, const std::vector<std::string> &extra = {});
 // The same for a compile alone of one C file into an object file.

@@ -51,7 +51,8 @@ TEST(DriverTranslate, SecondPassReadsTheNamedSource) {
 
 // The prologue depends on the source's exact name; -v4 shows the old
 // version.  The global-variable file closes what its prologue opened, even
-// without its VeKTGVAL procedure.
+// without its VeKTGVAL procedure, with the half that main() takes: the
+// set-up of the program's global objects.
 TEST(DriverTranslate, Prologue) {
   const struct {
     const char *source;
@@ -59,7 +60,7 @@ TEST(DriverTranslate, Prologue) {
     std::string body;  // after the comment; a regular expression
   } cases[] = {
       {"prog.vp", {}, "#include <VeKTRC.h>\n\n"},
-      {"VeKTGVAL.vp", {}, "#ifndef VEKTMAIN\n#else\n#endif\n"},
+      {"VeKTGVAL.vp", {}, "#ifndef VEKTMAIN\n#else\n\tvkrt_globals_setup\\(\\);\n#endif\n"},
       {"VEKTRC.VP", {},
        "#include <vektconf.h>\n\n#include <stdio.h>\n\n#ifndef SUNOS40\n[^]*"
        "#ifndef min\n#define min\\(a,b\\)\t\\(\\(a\\) < \\(b\\) \\? \\(a\\) : \\(b\\)\\)\n#endif\n\n"},

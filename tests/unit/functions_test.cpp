@@ -52,10 +52,11 @@ TEST(FunctionDefinitions, SecondPassDeclaresWhatTheFirstCollected) {
   EXPECT_NE(second.find("\tList list_last = LIST_DEF;\n\n" + decls + "\n\tif ((vekt_fp"), std::string::npos) << second;
 }
 
-// A file without main leaves its global initialisations behind; no later
-// pass or source may take them for its own: the next file without main
-// gets no warning, and a main() initialises only the globals declared
-// before it in its own pass.
+// Each file sets up the globals that it declares itself, and no later
+// pass or source takes them for its own: a main() sets up those declared
+// before it in its own pass, and the set-up at the end of a file holds
+// those that no main() of the file sets up (a file that declares none has
+// none).
 TEST(FunctionDefinitions, GlobalsOfOneSourceStayOutOfTheNext) {
   TempDir dir;
   write_file("lib.vp", "Matrix lib_global;\nFunc void helper() { }\n");
@@ -63,9 +64,12 @@ TEST(FunctionDefinitions, GlobalsOfOneSourceStayOutOfTheNext) {
   write_file("prog.vp", "Matrix own;\nFunc Integer main() { return 1; }\nMatrix after;\n");
   RunResult r = run(VEKC_BIN, {"-vp", "-nocpp", "lib.vp", "util.vp", "prog.vp"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "\"lib.vp\", , Global variables are defined in the file without main()\n");
+  EXPECT_EQ(r.err, "");
   std::string prog = read_file("prog.c");
   EXPECT_NE(prog.find("\tListInit();\n\town=MAT_STC;\n\n#define VEKTMAIN\n"), std::string::npos) << prog;
+  EXPECT_NE(prog.find("(void)\n{\n\tif (!after) after=MAT_STC;\n}\n"), std::string::npos) << prog;
+  EXPECT_NE(read_file("lib.c").find("(void)\n{\n\tif (!lib_global) lib_global=MAT_STC;\n}\n"), std::string::npos);
+  EXPECT_EQ(read_file("util.c").find("VKRT_GLOBALS"), std::string::npos);
 }
 
 // The whole road of a program: the translation of the global-variable file

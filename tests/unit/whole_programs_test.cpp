@@ -1,15 +1,19 @@
 // Whole programs as a user builds and runs them: one or more sources
 // translated by the real vekc, compiled and linked with the runtime, and
 // run, their output, messages and exit status compared; or refused with
-// the message, 255 and no C file.  Each accepted program is built four
-// times more from the C that vekc -vp leaves, with gcc and with clang, each
-// at -O0 and at -O2, with the strict flags that cl gives generated C and
-// linked with the staged runtime libraries, so that C one compiler takes
-// and the other refuses, C that links under one only, and C whose
-// undefined behaviour gives outputs that differ between compilers or
-// levels, shows.  A compiler not found here is skipped, saying so.  Programs that end on a floating-point fault also
-// run with SIGFPE ignored by their parent, as a shell's trap '' FPE
-// leaves it.
+// the message, 255 and no C file.  Each accepted program is built again
+// from the C that vekc -vp leaves, with gcc and with clang, at -O0 and at
+// -O2, each with the strict flags that cl gives generated C and linked
+// with the staged runtime libraries, so that C one compiler takes and the
+// other refuses, that links under one only, or whose undefined behaviour
+// shows at one level, shows.  A compiler not found here is skipped, saying
+// so.  Programs that end on a floating-point fault also run with SIGFPE
+// ignored by their parent, as a shell's trap '' FPE leaves it.  A case
+// may be run by vekcrt too, with the real-time runtime, and may translate
+// each source in a run of its own.  A source VeKTGVAL.vp is the
+// program's global-variable file: its C serves as VeKTGVAL.h, found
+// before the installation's, and the programs are built from the C with
+// cl, as its user builds them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +54,8 @@ struct WholeCase {
   int status = 0;                     // of the translation
   const char *messages = "";          // of the translation
   std::vector<ProgramRun> runs;
+  bool realtime_too = false;  // vekcrt builds and runs it alike
+  bool apart = false;         // each source is translated by a run of its own (with -c, linked after)
 };
 
 const char *const FP_REPORT = "Floating point execption\n";
@@ -60,6 +66,17 @@ const char *const G1_COMPLEX =
     "                   (0,0)                   (0,0)                   (1,2)\n";
 const char *const TWO_DEFINES =
     "#define N 3\n#define M 4\nFunc void main()\n{\n  Integer x;\n  x = 1;\n  x = ;\n}\n";
+
+// A program whose source without main declares object globals, one of
+// them also declared before main in the source of main.
+const std::vector<Source> GLOBALS_IN_TWO_SOURCES = {
+    {"m.vp", "Matrix shared;\nextern Matrix table;\nvoid fill();\nFunc void main()\n{\n  shared = [7];\n  fill();\n"
+             "  print shared, table;\n}\n"},
+    {"s.vp", "Matrix shared, table;\nList names;\nFunc void fill()\n{\n  table = [1, 2];\n  shared = [shared, 8];\n"
+             "  names = {\"n\"};\n  print names;\n}\n"},
+};
+const char *const GLOBALS_IN_TWO_SOURCES_OUT =
+    "names = {\n  \"n\"\n}\nshared =\n           7           8\ntable =\n           1           2\n";
 
 const WholeCase whole_cases[] = {
     // C keeps main for the program's own, of type int.
@@ -462,6 +479,32 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"m", {"m"}, "", 255, "Too many values for the format in error().\n"}}},
+    // Every object global is set up before main's first statement, wherever it is declared.
+    {"object_global_after_main",
+     {{"m.vp", "void fill();\nFunc void main()\n{\n  fill();\n}\nMatrix late;\nFunc void fill()\n{\n  late = [1, 2];\n"
+               "  print late;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "late =\n           1           2\n"}},
+     true},
+    {"object_globals_of_a_source_without_main", GLOBALS_IN_TWO_SOURCES, {}, 0, "",
+     {{"m", {"m", "s"}, GLOBALS_IN_TWO_SOURCES_OUT}}, true},
+    {"object_globals_of_a_source_without_main_apart", GLOBALS_IN_TWO_SOURCES, {"-c"}, 0, "",
+     {{"m", {"m", "s"}, GLOBALS_IN_TWO_SOURCES_OUT}}, true, true},
+    // The global-variable file's body sets its globals after their set-up;
+    // one that main's source declares too keeps what the body gave it; the
+    // source of main sets up its own after main beside them.
+    {"object_globals_of_the_global_variable_file",
+     {{"VeKTGVAL.vp", "Integer limit;\nMatrix gains, both;\nFunc void VeKTGVAL()\n{\n  limit = 2;\n  gains = [limit, 3];\n"
+                      "  both = [5];\n}\n"},
+      {"prog.vp", "extern Integer limit;\nextern Matrix gains;\nMatrix both;\nvoid show();\nFunc void main()\n{\n"
+                  "  show();\n}\nString late;\nFunc void show()\n{\n  late = \"L\";\n  print limit, gains, both, late;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"prog", {"prog"}, "limit = 2\ngains =\n           2           3\nboth =\n           5\nlate = \"L\"\n"}},
+     true},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }
@@ -472,13 +515,45 @@ bool has_option(const WholeCase &c, const std::string &option) {
   return false;
 }
 
-std::vector<std::string> translator_args(const WholeCase &c, bool keep_c) {
-  std::vector<std::string> args;
+const char *const GLOBAL_VAR_FILE = "VeKTGVAL.vp";
+
+bool has_global_var_file(const WholeCase &c) {
+  for (const Source &s : c.sources)
+    if (std::string(s.file) == GLOBAL_VAR_FILE) return true;
+  return false;
+}
+
+// The arguments of the translator's runs: one with every source, or one
+// for each when the case translates them apart; keep_c stops each after
+// the translation.
+std::vector<std::vector<std::string>> translator_runs(const WholeCase &c, bool keep_c) {
+  std::vector<std::string> options;
   for (const char *o : c.options)
-    if (!keep_c || std::string(o) != "-c") args.push_back(o);
-  if (keep_c) args.push_back("-vp");
-  for (const Source &s : c.sources) args.push_back(s.file);
-  return args;
+    if (!keep_c || std::string(o) != "-c") options.push_back(o);
+  if (keep_c) options.push_back("-vp");
+  std::vector<std::vector<std::string>> runs;
+  for (const Source &s : c.sources) {
+    if (runs.empty() || c.apart) runs.push_back(options);
+    runs.back().push_back(s.file);
+  }
+  return runs;
+}
+
+// The translation of a case: the first failing status, or 0, and the
+// messages of all its runs.  The C of the global-variable file then
+// serves as inc/VeKTGVAL.h.
+RunResult translate(const WholeCase &c, bool realtime, bool keep_c) {
+  RunResult all{.status = 0};
+  for (const std::vector<std::string> &args : translator_runs(c, keep_c)) {
+    RunResult r = run(realtime ? VEKCRT_BIN : VEKC_BIN, args);
+    all.err += r.err;
+    if (all.status == 0) all.status = r.status;
+  }
+  if (all.status == 0 && has_global_var_file(c)) {
+    fs::create_directory("inc");
+    write_file("inc/VeKTGVAL.h", read_file("VeKTGVAL.c"));
+  }
+  return all;
 }
 
 void write_sources(const WholeCase &c, const TempDir &dir) {
@@ -518,6 +593,22 @@ std::vector<std::string> c_files_of(const ProgramRun &p) {
 
 // The optimisation levels at which each compiler builds the C.
 const char *const optimisation_levels[] = {"-O0", "-O2"};
+// A program with a global-variable file, built from its C with cl as the
+// translator builds it, but with the file's own VeKTGVAL.h first.
+RunResult cl_build(const ProgramRun &p, bool realtime) {
+  std::vector<std::string> args = {"-O2", "-DMSVC=12", "-D_CRT_SECURE_NO_DEPRECATE=1", "-Iinc",
+                                   "-I" + STAGED_INSTALL + "/include"};
+  if (realtime) args.push_back("-DVEKT_RT=1");
+  for (const std::string &file : c_files_of(p)) args.push_back(file);
+  for (const std::string &lib : runtime_library_paths(realtime)) args.push_back(lib);
+  args.push_back(std::string("-Fe") + p.name);
+  return run(STAGED_VC + "/bin/cl.exe", args);
+}
+
+std::vector<bool> builds_of(const WholeCase &c) {
+  if (c.realtime_too) return {false, true};
+  return {false};
+}
 
 struct WholeProgramTest : ::testing::TestWithParam<WholeCase> {};
 
@@ -525,50 +616,63 @@ struct WholeProgramTest : ::testing::TestWithParam<WholeCase> {};
 
 // vekc builds the programs from the sources, or refuses them; the C that
 // vekc -vp leaves compiles and links under gcc and clang alike, with the
-// strict flags at both levels, and the programs run as vekc's do.
+// strict flags, at -O0 and -O2, and the programs run as vekc's do.  So
+// does vekcrt where the case asks.
 TEST_P(WholeProgramTest, BuildsAndRunsAsTheUserDoes) {
   const WholeCase &c = GetParam();
-  {
+  bool global_var_file = has_global_var_file(c);
+  for (bool realtime : builds_of(c)) {
+    const std::string how = realtime ? "vekcrt" : "vekc";
     TempDir dir;
     write_sources(c, dir);
-    RunResult t = run(VEKC_BIN, translator_args(c, false));
-    EXPECT_EQ(t.status, c.status);
-    EXPECT_EQ(t.err, c.messages);
+    RunResult t = translate(c, realtime, global_var_file);
+    EXPECT_EQ(t.status, c.status) << how;
+    EXPECT_EQ(t.err, c.messages) << how;
     if (c.status != 0) {
-      EXPECT_TRUE(c_files_in(dir.path).empty()) << "a C file was left";
-      return;
+      EXPECT_TRUE(c_files_in(dir.path).empty()) << how << ": a C file was left";
+      continue;
     }
     for (const ProgramRun &p : c.runs) {
-      // With -c the objects are linked as a user links them.
-      if (has_option(c, "-c")) {
+      if (global_var_file) {
+        RunResult built = cl_build(p, realtime);
+        ASSERT_EQ(built.status, 0) << how << ": " << p.name << ":\n" << built.err;
+      } else if (has_option(c, "-c")) {
+        // The objects are linked as a user links them.
         std::vector<std::string> objects;
         for (const char *part : p.parts) objects.push_back(std::string(part) + ".obj");
-        RunResult link = run(VEKC_BIN, objects);
-        ASSERT_EQ(link.status, 0) << link.err;
+        RunResult link = run(realtime ? VEKCRT_BIN : VEKC_BIN, objects);
+        ASSERT_EQ(link.status, 0) << how << ": " << link.err;
       }
-      ASSERT_TRUE(exists(dir.file(p.name))) << p.name << " was not built:\n" << t.err;
-      expect_runs(dir.path, p, "vekc");
+      ASSERT_TRUE(exists(dir.file(p.name))) << how << ": " << p.name << " was not built:\n" << t.err;
+      expect_runs(dir.path, p, how);
     }
   }
 
-  TempDir dir;
-  write_sources(c, dir);
-  RunResult t = run(VEKC_BIN, translator_args(c, true));
-  ASSERT_EQ(t.status, 0) << t.err;
+  if (c.status != 0) return;
+
   std::string missing;
-  for (const CCompiler &cc : c_compilers) {
-    if (!installed(cc)) {
-      missing += std::string(" ") + cc.name;
-      continue;
+  for (const CCompiler &cc : c_compilers)
+    if (!installed(cc)) missing += std::string(" ") + cc.name;
+  for (bool realtime : builds_of(c)) {
+    TempDir dir;
+    write_sources(c, dir);
+    RunResult t = translate(c, realtime, true);
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::vector<std::string> headers;
+    if (global_var_file) headers.push_back("-Iinc");
+    for (const CCompiler &cc : c_compilers) {
+      if (!installed(cc)) continue;
+      for (const char *level : optimisation_levels)
+        for (const ProgramRun &p : c.runs) {
+          std::string how = std::string(cc.name) + " " + level + (realtime ? " with the real-time runtime" : "");
+          std::vector<std::string> extra = headers;
+          extra.push_back(level);
+          fs::remove(dir.file(p.name));
+          RunResult b = run(cc.path, build_args(cc, realtime, c_files_of(p), p.name, extra), {{"LC_ALL", "C"}});
+          ASSERT_EQ(b.status, 0) << how << " refused the C of " << p.name << ":\n" << b.err;
+          expect_runs(dir.path, p, how);
+        }
     }
-    for (const char *level : optimisation_levels)
-      for (const ProgramRun &p : c.runs) {
-        std::string how = std::string(cc.name) + " " + level;
-        fs::remove(dir.file(p.name));
-        RunResult b = run(cc.path, build_args(cc, false, c_files_of(p), p.name, {level}), {{"LC_ALL", "C"}});
-        ASSERT_EQ(b.status, 0) << how << " refused the C of " << p.name << ":\n" << b.err;
-        expect_runs(dir.path, p, how);
-      }
   }
   if (!missing.empty()) GTEST_SKIP() << "not installed here:" << missing;
 }

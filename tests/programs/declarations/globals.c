@@ -28,3 +28,21 @@ void globals()
 
 
 }
+
+/* The global objects that no main() of this file sets up */
+static void vekt_global_setup(void)
+{
+	if (!s) s=STRING_STC;
+	if (!z) z=COMP_STC;
+	if (!p) p=POLY_STC;
+	if (!r) r=RAT_STC;
+	if (!A) A=MAT_STC;
+	if (!B) B=MAT_STC;
+	if (!C) C=MAT_STC;
+	if (!J) J=MAT_STC;
+	if (!L) L=LIST_STC;
+	if (!A) A=MAT_STC;
+	if (!w) w=COMP_STC;
+	if (!D) D=MAT_STC;
+}
+VKRT_GLOBALS(vekt_global_setup)

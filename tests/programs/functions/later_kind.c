@@ -36,3 +36,10 @@ void g()
 	vkStringFrees(str_last);
 	CompFrees(comp_last);
 }
+
+/* The global objects that no main() of this file sets up */
+static void vekt_global_setup(void)
+{
+	if (!G) G=MAT_STC;
+}
+VKRT_GLOBALS(vekt_global_setup)

@@ -5,10 +5,24 @@
 #ifndef VEKTMAIN
 int limit;
 double gain;
+Matrix gains;
 #else
+	vkrt_globals_setup();
 
 	(limit = (signed int)10);
 
 	(gain = 0.5);
 
+	MatSetName(MatAssign(gains, MatRowVec(2,
+		gain,
+		((double)(signed int)2 * gain))), "gains");
+
+#endif
+#ifndef VEKTMAIN
+/* The global objects that no main() of this file sets up */
+static void vekt_gval_setup(void)
+{
+	if (!gains) gains=MAT_STC;
+}
+VKRT_GLOBALS(vekt_gval_setup)
 #endif

@@ -180,3 +180,10 @@ static int VektMain(void)
 	}
 }
 Matrix after;
+
+/* The global objects that no main() of this file sets up */
+static void vekt_global_setup(void)
+{
+	if (!after) after=MAT_STC;
+}
+VKRT_GLOBALS(vekt_global_setup)

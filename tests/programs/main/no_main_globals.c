@@ -11,3 +11,10 @@ void f()
 
 
 }
+
+/* The global objects that no main() of this file sets up */
+static void vekt_global_setup(void)
+{
+	if (!A) A=MAT_STC;
+}
+VKRT_GLOBALS(vekt_global_setup)
