@@ -576,6 +576,8 @@ int translate_files(int argc, char **argv) {
       single_pass_cancel();
       ++failures;
     } else {
+      if (!main_defined && !global_init_text.empty())
+        print_error("Global variables are defined in the file without main()", nullptr);
       // The second pass reads the source that the command line names,
       // whatever the line markers of the first pass said.  An error that
       // only it finds fails the source as well.

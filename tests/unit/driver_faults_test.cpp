@@ -234,12 +234,9 @@ void undo_device(const std::string &name) { umount2(name.c_str(), MNT_DETACH); }
 // ---- the log of -withlog ----
 
 // A source whose report goes to the log and after which the run goes on:
-// a warning of -checkblock, in each of the two passes, the C file,
-// status 0.
-const char *const WARNED = "Func void f()\n{\n  Matrix M, B;\n  B = [1];\n  M = B(1, 1, B);\n}\n";
-const char *const WARNING = "\"warned.vp\", line 5, in f(), , Block-matrix is used\n";
-const char *const LOG_REFUSED = "Can't open VeKT_log.txt for appending.\n";
-const std::string REFUSED_TWICE = std::string(LOG_REFUSED) + WARNING + LOG_REFUSED + WARNING;
+// a warning, the C file, status 0.
+const char *const WARNED = "Matrix A;\nFunc void f()\n{\n}\n";
+const char *const WARNING = "\"warned.vp\", , Global variables are defined in the file without main()\n";
 
 // One run with -withlog while the log's name holds what make puts there,
 // with a file outside the directory that a link may lead to.  The log
@@ -257,11 +254,10 @@ std::string log_refused(const char *kind, const std::function<bool(const std::st
   if (!make(dir.file("VeKT_log.txt"))) return what + "can't be made: " + strerror(errno) + "\n";
   const Held before = held_at("VeKT_log.txt");
   RunResult r = run(
-      {.program = VEKC_BIN, .args = {"-nocpp", "-vp", "-checkblock", "-withlog", "warned.vp"}, .env = env,
-       .deadline = std::chrono::seconds(30)});
+      {.program = VEKC_BIN, .args = {"-nocpp", "-vp", "-withlog", "warned.vp"}, .env = env, .deadline = std::chrono::seconds(30)});
   std::string failed;
   if (r.timed_out) failed += what + "the run waited\n";
-  if (r.status != 0 || r.err != REFUSED_TWICE)
+  if (r.status != 0 || r.err != std::string("Can't open VeKT_log.txt for appending.\n") + WARNING)
     failed += what + "status " + std::to_string(r.status) + "\n" + r.err;
   if (!(held_at("VeKT_log.txt") == before)) failed += what + "the log's name did not stay as it was\n";
   if (names_in("outside") != std::set<std::string>{"victim"} || read_file("outside/victim") != "precious")
@@ -281,11 +277,12 @@ TEST(DriverFaults, TheLogIsARegularFileOfTheDirectory) {
     EnvChanges env = quiet_env(dir);
     write_file("warned.vp", WARNED);
     write_file("VeKT_log.txt", "earlier\n");
-    RunResult r = run(VEKC_BIN, {"-nocpp", "-vp", "-checkblock", "-withlog", "warned.vp"}, env);
+    RunResult r = run(VEKC_BIN, {"-nocpp", "-vp", "-withlog", "warned.vp"}, env);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, std::string(WARNING) + WARNING);
-    const std::string entry = "[A-Z][a-z]{2} [^\n]* \\d{4}\n\"warned\\.vp\", line 5, in f\\(\\), , Block-matrix is used\n";
-    EXPECT_TRUE(std::regex_match(read_file("VeKT_log.txt"), std::regex("earlier\n" + entry + entry)))
+    EXPECT_EQ(r.err, WARNING);
+    EXPECT_TRUE(std::regex_match(read_file("VeKT_log.txt"),
+                                 std::regex(std::string("earlier\n[A-Z][a-z]{2} [^\n]* \\d{4}\n") + "\"warned\\.vp\", , Global "
+                                            "variables are defined in the file without main\\(\\)\n")))
         << read_file("VeKT_log.txt");
   }
   auto link_to = [](const char *target) {
@@ -458,10 +455,9 @@ TEST(DriverFaults, FullDiskAtEveryFile) {
   const std::string earlier = std::string(4095, '=') + "\n";
   write_file("VeKT_log.txt", earlier);
   RunResult logged =
-      run({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "-checkblock", "-withlog", "warned.vp"}, .env = env,
-           .file_size = 4096});
+      run({.program = VEKC_BIN, .args = {"-nocpp", "-vp", "-withlog", "warned.vp"}, .env = env, .file_size = 4096});
   EXPECT_EQ(logged.status, 0);
-  EXPECT_EQ(logged.err, REFUSED_TWICE);
+  EXPECT_EQ(logged.err, std::string("Can't open VeKT_log.txt for appending.\n") + WARNING);
   EXPECT_EQ(read_file("VeKT_log.txt"), earlier);
   EXPECT_TRUE(exists("warned.c"));
   for (const char *name : {"warned.vp", "warned.c", "VeKT_log.txt"}) fs::remove(name);

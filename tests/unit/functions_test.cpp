@@ -64,7 +64,7 @@ TEST(FunctionDefinitions, GlobalsOfOneSourceStayOutOfTheNext) {
   write_file("prog.vp", "Matrix own;\nFunc Integer main() { return 1; }\nMatrix after;\n");
   RunResult r = run(VEKC_BIN, {"-vp", "-nocpp", "lib.vp", "util.vp", "prog.vp"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "\"lib.vp\", , Global variables are defined in the file without main()\n");
   std::string prog = read_file("prog.c");
   EXPECT_NE(prog.find("\tListInit();\n\town=MAT_STC;\n\n#define VEKTMAIN\n"), std::string::npos) << prog;
   EXPECT_NE(prog.find("(void)\n{\n\tif (!after) after=MAT_STC;\n}\n"), std::string::npos) << prog;

@@ -77,6 +77,8 @@ const std::vector<Source> GLOBALS_IN_TWO_SOURCES = {
 };
 const char *const GLOBALS_IN_TWO_SOURCES_OUT =
     "names = {\n  \"n\"\n}\nshared =\n           7           8\ntable =\n           1           2\n";
+// A source without main() is warned of, and its globals are set up all the same.
+const char *const GLOBALS_WITHOUT_MAIN = "\"s.vp\", , Global variables are defined in the file without main()\n";
 
 const WholeCase whole_cases[] = {
     // C keeps main for the program's own, of type int.
@@ -488,9 +490,9 @@ const WholeCase whole_cases[] = {
      "",
      {{"m", {"m"}, "late =\n           1           2\n"}},
      true},
-    {"object_globals_of_a_source_without_main", GLOBALS_IN_TWO_SOURCES, {}, 0, "",
+    {"object_globals_of_a_source_without_main", GLOBALS_IN_TWO_SOURCES, {}, 0, GLOBALS_WITHOUT_MAIN,
      {{"m", {"m", "s"}, GLOBALS_IN_TWO_SOURCES_OUT}}, true},
-    {"object_globals_of_a_source_without_main_apart", GLOBALS_IN_TWO_SOURCES, {"-c"}, 0, "",
+    {"object_globals_of_a_source_without_main_apart", GLOBALS_IN_TWO_SOURCES, {"-c"}, 0, GLOBALS_WITHOUT_MAIN,
      {{"m", {"m", "s"}, GLOBALS_IN_TWO_SOURCES_OUT}}, true, true},
     // The global-variable file's body sets its globals after their set-up;
     // one that main's source declares too keeps what the body gave it; the
@@ -502,7 +504,7 @@ const WholeCase whole_cases[] = {
                   "  show();\n}\nString late;\nFunc void show()\n{\n  late = \"L\";\n  print limit, gains, both, late;\n}\n"}},
      {},
      0,
-     "",
+     "\"VeKTGVAL.vp\", , Global variables are defined in the file without main()\n",
      {{"prog", {"prog"}, "limit = 2\ngains =\n           2           3\nboth =\n           5\nlate = \"L\"\n"}},
      true},
 };
