@@ -226,16 +226,18 @@ int unnamed_file(const std::string &folder) {
 FILE *new_capture(const std::string &program, std::string *why) {
   const char *places[] = {capture_folder.c_str(), "."};
   const char *place = nullptr;
+  int error = 0;
   for (const char *folder : places) {
     if (!*folder) continue;
     place = folder;
     int fd = unnamed_file(folder);
-    if (fd < 0) continue;
-    if (FILE *capture = fdopen(fd, "w+")) return capture;
-    close(fd);
+    FILE *capture = fd < 0 ? nullptr : fdopen(fd, "w+");
+    if (capture) return capture;
+    error = errno;
+    if (fd >= 0) close(fd);
   }
   std::string where = strcmp(place, ".") == 0 ? "the working directory" : place;
-  *why = "Can't make a file for the messages of " + program + " in " + where + ": " + strerror(errno) + "\n";
+  *why = "Can't make a file for the messages of " + program + " in " + where + ": " + strerror(error) + "\n";
   return nullptr;
 }
 
