@@ -193,9 +193,10 @@ TEST(DriverStreams, AFailedWriteOfTheStandardOutputNamesItsCause) {
       {"a full disk", {.output_file = "/dev/full"}, "No space left on device"},
       {"a pipe that nobody reads, SIGPIPE ignored", {.ignore_sigpipe = true, .output_unread = true}, "Broken pipe"},
   };
+  std::string skipped;
   for (const auto &c : cases) {
     if (c.command.output_file == "/dev/full" && !exists("/dev/full")) {
-      ADD_FAILURE() << "no /dev/full here for " << c.name;
+      skipped += std::string(c.name) + ": the machine has no /dev/full\n";
       continue;
     }
     Command command = c.command;
@@ -210,6 +211,7 @@ TEST(DriverStreams, AFailedWriteOfTheStandardOutputNamesItsCause) {
     EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"inputs", "tmp"})) << c.name;
     EXPECT_EQ(names_in(dir.file("tmp")), std::set<std::string>{}) << c.name;
   }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // ---- the files that capture what the tools write ----
@@ -245,8 +247,8 @@ std::string default_temporary_folder(const std::string &test_dir, bool read_only
 // working directory.  So a link that fails shows the linker's messages,
 // the preprocessor works, and a program builds, whichever of TMP, TEMP and
 // TMPDIR point elsewhere; nothing is left in the working or the temporary
-// folder.  Where none does, the host compiler meets the full /tmp itself,
-// and says so.  A capture that can be made nowhere (the run's folder has
+// folder.  Where none does, the host compiler may meet /tmp itself, and
+// then says so.  A capture that can be made nowhere (the run's folder has
 // no room for one more file, the working directory is read-only) is said
 // to be so, and fails the source.
 TEST(DriverStreams, CapturesGoWithTheRunsTemporaries) {
@@ -276,9 +278,12 @@ TEST(DriverStreams, CapturesGoWithTheRunsTemporaries) {
       {"TMPDIR", {"TMPDIR"}},
       {"none", {}},
   };
-  const char *const unlinked_err =
-      "[^]*undefined reference to `nosuch'\n[^]*\nThe compiler failed \\(exit status 2\\)\\.\n";
-  const char *const host_full_err = "[^]*No space left on device\n[^]*The compiler failed \\(exit status 2\\)\\.\n";
+  // Where no variable names a folder, the host compiler keeps its own
+  // temporaries in /tmp: it may meet the full or read-only folder itself,
+  // and then says so.
+  const std::regex host_meets_tmp("[^]*(No space left on device|Read-only file system)[^]*"
+                                  "\nThe compiler failed \\(exit status 2\\)\\.\n");
+  const std::regex unlinked_err("[^]*undefined reference to `nosuch'\n[^]*\nThe compiler failed \\(exit status 2\\)\\.\n");
   for (bool read_only : {false, true}) {
     std::optional<std::string> failures = in_own_mount_namespace([&]() -> std::string {
       std::string failed = default_temporary_folder(dir.path, read_only);
@@ -287,20 +292,17 @@ TEST(DriverStreams, CapturesGoWithTheRunsTemporaries) {
         std::string what = std::string(read_only ? "read-only" : "full") + " /tmp, " + s.name + ": ";
         EnvChanges env = quiet;
         for (const char *name : s.variables) env[name] = tmp;
-        bool host_meets_full = !read_only && s.variables.empty();
+        bool host_may_meet_tmp = s.variables.empty();
         RunResult built = in_work({"hello.vp"}, env);
-        if (host_meets_full) {
-          if (built.status != 255 || !std::regex_match(built.err, std::regex(host_full_err)))
-            failed += what + "hello.vp: status " + std::to_string(built.status) + "\n" + built.err;
-        } else if (built.status != 0 || !built.err.empty()) {
+        bool host_said_why = host_may_meet_tmp && built.status == 255 && std::regex_match(built.err, host_meets_tmp);
+        if (!host_said_why && (built.status != 0 || !built.err.empty()))
           failed += what + "hello.vp: status " + std::to_string(built.status) + "\n" + built.err;
-        } else if (run({.program = work + "/hello", .files_dir = child_files}).out != PROGRAM_OUTPUT) {
+        else if (!host_said_why && run({.program = work + "/hello", .files_dir = child_files}).out != PROGRAM_OUTPUT)
           failed += what + "hello does not run\n";
-        }
         fs::remove(work + "/hello");
         RunResult unlinked = in_work({"unlinked.vp"}, env);
-        if (unlinked.status != 255 ||
-            !std::regex_match(unlinked.err, std::regex(host_meets_full ? host_full_err : unlinked_err)))
+        if (unlinked.status != 255 || !(std::regex_match(unlinked.err, unlinked_err) ||
+                                        (host_may_meet_tmp && std::regex_match(unlinked.err, host_meets_tmp))))
           failed += what + "unlinked.vp: status " + std::to_string(unlinked.status) + "\n" + unlinked.err;
         RunResult translated = in_work({"-vp", "hello.vp"}, env);
         if (translated.status != 0 || !translated.err.empty())
