@@ -274,14 +274,20 @@ int run(int argc, char **argv) {
 
 }  // namespace
 
-// The handlers are in place from the start, so that an interrupt while the
-// environment is set up or while the compiler runs ends the run as it
-// should; a child that the run starts leads a process group of its own,
-// which they end with it.  A write past a file-size limit fails as a
-// write to a full disk does.  A translation error outside a parse fails
-// the run, and so does memory that the C++ library could not have
-// (reported as the memory routines report theirs).
+// The standard streams are open before anything else is, so that no file
+// of the run takes the place of one.  The handlers are in place from the
+// start, so that an interrupt while the environment is set up or while
+// the compiler runs ends the run as it should; a child that the run
+// starts leads a process group of its own, which they end with it.  A
+// write past a file-size limit fails as a write to a full disk does.  What
+// the tools write is captured beside the run's other temporaries.  A
+// translation error outside a parse fails the run, and so does memory
+// that the C++ library could not have (reported as the memory routines
+// report theirs).
 int vekc_main(int argc, char **argv) {
+  if (!platform_open_standard_streams()) return -1;
+  const char *tmp = temporary_folder();
+  platform_capture_folder(tmp ? tmp : "C:\\");
   platform_fail_writes_past_limit();
   platform_supervise_children();
   install_signal_handlers();

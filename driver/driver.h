@@ -131,6 +131,11 @@ struct RunFile {
 // Creates it at stem + ext, or at a name of the run's own when that one is
 // taken (nothing planted there is used); null when it cannot.
 FILE *create_run_file(const std::string &stem, const char *ext, RunFile &file);
+// The folder of the run's temporaries (its copies, and the files that
+// capture what its tools write): TMP, else TEMP; null for neither, when
+// they go to the root of drive C.  Each goes to the working directory
+// where that folder takes none.
+const char *temporary_folder();
 // Removes it (with "vekc is removing %s." when shown).
 void discard_run_file(RunFile &file, bool shown);
 enum class Preprocessed { Copy, None, Failed };

@@ -59,6 +59,11 @@ Route run_preprocessor(Preprocessing &p, std::string command, std::string progra
   if (p.shown) tell(held(p), "%s\n", command.c_str());
   p.program = program;
   start_tool(command, p.shown, p.ahead, p.child);
+  if (p.child.uncaptured) {
+    // The preprocessor is there; what it would say has no place to go.
+    tell(held(p), "%s", p.child.said.c_str());
+    return Route::Failed;
+  }
   if (p.child.pid == 0 && p.child.status == -1) return Route::NoChild;
   return p.ahead ? Route::Started : command_ended(p, platform_finish(p.child));
 }
@@ -74,8 +79,7 @@ bool make_copy(RunFile &copy, const std::string &stem, const char *ext) {
 // A file of this run in the temporary directory, or in the working
 // directory when that cannot be written.
 FILE *create_temporary_run_file(const std::string &stem, const char *ext, RunFile &file) {
-  const char *tmp = env_value("TMP");
-  if (!tmp) tmp = env_value("TEMP");
+  const char *tmp = temporary_folder();
   FILE *f = create_run_file(tmp ? fill_texts("%s\\%s", {tmp, stem}) : "C:\\" + stem, ext, file);
   return f ? f : create_run_file(stem, ext, file);
 }
@@ -242,6 +246,11 @@ Preprocessed routes_ended(Preprocessing &p, Route route, RunFile &copy) {
 }  // namespace
 
 std::string uncarried_cpp_word;
+
+const char *temporary_folder() {
+  const char *tmp = env_value("TMP");
+  return tmp ? tmp : env_value("TEMP");
+}
 
 FILE *create_run_file(const std::string &stem, const char *ext, RunFile &file) {
   StopSignalsHeld held;  // so that an interrupt finds it entered once it exists

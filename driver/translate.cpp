@@ -403,15 +403,17 @@ void read_startup_file(const std::string &path, const char *found_message, const
 }
 
 // One pass over the standard input: C text to the standard output, no
-// prologue.  A write of it that fails (a full disk, a file-size limit)
-// fails the pass.
+// prologue.  A write of it that fails (a full disk, a file-size limit, a
+// pipe that nobody reads) fails the pass, and the message says why the
+// first failed write did.
 int translate_standard_input() {
   set_src_path(nullptr);
+  platform_keep_standard_output_failure();
   src_file = stdin;
   out_file = stdout;
   int result = parse_loop();
   if (result == 0) write_epilogue(stdout);
-  int error = fflush(stdout) != 0 ? errno : ferror(stdout) ? EIO : 0;
+  int error = platform_standard_output_failure();
   if (error) {
     fprintf(stderr, "Can't write the standard output: %s\n", strerror(error));
     result = -1;

@@ -66,13 +66,17 @@ int written_seek(void *cookie, off64_t *offset, int whence) {
   return 0;
 }
 
+void drop_written(Written *w) {
+  (w->newer ? w->newer->older : newest_written) = w->older;
+  if (w->older) w->older->newer = w->newer;
+  delete w;
+}
+
 int written_close(void *cookie) {
   Written *w = static_cast<Written *>(cookie);
   if (close(w->fd) != 0 && !w->error) w->error = errno;
   closed_error = w->error;
-  (w->newer ? w->newer->older : newest_written) = w->older;
-  if (w->older) w->older->newer = w->newer;
-  delete w;
+  drop_written(w);
   return closed_error ? -1 : 0;
 }
 
@@ -293,6 +297,53 @@ bool platform_data_file(const char *path, bool *regular) {
 }
 
 void platform_fail_writes_past_limit() { signal(SIGXFSZ, SIG_IGN); }
+
+// ---- the standard streams ----
+
+bool platform_open_standard_streams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is this one: those below it are open.
+    int null_fd = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null_fd != fd) {
+      int error = null_fd < 0 ? errno : EBADF;
+      if (null_fd >= 0) close(null_fd);
+      fprintf(stderr, "Can't open /dev/null for a closed standard stream: %s\n", strerror(error));
+      errno = error;
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// The record of the standard output's first failure, once it keeps one.
+Written *standard_output = nullptr;
+
+}  // namespace
+
+// The stream is never closed: the standard output stays open to the end.
+void platform_keep_standard_output_failure() {
+  if (standard_output || fflush(stdout) != 0) return;
+  cookie_io_functions_t io = {nullptr, written_write, written_seek, nullptr};
+  Written *w = new_written(STDOUT_FILENO);
+  FILE *f = fopencookie(w, "w", io);
+  if (!f) {
+    drop_written(w);
+    return;
+  }
+  // Buffered as the standard output was: by lines at a terminal.
+  if (isatty(STDOUT_FILENO)) setvbuf(f, nullptr, _IOLBF, BUFSIZ);
+  standard_output = w;
+  stdout = f;
+}
+
+int platform_standard_output_failure() {
+  int error = fflush(stdout) != 0 ? errno : 0;
+  if (standard_output && standard_output->error) return standard_output->error;
+  return error ? error : ferror(stdout) ? EIO : 0;
+}
 
 // ---- removal on an abnormal end ----
 namespace {

@@ -152,6 +152,25 @@ struct StopSignalsHeld {
 // where it was killed.
 void platform_fail_writes_past_limit();
 
+// ---- the standard streams (files.cpp) ----
+// Makes sure that descriptors 0, 1 and 2 are open, each one that is
+// closed opened on the null device, so that nothing the program opens
+// later takes one of them: no message of its own, nor of a program it
+// starts, can then land in a file it writes.  What would go to a closed
+// stream is lost; the exit status still tells.  Called by every program
+// of the tool chain before it opens anything.  False, with errno and said
+// on the standard error (should that be open), when the null device
+// cannot be opened.
+bool platform_open_standard_streams();
+
+// From now on stdout is a stream on the standard output that keeps the
+// first failure of a write, as the streams of the create routines do
+// (buffered as the standard output was), where one can be made.
+void platform_keep_standard_output_failure();
+// Flushes stdout: 0 when every write to it succeeded, else the errno of
+// the first failure (kept as above, else EIO).
+int platform_standard_output_failure();
+
 // The directory of the running executable, or "" when it is unknown.
 std::string platform_exe_dir();
 
@@ -188,12 +207,21 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
 // output, unless redirected) is shown as it writes it (None), or captured
 // into one text (Together) or into one for each stream (Apart).
 enum class Capture { None, Together, Apart };
+// What is captured goes through files of no name, made in the folder that
+// the run makes its temporaries in (a path in the translator's form), or
+// in the working directory where that folder takes none; "" (the start):
+// the working directory only.
+void platform_capture_folder(const std::string &folder);
 // A command that platform_start issued, until platform_finish (or
 // platform_end_child) takes its end and resets what it holds open.
 struct StartedChild {
   int pid = 0;                  // the running program; 0 when none runs
   int slot = -1;                // its entry in the table of running children
   int status = 0;               // with no program running: its status, or -1 when none could be started
+  // None was started because a file to capture what it writes could not
+  // be made; said says so ("Can't make a file for the messages of %s in
+  // %s: %s").
+  bool uncaptured = false;
   FILE *capture = nullptr;      // what it writes, while it runs (captured)
   FILE *capture_out = nullptr;  // what it writes to its standard output (captured apart)
   // Once it has ended (captured): what it wrote to its error stream, and to

@@ -236,15 +236,57 @@ void close_captures(StartedChild &child) {
     }
 }
 
-// The captured text goes to a file of no name, which nobody else can
-// reach and which goes away by itself.
-FILE *new_capture() {
-  FILE *capture = tmpfile();
-  if (capture) fcntl(fileno(capture), F_SETFD, FD_CLOEXEC);
-  return capture;
+// The folder of the run's temporaries, in the host's form ("": none).
+std::string capture_folder;
+
+// A file of no name in a folder, which nobody else can reach and which
+// goes away by itself: made so at once where the file system can, else
+// made at a name of its own and unnamed at once.  -1, with errno, when it
+// cannot be made.
+int unnamed_file(const std::string &folder) {
+  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  std::string name = folder + "/.vekt-capture-XXXXXX";
+  StopSignalsHeld held;  // so that no stop comes between the making and the unnaming
+  fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.c_str());
+  return fd;
+}
+
+// The captured text goes to a file of no name in the run's folder, or in
+// the working directory when that folder takes none.  Null when neither
+// can have one, with *why saying so.
+FILE *new_capture(const std::string &program, std::string *why) {
+  const char *places[] = {capture_folder.c_str(), "."};
+  const char *place = nullptr;
+  int error = 0;
+  for (const char *folder : places) {
+    if (!*folder) continue;
+    place = folder;
+    int fd = unnamed_file(folder);
+    FILE *capture = fd < 0 ? nullptr : fdopen(fd, "w+");
+    if (capture) return capture;
+    error = errno;
+    if (fd >= 0) close(fd);
+  }
+  std::string where = strcmp(place, ".") == 0 ? "the working directory" : place;
+  *why = "Can't make a file for the messages of " + program + " in " + where + ": " + strerror(error) + "\n";
+  return nullptr;
+}
+
+// Makes fd the descriptor `target` of the program about to be run.  A
+// descriptor that is the target already stays, open across the exec
+// (dup2 onto itself would leave its close-on-exec flag).
+void give_as(int fd, int target) {
+  if (fd == target) fcntl(fd, F_SETFD, 0);
+  else dup2(fd, target);
 }
 
 }  // namespace
+
+void platform_capture_folder(const std::string &folder) {
+  capture_folder = folder.empty() ? "" : platform_native_path(folder);
+}
 
 // The translator also takes the processes that its children leave behind
 // when they end (they would go to init), so that it can wait for the last
@@ -315,9 +357,10 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
   std::string target = stdout_target.empty() ? "" : platform_redirect_path(stdout_target, &to_null);
 
   child.status = -1;
-  if (capture != Capture::None && !(child.capture = new_capture())) return;
-  if (capture == Capture::Apart && target.empty() && !(child.capture_out = new_capture())) {
+  if ((capture != Capture::None && !(child.capture = new_capture(words[0], &child.said))) ||
+      (capture == Capture::Apart && target.empty() && !(child.capture_out = new_capture(words[0], &child.said)))) {
     close_captures(child);
+    child.uncaptured = true;
     return;
   }
 
@@ -363,8 +406,8 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (supervise) setpgid(0, 0);
     if (child.capture) {
-      dup2(fileno(child.capture), STDERR_FILENO);
-      if (target.empty()) dup2(fileno(child.capture_out ? child.capture_out : child.capture), STDOUT_FILENO);
+      give_as(fileno(child.capture), STDERR_FILENO);
+      if (target.empty()) give_as(fileno(child.capture_out ? child.capture_out : child.capture), STDOUT_FILENO);
     }
     if (!target.empty()) {
       // Only NUL is written to as a device; any other target is a regular
@@ -385,8 +428,8 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
         _exit(1);
       }
       if (!to_null) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      dup2(fd, STDOUT_FILENO);
-      close(fd);
+      give_as(fd, STDOUT_FILENO);
+      if (fd != STDOUT_FILENO) close(fd);
     }
     execve(program.c_str(), argv.data(), envp.data());
     fprintf(stderr, "Can't run %s: %s\n", program.c_str(), strerror(errno));

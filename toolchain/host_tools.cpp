@@ -333,6 +333,7 @@ void stop_with_the_host() {
 }
 
 int tool_main(int (*body)(int argc, char **argv), int argc, char **argv) {
+  if (!platform_open_standard_streams()) return 255;
   try {
     return body(argc, argv);
   } catch (const std::bad_alloc &) {

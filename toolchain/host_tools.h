@@ -78,10 +78,12 @@ bool write_whole(const std::string &path, std::initializer_list<std::string_view
 // and what the tool was writing goes, its scratch files too.
 void stop_with_the_host();
 
-// Runs the body of a tool's main.  Memory that the C++ library cannot give
-// ends the tool as it ends the translator: its report of "Out of memory",
-// the status 255, and nothing left of what the tool was writing (its
-// scratch files go as the body is left).
+// Runs the body of a tool's main, its standard streams open first (a
+// closed one on the null device; 255 when that cannot be opened).  Memory
+// that the C++ library cannot give ends the tool as it ends the
+// translator: its report of "Out of memory", the status 255, and nothing
+// left of what the tool was writing (its scratch files go as the body is
+// left).
 int tool_main(int (*body)(int argc, char **argv), int argc, char **argv);
 
 // The extension of a file name, in lower case; "" when it has none.

@@ -57,15 +57,18 @@ namespace {
 // A child under limits of its own: the limits cannot be set from outside
 // before it runs, so it is forked and sets them itself, then starts as
 // posix_spawn would start it.  Only in the child after fork: no allocation.
-[[noreturn]] void exec_limited(const Command &command, const char *const streams[3], char **argv, char **envp) {
-  int fds[3] = {open(streams[0], O_RDONLY), open(streams[1], O_WRONLY | O_CREAT | O_TRUNC, 0644),
+[[noreturn]] void exec_limited(const Command &command, const char *const streams[3], int unread, char **argv,
+                               char **envp) {
+  int fds[3] = {open(streams[0], O_RDONLY), unread >= 0 ? unread : open(streams[1], O_WRONLY | O_CREAT | O_TRUNC, 0644),
                 open(streams[2], O_WRONLY | O_CREAT | O_TRUNC, 0644)};
   for (int k = 0; k < 3; ++k)
     if (fds[k] < 0 || dup2(fds[k], k) < 0) _exit(127);
+  for (int k : command.closed) close(k);
   if (!command.dir.empty() && chdir(command.dir.c_str()) != 0) _exit(127);
   setpgid(0, 0);
   for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
   if (command.ignore_sigint) signal(SIGINT, SIG_IGN);
+  if (command.ignore_sigpipe) signal(SIGPIPE, SIG_IGN);
   sigset_t unblocked;
   sigemptyset(&unblocked);
   sigprocmask(SIG_SETMASK, &unblocked, nullptr);
@@ -87,8 +90,8 @@ namespace {
 // each of thousands of runs costs more than the runs themselves.  Only a
 // child under limits is forked.
 Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now() + command.deadline) {
-  char tmpl[] = "/tmp/vekt-child-XXXXXX";
-  if (!mkdtemp(tmpl)) {
+  std::string tmpl = (command.files_dir.empty() ? "/tmp" : command.files_dir) + "/vekt-child-XXXXXX";
+  if (!mkdtemp(tmpl.data())) {
     fail(std::string("cannot make a directory for a child: ") + strerror(errno));
     return;
   }
@@ -96,15 +99,28 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   std::string in = command.input.empty() ? "/dev/null" : files + "/in";
   if (!command.input.empty()) write_file(in, command.input);
   bool on_terminal = !command.terminal.empty();
+  std::string out = command.output_file.empty() ? files + "/out" : command.output_file;
+  // The write end of a pipe whose read end is closed at once.
+  int unread = -1;
+  if (command.output_unread) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      fail(std::string("cannot make a pipe: ") + strerror(errno));
+      return;
+    }
+    close(ends[0]);
+    unread = ends[1];
+  }
   if (command.address_space || command.file_size) {
     std::vector<std::string> argv_texts = {command.program};
     argv_texts.insert(argv_texts.end(), command.args.begin(), command.args.end());
     std::vector<std::string> env_texts = child_environment(command.env);
     std::vector<char *> argv = pointers(argv_texts), envp = pointers(env_texts);
-    std::string out = files + "/out", err = files + "/err";
+    std::string err = files + "/err";
     const char *const streams[3] = {in.c_str(), out.c_str(), err.c_str()};
     pid = fork();
-    if (pid == 0) exec_limited(command, streams, argv.data(), envp.data());
+    if (pid == 0) exec_limited(command, streams, unread, argv.data(), envp.data());
+    if (unread >= 0) close(unread);
     if (pid < 0) fail(std::string("cannot fork: ") + strerror(errno));
     else setpgid(pid, pid);
     return;
@@ -117,21 +133,27 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   else posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   if (on_terminal && command.output_on_terminal)
     posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  else if (unread >= 0)
+    posix_spawn_file_actions_adddup2(&actions, unread, 1);
   else
-    posix_spawn_file_actions_addopen(&actions, 1, (files + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (on_terminal) posix_spawn_file_actions_adddup2(&actions, 0, 2);
   else posix_spawn_file_actions_addopen(&actions, 2, (files + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (int k : command.closed) posix_spawn_file_actions_addclose(&actions, k);
   if (!command.dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.dir.c_str());
 
   // Every signal starts with its default action and unblocked, whatever
   // the test inherited (a test run in the background ignores SIGINT), but
-  // for an ignored SIGINT: posix_spawn passes on only what the parent
-  // ignores, so the parent ignores it for the moment of the start.
+  // for an ignored SIGINT or SIGPIPE: posix_spawn passes on only what the
+  // parent ignores, so the parent ignores it for the moment of the start.
+  std::vector<int> ignored;
+  if (command.ignore_sigint) ignored.push_back(SIGINT);
+  if (command.ignore_sigpipe) ignored.push_back(SIGPIPE);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults, unblocked;
   sigfillset(&defaults);
-  if (command.ignore_sigint) sigdelset(&defaults, SIGINT);
+  for (int sig : ignored) sigdelset(&defaults, sig);
   sigemptyset(&unblocked);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &unblocked);
@@ -145,11 +167,12 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   std::vector<std::string> env_texts = child_environment(command.env);
   std::vector<char *> argv = pointers(argv_texts), envp = pointers(env_texts);
 
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {}, previous[2] {};
   ignore.sa_handler = SIG_IGN;
-  if (command.ignore_sigint) sigaction(SIGINT, &ignore, &previous);
+  for (size_t k = 0; k < ignored.size(); ++k) sigaction(ignored[k], &ignore, &previous[k]);
   int rc = posix_spawn(&pid, command.program.c_str(), &actions, &attr, argv.data(), envp.data());
-  if (command.ignore_sigint) sigaction(SIGINT, &previous, nullptr);
+  for (size_t k = 0; k < ignored.size(); ++k) sigaction(ignored[k], &previous[k], nullptr);
+  if (unread >= 0) close(unread);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) fail("cannot start " + command.program + ": " + strerror(rc));
@@ -195,7 +218,7 @@ bool Child::done() {
   } else {
     result.status = WEXITSTATUS(status);
   }
-  result.out = read_file(files + "/out");
+  result.out = read_file(files + "/out");  // nothing when it went elsewhere
   result.err = read_file(files + "/err");
   return true;
 }

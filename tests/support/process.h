@@ -30,6 +30,18 @@ struct Command {
   std::string dir;                // the working directory; empty: the test's
   std::string input;              // the text of the standard input
   bool ignore_sigint = false;     // start with SIGINT ignored
+  bool ignore_sigpipe = false;    // start with SIGPIPE ignored
+  // The standard streams (0, 1, 2) that it starts without, closed as a
+  // shell's >&- closes them; what it would write there is not in out or err.
+  std::vector<int> closed;
+  // The standard output goes to this file (made or emptied; /dev/full, say)
+  // in place of out.
+  std::string output_file;
+  // The standard output is a pipe whose reader has gone before the start.
+  bool output_unread = false;
+  // Where the directory of its input and captured output is made; empty:
+  // /tmp.
+  std::string files_dir;
   // The slave side of a pseudo-terminal: when set, it is the child's
   // standard input, its error stream and its controlling terminal (the
   // child leads a session of its own), and input is not used.

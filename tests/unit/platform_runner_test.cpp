@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "platform/platform.h"
@@ -196,6 +198,70 @@ TEST(PlatformRunner, CommandsRunBesideEachOther) {
   platform_end_children();
   for (pid_t p : pids) EXPECT_NE(kill(p, 0), 0) << p;
   for (StartedChild *ended : {&first, &second}) EXPECT_EQ(platform_finish(*ended), -1);  // nothing left to wait for
+}
+
+// What is captured goes through files of no name in the folder given for
+// the run's temporaries, or in the working directory where that folder
+// takes none (here: it is not there); neither shows a file.  Where no file
+// can be had at all (no descriptor is left), the program is not started,
+// and the capture says why in its place.
+TEST(PlatformRunner, CapturesGoToTheRunsFolder) {
+  TempDir dir;
+  mkdir("tmp", 0700);
+  auto count = [](const std::string &folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+  };
+  for (const char *folder : {"tmp", "missing", ""}) {
+    platform_capture_folder(folder);
+    std::string captured;
+    EXPECT_EQ(platform_system("sh -c \"echo out; echo err >&2; exit 3\"", &captured), 3) << folder;
+    EXPECT_EQ(captured, "out\nerr\n") << folder;
+    EXPECT_EQ(count("."), 1) << folder;
+    EXPECT_EQ(count("tmp"), 0) << folder;
+  }
+
+  platform_capture_folder("tmp");
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int lowest = dup(0);
+  ASSERT_GE(lowest, 0);
+  close(lowest);
+  struct rlimit none_left = {static_cast<rlim_t>(lowest), saved.rlim_max};
+  StartedChild child;
+  if (setrlimit(RLIMIT_NOFILE, &none_left) == 0) {
+    platform_start({"true"}, "", Capture::Together, child);
+    setrlimit(RLIMIT_NOFILE, &saved);
+  }
+  platform_capture_folder("");
+  EXPECT_EQ(child.pid, 0);
+  EXPECT_TRUE(child.uncaptured);
+  EXPECT_EQ(child.said, "Can't make a file for the messages of true in the working directory: Too many open files\n");
+  EXPECT_EQ(platform_finish(child), -1);
+}
+
+// A run started with a standard stream closed (as by a shell's >&-): the
+// capture or the redirected output that takes that descriptor is still the
+// program's, open across the exec and not closed.
+TEST(PlatformRunner, ADescriptorOfAClosedStreamStaysTheProgramsOwn) {
+  for (int closed : {STDOUT_FILENO, STDERR_FILENO}) {
+    TempDir dir;
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(closed);
+      std::string captured;
+      int status = platform_system("sh -c \"echo out; echo err >&2\"", &captured);
+      int redirected = platform_system("echo redirected > out.txt");
+      FILE *said = fopen("said", "w");
+      if (said) fprintf(said, "%d %s%d\n", status, captured.c_str(), redirected);
+      _exit(said && fclose(said) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << closed;
+    EXPECT_EQ(read_file("said"), "0 out\nerr\n0\n") << closed;
+    EXPECT_EQ(read_file("out.txt"), "redirected\n") << closed;
+  }
 }
 
 mode_t mode_of(const std::string &path) {
