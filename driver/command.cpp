@@ -287,7 +287,7 @@ int run(int argc, char **argv) {
 int vekc_main(int argc, char **argv) {
   if (!platform_open_standard_streams()) return -1;
   const char *tmp = temporary_folder();
-  platform_capture_folder(tmp ? tmp : "C:\\");
+  platform_temporary_folder(tmp ? tmp : "C:\\");
   platform_fail_writes_past_limit();
   platform_supervise_children();
   install_signal_handlers();

@@ -87,11 +87,10 @@ std::string random_letters() {
 
 }  // namespace
 
-bool platform_make_child_dir(char *path, size_t size) {
+bool platform_make_child_dir(const char *folder, char *path, size_t size) {
   path[0] = '\0';
-  const char *tmp = getenv("TMPDIR");
-  std::string dir = tmp && tmp[0] == '/' ? tmp : "/tmp";
-  std::string made = dir + "/vekc-XXXXXX";
+  if (!folder[0]) return false;
+  std::string made = std::string(folder) + "/vekc-XXXXXX";
   if (made.size() + 1 + strlen(CHILD_TMP) >= size || !mkdtemp(made.data())) return false;
   if (mkdir((made + "/" + CHILD_TMP).c_str(), 0700) != 0) {
     rmdir(made.c_str());

@@ -207,11 +207,11 @@ int platform_run(std::vector<std::string> words, const std::string &stdout_targe
 // output, unless redirected) is shown as it writes it (None), or captured
 // into one text (Together) or into one for each stream (Apart).
 enum class Capture { None, Together, Apart };
-// What is captured goes through files of no name, made in the folder that
-// the run makes its temporaries in (a path in the translator's form), or
-// in the working directory where that folder takes none; "" (the start):
-// the working directory only.
-void platform_capture_folder(const std::string &folder);
+// The folder that the run makes its temporaries in (a path in the
+// translator's form; "", the start: none).  What is captured goes through
+// files of no name made there, or in the working directory where that
+// folder takes none; each supervised child's own directory is made there.
+void platform_temporary_folder(const std::string &folder);
 // A command that platform_start issued, until platform_finish (or
 // platform_end_child) takes its end and resets what it holds open.
 struct StartedChild {
@@ -273,17 +273,17 @@ void platform_supervise_children();
 void platform_end_children();
 
 // ---- what the children leave behind (child_dirs.cpp) ----
-// A supervised child gets a directory of its own in the temporary folder
-// (TMPDIR, else /tmp): its "tmp" is the temporary folder (TMPDIR) of all
+// A supervised child gets a directory of its own in the run's temporary
+// folder (platform_temporary_folder): its "tmp" is the temporary folder (TMPDIR) of all
 // that the child starts, and the tools enter there (SCRATCH_LIST_VARIABLE
 // names it) each scratch directory they make beside a target, before they
 // make it.  Once the child's process group is gone, the directory goes
 // with all of it and with every scratch directory entered, however the
 // processes ended: a compiler killed on its way leaves nothing either.
 inline constexpr const char *SCRATCH_LIST_VARIABLE = "VEKT_SCRATCH_LIST";
-// Makes one into path (size bytes); false, path empty, when the temporary
-// folder takes none (the child then runs without).
-bool platform_make_child_dir(char *path, size_t size);
+// Makes one in folder (a host path) into path (size bytes); false, path
+// empty, when the folder takes none (the child then runs without).
+bool platform_make_child_dir(const char *folder, char *path, size_t size);
 // The variables that the child's environment gets for it.
 std::vector<std::string> platform_child_dir_environment(const char *path);
 // Removes it, what it holds and the scratch directories entered in it (a

@@ -237,7 +237,7 @@ void close_captures(StartedChild &child) {
 }
 
 // The folder of the run's temporaries, in the host's form ("": none).
-std::string capture_folder;
+std::string temporary_folder;
 
 // A file of no name in a folder, which nobody else can reach and which
 // goes away by itself: made so at once where the file system can, else
@@ -257,7 +257,7 @@ int unnamed_file(const std::string &folder) {
 // the working directory when that folder takes none.  Null when neither
 // can have one, with *why saying so.
 FILE *new_capture(const std::string &program, std::string *why) {
-  const char *places[] = {capture_folder.c_str(), "."};
+  const char *places[] = {temporary_folder.c_str(), "."};
   const char *place = nullptr;
   int error = 0;
   for (const char *folder : places) {
@@ -284,8 +284,8 @@ void give_as(int fd, int target) {
 
 }  // namespace
 
-void platform_capture_folder(const std::string &folder) {
-  capture_folder = folder.empty() ? "" : platform_native_path(folder);
+void platform_temporary_folder(const std::string &folder) {
+  temporary_folder = folder.empty() ? "" : platform_native_path(folder);
 }
 
 // The translator also takes the processes that its children leave behind
@@ -381,7 +381,7 @@ void platform_start(std::vector<std::string> words, const std::string &stdout_ta
   std::vector<char *> envp;
   if (slot < static_cast<int>(std::size(running_children))) {
     char *dir = running_children[slot].dir;
-    if (supervise && platform_make_child_dir(dir, sizeof running_children[slot].dir))
+    if (supervise && platform_make_child_dir(temporary_folder.c_str(), dir, sizeof running_children[slot].dir))
       for (std::string &variable : platform_child_dir_environment(dir)) own.push_back(variable);
     envp = child_environment(own);
     fflush(nullptr);

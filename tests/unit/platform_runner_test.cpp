@@ -212,7 +212,7 @@ TEST(PlatformRunner, CapturesGoToTheRunsFolder) {
     return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
   };
   for (const char *folder : {"tmp", "missing", ""}) {
-    platform_capture_folder(folder);
+    platform_temporary_folder(folder);
     std::string captured;
     EXPECT_EQ(platform_system("sh -c \"echo out; echo err >&2; exit 3\"", &captured), 3) << folder;
     EXPECT_EQ(captured, "out\nerr\n") << folder;
@@ -220,7 +220,7 @@ TEST(PlatformRunner, CapturesGoToTheRunsFolder) {
     EXPECT_EQ(count("tmp"), 0) << folder;
   }
 
-  platform_capture_folder("tmp");
+  platform_temporary_folder("tmp");
   struct rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   int lowest = dup(0);
@@ -232,7 +232,7 @@ TEST(PlatformRunner, CapturesGoToTheRunsFolder) {
     platform_start({"true"}, "", Capture::Together, child);
     setrlimit(RLIMIT_NOFILE, &saved);
   }
-  platform_capture_folder("");
+  platform_temporary_folder("");
   EXPECT_EQ(child.pid, 0);
   EXPECT_TRUE(child.uncaptured);
   EXPECT_EQ(child.said, "Can't make a file for the messages of true in the working directory: Too many open files\n");
@@ -521,14 +521,8 @@ std::set<std::string> names_in(const std::string &dir) {
 // as ever, entered nowhere.
 TEST(PlatformFiles, ChildDirGoesWithAllItHolds) {
   TempDir dir;
-  const char *tmpdir = getenv("TMPDIR");
-  std::string saved = tmpdir ? tmpdir : "";
-  setenv("TMPDIR", dir.path.c_str(), 1);
   char child[PATH_MAX];
-  bool made = platform_make_child_dir(child, sizeof child);
-  if (tmpdir) setenv("TMPDIR", saved.c_str(), 1);
-  else unsetenv("TMPDIR");
-  ASSERT_TRUE(made);
+  ASSERT_TRUE(platform_make_child_dir(dir.path.c_str(), child, sizeof child));
   const std::string own = child;
   EXPECT_EQ(own.substr(0, dir.path.size() + 1), dir.path + "/");
   EXPECT_EQ(platform_child_dir_environment(child),
