@@ -330,8 +330,8 @@ const ReservedRow main_variable_rows[] = {
 // library's symbol, so it gets a C name of its own.  A function of the
 // name of one of their variables is refused, as it would take the
 // variable's place for the library too; one named like one of their
-// routines stays the program's, as C17 does not reserve it (index, error,
-// basename).
+// routines stays the program's, as C17 does not reserve it (index,
+// dirname, basename).
 const char *const c_library_variables[] = {
 #include "core/library_variables.inc"
 };
