@@ -306,6 +306,15 @@ const ReservedRow generated_rows[] = {
     {NameForm::Exact, "MSVC"},        {NameForm::Exact, "VEKT_RT"},
 };
 
+// The names that C reserves at file scope alone: every name that begins
+// with an underscore (the linker's and the start files' _start, _init,
+// _fini, _edata among them).  A global variable of such a name gets a C
+// name of its own and a function is refused; a local or a parameter,
+// which C puts in a block, keeps it.
+const ReservedRow file_scope_rows[] = {
+    {NameForm::Exact, "_"}, {NameForm::Prefix, "_"},
+};
+
 // The names of the C main() that the generated C writes, which a global
 // variable may not keep: main is C's, and main() gives its own parameters
 // and its list of arguments their names (a global of such a name would be
@@ -313,6 +322,21 @@ const ReservedRow generated_rows[] = {
 // may take them (its main is C's VektMain), and so may a local.
 const ReservedRow main_variable_rows[] = {
     {NameForm::Exact, "main"}, {NameForm::Exact, "argc"}, {NameForm::Exact, "argv"}, {NameForm::Exact, "arguments"},
+};
+
+// What the C library and the maths library, which every program links,
+// export, read from them when the translator is built.  A global of the
+// program (a common symbol) of such a name would be joined to the
+// library's symbol, so it gets a C name of its own.  A function of the
+// name of one of their variables is refused, as it would take the
+// variable's place for the library too; one named like one of their
+// routines stays the program's, as C17 does not reserve it (index,
+// dirname, basename).
+const char *const c_library_variables[] = {
+#include "core/library_variables.inc"
+};
+const char *const c_library_routines[] = {
+#include "core/library_routines.inc"
 };
 
 // Every name and macro that the runtime's headers declare, read from them
@@ -376,10 +400,23 @@ const ReservedTable &reserved_table() {
   return table;
 }
 
-// The names of main() that only a global variable may not keep.
-const ReservedTable &main_variable_table() {
+// The names that a function and a global variable may not keep, but a
+// local and a parameter may.
+const ReservedTable &file_scope_table() {
   static const ReservedTable table = [] {
     ReservedTable t;
+    t.exact.insert(std::begin(c_library_variables), std::end(c_library_variables));
+    add_rows(t, file_scope_rows);
+    return t;
+  }();
+  return table;
+}
+
+// The names that only a global variable may not keep.
+const ReservedTable &global_variable_table() {
+  static const ReservedTable table = [] {
+    ReservedTable t;
+    t.exact.insert(std::begin(c_library_routines), std::end(c_library_routines));
     add_rows(t, main_variable_rows);
     return t;
   }();
@@ -410,7 +447,9 @@ bool is_name_char_at(std::string_view text, size_t i) {
 
 }  // namespace
 
-bool is_reserved_c_name(std::string_view name) { return in_table(reserved_table(), name); }
+bool is_reserved_c_name(std::string_view name) {
+  return in_table(reserved_table(), name) || in_table(file_scope_table(), name);
+}
 
 void check_c_name(Sym *sym, std::string_view c_name) {
   if (is_reserved_c_name(c_name.empty() ? std::string_view(sym_name(sym)) : c_name))
@@ -418,7 +457,8 @@ void check_c_name(Sym *sym, std::string_view c_name) {
 }
 
 bool needs_own_c_name(std::string_view name, bool global) {
-  return is_reserved_c_name(name) || (global && in_table(main_variable_table(), name));
+  if (in_table(reserved_table(), name)) return true;
+  return global && (in_table(file_scope_table(), name) || in_table(global_variable_table(), name));
 }
 
 Sym *give_own_c_name(Sym *sym, bool global) {

@@ -7,7 +7,13 @@
 // variable or a parameter keeps the name in the program but gets a C name
 // of its own, by one rule, and every text of the program that shows a
 // name (print, messages, the names of the runtime's objects) shows the
-// program's name.
+// program's name.  Beside them stand the names that only file scope
+// takes: those that C reserves there (every name that begins with an
+// underscore) and the variables that the C and maths libraries export,
+// which a function may not take and a global variable may not keep; and
+// the names that only a global variable may not keep: those of C's main()
+// and the routines that those libraries export (read from them when the
+// translator is built).
 #pragma once
 
 #include <string>
@@ -16,10 +22,13 @@
 
 struct Sym;
 
+// Whether a function may not take the name: a reserved name, or one that
+// only file scope takes.
 bool is_reserved_c_name(std::string_view name);
 
 // Refuses the symbol of a function when its C name (its C text, or c_name
-// when given) is reserved: "Name is reserved in the generated C".
+// when given) is one that a function may not take: "Name is reserved in
+// the generated C".
 void check_c_name(Sym *sym, std::string_view c_name = {});
 
 // The one rule of a variable's C name of its own: the name after
@@ -32,9 +41,10 @@ void check_c_name(Sym *sym, std::string_view c_name = {});
 inline constexpr std::string_view OWN_C_NAME_PREFIX = "vekt_user_";
 
 // Whether a variable of the name gets a C name of its own: a reserved
-// name, and for a global also a name of C's main() (main itself, the
-// names of its parameters and of its list of arguments), which a
-// function of the program and a local may still take.
+// name, and for a global also a name that only file scope takes and a
+// name of C's main() (main itself, the names of its parameters and of its
+// list of arguments) or of a routine of the C and maths libraries, which
+// a function of the program and a local may still take.
 bool needs_own_c_name(std::string_view name, bool global);
 // Gives a variable or a parameter whose name needs it its C name of its
 // own (its C text and C reference); the symbol keeps its name, under which

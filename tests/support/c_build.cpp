@@ -1,6 +1,8 @@
 #include "support/c_build.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -85,6 +87,36 @@ const std::vector<std::string> &runtime_library_symbols() {
         }
       }
     return std::vector<std::string>(found.begin(), found.end());
+  }();
+  return symbols;
+}
+
+const LibrarySymbols &c_library_symbols() {
+  static const LibrarySymbols symbols = [] {
+    std::set<std::string> variables, routines;
+    for (const CCompiler &cc : c_compilers) {
+      if (!installed(cc)) continue;
+      for (const char *lib : {"libc.so.6", "libm.so.6"}) {
+        RunResult where = run(cc.path, {std::string("-print-file-name=") + lib});
+        std::string path = where.out.substr(0, where.out.find('\n'));
+        if (where.status != 0 || path.empty() || path[0] != '/' || !fs::exists(path)) continue;
+        // POSIX form: "name[@version] type value size" a line.  Objects
+        // are variables, code is routines, the versions (A) are neither.
+        RunResult r = run(VEKT_NM, {"-D", "-P", "--defined-only", path});
+        if (r.status != 0) continue;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+          size_t blank = line.find(' ');
+          if (blank == std::string::npos || blank + 1 >= line.size()) continue;
+          std::string name = line.substr(0, std::min(blank, line.find('@')));
+          if (!is_c_name(name)) continue;
+          char type = line[blank + 1];
+          if (strchr("BbDdGgRrSsVvu", type)) variables.insert(name);
+          else if (strchr("TtWwi", type)) routines.insert(name);
+        }
+      }
+    }
+    return LibrarySymbols{{variables.begin(), variables.end()}, {routines.begin(), routines.end()}};
   }();
   return symbols;
 }

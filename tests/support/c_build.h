@@ -3,7 +3,7 @@
 // definitions of the translator's compile line, the runtime's headers, and
 // the five runtime libraries of the staged installation, in the order of
 // the link line, with the maths library.  And the global symbols of those
-// libraries, read from them with nm.
+// libraries and of the C and maths libraries, read from them with nm.
 #pragma once
 
 #include <ostream>
@@ -38,3 +38,12 @@ std::vector<std::string> compile_args(const CCompiler &cc, bool realtime, const 
 // Every global symbol that the staged runtime libraries of both builds
 // define or call, sorted; empty when nm cannot read them.
 const std::vector<std::string> &runtime_library_symbols();
+
+// What the C library and the maths library that the installed C compilers
+// link programs with export, read from their dynamic symbol tables with
+// nm (each compiler says where they are): the names of their variables
+// and of their routines, each sorted; empty when none can be read.
+struct LibrarySymbols {
+  std::vector<std::string> variables, routines;
+};
+const LibrarySymbols &c_library_symbols();

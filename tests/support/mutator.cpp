@@ -63,6 +63,12 @@ const char *const generator_names[] = {
     "Polynomial_assign_tmp1", "Rational_assign_tmp1", "List_assign_tmp1", "vkString_assign_tmp1", "argc",
     "argv", "nargs", "signo", "ftoa", "real_sgn", "int_sgn", "vektPower", "TOPSYM"};
 
+// Names that begin with an underscore, which C reserves at file scope:
+// the symbols of the start files and of the linker among them.
+const char *const underscore_names[] = {
+    "_", "_start", "_init", "_fini", "_edata", "_end", "_etext", "_exit", "_DYNAMIC", "_GLOBAL_OFFSET_TABLE_",
+    "_IO_stdin_used", "__bss_start", "__data_start", "__dso_handle", "_x", "_n1", "_Foo", "__x"};
+
 const char *const edge_numbers[] = {
     "0", "08", "09", "0x", "0X1F", "0b101", "1e", "1e+", "1e999", "1e-999", "1.2.3", "0x1p3", "0x.8", ".5e3",
     "5.", "1L", "1u", "1f", "2147483647", "2147483648", "4294967296", "9223372036854775808",
@@ -112,6 +118,10 @@ const Dictionary &dictionary() {
     d.names.push_back(c_library_names());
     // Every global symbol that the runtime's libraries define or call.
     if (!runtime_library_symbols().empty()) d.names.push_back(runtime_library_symbols());
+    d.names.push_back(words_of(std::begin(underscore_names), std::end(underscore_names)));
+    // The variables and the routines that the C and maths libraries export.
+    for (const std::vector<std::string> *exported : {&c_library_symbols().variables, &c_library_symbols().routines})
+      if (!exported->empty()) d.names.push_back(*exported);
     // The runtime's routines, from its declaration lists.
     d.names.push_back(matches_in(VEKT_RUNTIME_INCLUDE, ".def", {std::regex(R"(VK_(?:FN|STUB)\([^,]*,\s*)" + name)}));
     // The macros, types and structures of its headers.

@@ -4,8 +4,10 @@
 // program's shape: by token, by byte and by line, and with a dictionary
 // of the names that C, its library, the runtime and the generated C
 // already give a meaning (read in part from the tree, the translator's
-// table of the C library and the runtime's built libraries), numbers at the
-// edges of what C takes and the escapes of a C string literal.
+// table of the C library, the runtime's built libraries and the C and
+// maths libraries that programs link) and of names that begin with an
+// underscore, numbers at the edges of what C takes and the escapes of a C
+// string literal.
 #pragma once
 
 #include <cstddef>

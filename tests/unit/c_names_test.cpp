@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,11 @@ const ReservedCase reserved_cases[] = {
     {&body_extern_function, "longjmp"}, {&definition, "atomic_fetch_add"}, {&prototype, "mbrtoc16"},
     // what clang declares itself
     {&procedure, "vfork"},
+    // what C reserves at file scope: every name that begins with '_'
+    {&definition, "_init"}, {&procedure, "_start"}, {&prototype, "_fini"}, {&body_extern_function, "_edata"},
+    {&varargs, "_"}, {&body_function, "_x1"},
+    // the variables of the C and maths libraries
+    {&definition, "optind"}, {&procedure, "environ"}, {&prototype, "signgam"}, {&body_function, "timezone"},
 };
 
 TEST(CNames, FunctionsOfNamesTheCUsesAreRefused) {
@@ -167,6 +173,12 @@ const VarCase var_cases[] = {
     {&global_var, "towupper"}, {&global_var, "mbrtowc"}, {&global_var, "errno"}, {&global_var, "setjmp"},
     {&global_var, "difftime"}, {&static_local, "localtime"}, {&global_var, "int32_t"}, {&global_var, "vfork"},
     {&parameter, "thrd_create"}, {&body_extern, "atomic_load"},
+    // what C reserves at file scope, and what the C and maths libraries
+    // export, which a local or a parameter keeps in the C
+    {&global_var, "_fini"}, {&body_extern, "_edata"}, {&global_var, "_"}, {&local_var, "_start"},
+    {&parameter, "_init"}, {&static_local, "_n"}, {&function_parameter, "_f"}, {&global_var, "opterr"},
+    {&body_extern, "optopt"}, {&local_var, "optind"}, {&static_local, "daylight"}, {&global_var, "index"},
+    {&local_var, "basename"},
 };
 
 // One program of all of them, built with each compiler and run.
@@ -220,6 +232,48 @@ TEST(CNames, TheRuntimeLibrariesSymbolsAreGlobalsButNoFunctions) {
     EXPECT_FALSE(exists("f" + std::to_string(k) + ".c")) << names[k - 1];
   }
   EXPECT_EQ(r.err, expected);
+}
+
+// What the C and maths libraries that programs link export, read from
+// them here: a global of each of their names (but the language's own) is
+// a variable of the program that starts at 0, where one joined to the
+// library's symbol would start at the library's value (optind at 1) and
+// change with it; and each of their variables is refused as a function,
+// which would take the variable's place for the library too.
+TEST(CNames, TheCLibrariesSymbolsAreGlobalsOfTheirOwn) {
+  const LibrarySymbols &symbols = c_library_symbols();
+  ASSERT_GT(symbols.variables.size(), 20u) << "nm read too few variables of the C and maths libraries";
+  ASSERT_GT(symbols.routines.size(), 1000u) << "nm read too few routines of the C and maths libraries";
+  std::set<std::string> exported(symbols.variables.begin(), symbols.variables.end());
+  exported.insert(symbols.routines.begin(), symbols.routines.end());
+  TempDir dir;
+  std::string globals, sets, out;
+  size_t k = 0;
+  for (const std::string &name : exported) {
+    if (SymLookup(name.c_str())) continue;  // the language's own
+    ++k;
+    globals += "Integer " + name + ";\n";
+    sets += "  print " + name + ";\n  " + name + " = " + std::to_string(k) + ";\n  print " + name + ";\n";
+    out += name + " = 0\n" + name + " = " + std::to_string(k) + "\n";
+  }
+  write_file("prog.vp", globals + "Func void main()\n{\n" + sets + "}\n");
+  expect_runs("the C and maths libraries' symbols as globals", out);
+
+  std::vector<std::string> args = {"-nocpp", "-vp"}, sources;
+  std::string expected;
+  for (const std::string &name : symbols.variables) {
+    if (SymLookup(name.c_str())) continue;
+    sources.push_back("f" + std::to_string(sources.size() + 1) + ".vp");
+    write_file(sources.back(), "Integer " + name + "();\n");
+    expected += "\"" + sources.back() + "\", line 1: \"" + name +
+                "(UndefType,UndefClass)\", Name is reserved in the generated C\n";
+  }
+  args.insert(args.end(), sources.begin(), sources.end());
+  RunResult r = run(VEKC_BIN, args);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, expected);
+  for (const std::string &source : sources)
+    EXPECT_FALSE(exists(source.substr(0, source.size() - 3) + ".c")) << source;
 }
 
 // Whole sources that are refused, each with its message.

@@ -507,6 +507,53 @@ const WholeCase whole_cases[] = {
      "\"VeKTGVAL.vp\", , Global variables are defined in the file without main()\n",
      {{"prog", {"prog"}, "limit = 2\ngains =\n           2           3\nboth =\n           5\nlate = \"L\"\n"}},
      true},
+    // Names that the link knows: a global named like a symbol of the start
+    // files, the linker or the C and maths libraries is a variable of its
+    // own, which starts at 0 and which no library routine writes; a
+    // function of such a name is refused, but for one named like a
+    // library's routine alone.
+    {"globals_named_like_the_start_files_symbols",
+     {{"m.vp", "Integer _start, _init, _fini, _edata;\nFunc void main()\n{\n  print _start, _init, _fini, _edata;\n"
+               "  _start = 1;\n  _init = 2;\n  _fini = 3;\n  _edata = 4;\n  print _start, _init, _fini, _edata;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "_start = 0\n_init = 0\n_fini = 0\n_edata = 0\n_start = 1\n_init = 2\n_fini = 3\n_edata = 4\n"}}},
+    {"a_function_named_init",
+     {{"m.vp", "Func Integer _init()\n{\n  return 1;\n}\nFunc void main()\n{\n  print _init();\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", line 1: \"_init(UndefType,UndefClass)\", Name is reserved in the generated C\n"},
+    {"locals_and_parameters_beginning_with_an_underscore",
+     {{"m.vp", "Func Integer twice(_n)\n  Integer _n;\n{\n  Integer _start;\n  _start = 2 * _n;\n  return _start;\n}\n"
+               "Func void main()\n{\n  print twice(21);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans = 42\n"}}},
+    // The C library starts optind and opterr at 1 and environ at the
+    // environment; lgamma, which no built-in calls (fact calls tgamma),
+    // would set signgam.
+    {"globals_named_like_the_library_variables",
+     {{"m.vp", "Integer optind, opterr, optopt, signgam, environ;\nFunc void main()\n{\n"
+               "  print optind, opterr, optopt, signgam, environ;\n  optind = 5;\n  print optind, fact(3.0), signgam;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "optind = 0\nopterr = 0\noptopt = 0\nsigngam = 0\nenviron = 0\noptind = 5\nans = 6\nsigngam = 0\n"}}},
+    {"a_function_named_optind",
+     {{"m.vp", "Integer optind();\nFunc void main()\n{\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", line 1: \"optind(UndefType,UndefClass)\", Name is reserved in the generated C\n"},
+    {"functions_named_like_the_library_routines",
+     {{"m.vp", "Func Integer index(x)\n  Integer x;\n{\n  return x + 1;\n}\nFunc void dirname()\n{\n  print 2;\n}\n"
+               "Func String basename(s)\n  String s;\n{\n  return s;\n}\n"
+               "Func void main()\n{\n  print index(2);\n  dirname();\n  print basename(\"b\");\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans = 3\nans = 2\nb"}}},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }
