@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/call.h"
 #include "core/diag.h"
+#include "core/file_decls.h"
 #include "core/lexer.h"
 #include "core/machine.h"
 #include "core/parse.h"
@@ -133,6 +135,8 @@ SourceInput::SourceInput(const std::string &text) {
     close(fd);
   }
   lexer_reset();
+  file_decls_reset();
+  unchecked_calls_pass_begin();
   src_file = fopen(path.c_str(), "r");
   line_no = 2;
 }

@@ -35,7 +35,9 @@ void write_file(const std::string &path, const std::string &text);
 std::string fill_marks(std::string text, std::initializer_list<std::pair<std::string, std::string>> marks);
 
 // Loads text as the lexer's input (through a temporary file) for a test
-// that drives the parse loop or the lexer directly.
+// that drives the parse loop or the lexer directly.  It starts the pass's
+// records afresh, as parse_loop does: those an earlier test left may hold
+// symbols since freed, whose addresses new symbols take.
 struct SourceInput {
   std::string path;
   explicit SourceInput(const std::string &text);

@@ -8,7 +8,6 @@
 #include "base/codes.h"
 #include "core/assign_tmp.h"
 #include "core/diag.h"
-#include "core/file_decls.h"
 #include "core/grammar.hpp"
 #include "core/machine.h"
 #include "core/state.h"
@@ -18,13 +17,10 @@ using namespace driver_test;
 
 namespace {
 
-// Translates one definition in the given pass, the way parse_loop does
-// (from a fresh record of the file's declarations, which an earlier test
-// may have left holding symbols since freed), with the maxima of the
-// assignment temporaries set as a body that binds them would leave them.
-// Returns the C text.
+// Translates one definition in the given pass, the way parse_loop does,
+// with the maxima of the assignment temporaries set as a body that binds
+// them would leave them.  Returns the C text.
 std::string translate_definition(const std::string &source, int pass) {
-  file_decls_reset();
   SourceInput input(source);
   FILE *out = tmpfile();
   out_file = out;
