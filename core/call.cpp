@@ -115,7 +115,7 @@ constexpr int COUNT_DIFFERS = -1;
 std::vector<int> argument_classes(std::span<Sym *const> args) {
   std::vector<int> given(args.size());
   for (size_t k = 0; k < args.size(); ++k)
-    given[k] = sym_is_function(args[k]) ? ARG_FUNCTION : class_group(args[k]->cls);
+    given[k] = sym_is_function(args[k]) ? function_arg_class(args[k]->cls) : class_group(args[k]->cls);
   return given;
 }
 

@@ -150,7 +150,7 @@ void record_parameters(Sym *fsym) {
   for (int k = 0; k < node->nargs; ++k) {
     const Sym *param = node->args[k];
     classes[k] = !param                           ? 0
-                 : sym_is_function(param)          ? ARG_FUNCTION
+                 : sym_is_function(param)          ? function_arg_class(param->cls)
                  : param->kind == SymKind::NewName ? class_group(SymClass::Integer)
                  : is_value_class(param->cls)      ? class_group(param->cls)
                                                    : 0;

@@ -398,6 +398,7 @@ Matrix MatSeries(double first, double last, double step)
 {
 	Matrix m;
 	double span = last - first, steps;
+	char from[32], to[32], by[32];
 	int n, k;
 
 	if (isnan(span) || isnan(step))
@@ -411,7 +412,8 @@ Matrix MatSeries(double first, double last, double step)
 	if (steps < 0)
 		n = 0;
 	else if ((steps = floor(steps + 1e-10)) >= INT_MAX)
-		vkrt_error("MatSeries", "Too many elements from %G to %G by %G", first, last, step);
+		vkrt_error("MatSeries", "Too many elements from %s to %s by %s", vkrt_real_text(first, from, sizeof from),
+			   vkrt_real_text(last, to, sizeof to), vkrt_real_text(step, by, sizeof by));
 	else
 		n = (int)steps + 1;
 	m = make("MatSeries", "", n ? 1 : 0, n, MAT_REAL);
