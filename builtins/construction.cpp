@@ -87,11 +87,14 @@ constexpr BuiltinRow fliplr_rows[] = {row1(MAI, "MatFlipLR(%s)", "a", RES_A, K_C
 constexpr BuiltinRow flipud_rows[] = {row1(MAI, "MatFlipUD(%s)", "a", RES_A, K_CARG)};
 
 // By one place, or by the second argument, a number: the routine takes
-// an int, and an object there would give C that does not compile.
+// an int, and an object there would give C that does not compile.  A Real
+// loses its fraction, and one beyond the int range is its nearer end
+// (int_fix), where C's own conversion is undefined.
 #define MOVE(name, routine)                                                       \
   constexpr BuiltinRow name##_rows[] = {                                          \
       row1(MAI, routine "(%s, 1)", "a", RES_A, K_CARG),                           \
-      row2(MAI, NUM, routine "(%s)", "*", RES_A, K_CARG),                         \
+      row2(MAI, INT, routine "(%s)", "*", RES_A, K_CARG),                         \
+      row2(MAI, REAL, routine "(%s, (int)int_fix(%s))", "ab", RES_A, K_CARG),     \
   };
 MOVE(rotateDown, "MatRotateDown")
 MOVE(rotateUp, "MatRotateUp")

@@ -217,8 +217,9 @@ constexpr BuiltinRow rem_rows[] = {
 // a to the power b, by the class of b and then of a.  A polynomial raised
 // to a negative number is the power of its reciprocal.  A number raised
 // to an array is first spread to the array's size.  A Real exponent that
-// the C converts to an int must not be an infinity or NaN.  Two Integers
-// give what the operator ^ gives.
+// the C converts to an int must not be an infinity or NaN; one beyond the
+// int range is its nearer end (int_fix).  Two Integers give what the
+// operator ^ gives.
 constexpr BuiltinRow pow_rows[] = {
     row2(INT, INT, "int_power(%s, %s)", "ab", SymClass::Integer),
     row2(REAL, INT, "vektPower(%s, (double)%s)", "ab", SymClass::Real),
@@ -231,10 +232,10 @@ constexpr BuiltinRow pow_rows[] = {
 
     row2(INT, REAL, "vektPower((double)%s, %s)", "ab", SymClass::Real),
     row2(REAL, REAL, "vektPower(%s, %s)", "ab", SymClass::Real),
-    row2(COMP, REAL, "CompPow(%s, (int)%s)", "ab", SymClass::Complex).when(Cond::Finite, 1),
-    row2(POLY, REAL, "RatPow(RatDenoDef(%s), (int)fabs(%s))", "ab", SymClass::Rational, K_A).when(Cond::Negative, 1),
-    row2(POLY, REAL, "PolyPow(%s, (int)%s)", "ab", SymClass::Polynomial, K_A).when(Cond::Finite, 1),
-    row2(RAT, REAL, "RatPow(%s, (int)%s)", "ab", SymClass::Rational, K_A).when(Cond::Finite, 1),
+    row2(COMP, REAL, "CompPow(%s, (int)int_fix(%s))", "ab", SymClass::Complex).when(Cond::Finite, 1),
+    row2(POLY, REAL, "RatPow(RatDenoDef(%s), (int)int_fix(fabs(%s)))", "ab", SymClass::Rational, K_A).when(Cond::Negative, 1),
+    row2(POLY, REAL, "PolyPow(%s, (int)int_fix(%s))", "ab", SymClass::Polynomial, K_A).when(Cond::Finite, 1),
+    row2(RAT, REAL, "RatPow(%s, (int)int_fix(%s))", "ab", SymClass::Rational, K_A).when(Cond::Finite, 1),
     row2(ARR, REAL, "MatPowElemToReal(%s, %s)", "ab", SymClass::Array, K_A),
 
     row2(INT, COMP, "CompPow2(CompDef(\"\",(double)%s,0.0), %s)", "ab", SymClass::Complex),

@@ -115,24 +115,26 @@ constexpr int COUNT_DIFFERS = -1;
 std::vector<int> argument_classes(std::span<Sym *const> args) {
   std::vector<int> given(args.size());
   for (size_t k = 0; k < args.size(); ++k)
-    given[k] = sym_is_function(args[k]) ? ARG_FUNCTION : class_group(args[k]->cls);
+    given[k] = sym_is_function(args[k]) ? function_arg_class(args[k]->cls) : class_group(args[k]->cls);
   return given;
 }
 
-// A call of a fixed-argument function must fit its definition's
-// parameters: their number, and the C type of each (an old-style
-// definition converts nothing, so another class would be read as garbage,
-// or not compile).
+// A call must fit its definition's parameters: the C type of each (an
+// old-style definition converts nothing, and the unpacking of a variable
+// argument reads it as its parameter's type, so another class would be
+// read as garbage, or not compile), and with fixed arguments their number.
+// A variable-argument function takes fewer values than it names (the
+// others read their empty values) and more (which nothing reads).
 int call_fault(const FuncNode *node, const std::vector<int> &given) {
-  if (static_cast<int>(given.size()) != node->nargs) return COUNT_DIFFERS;
-  for (int k = 0; k < node->nargs; ++k)
+  int n = static_cast<int>(given.size());
+  bool varargs = node->flags & FUNC_VARARGS;
+  if (!varargs && n != node->nargs) return COUNT_DIFFERS;
+  for (int k = 0; k < node->nargs && k < n; ++k)
     if (node->arg_classes[k] && given[k] != node->arg_classes[k]) return k;
   return CALL_FITS;
 }
 
 std::string mismatch_message(const Sym *fn) { return strfmt("Incompatible types in argument of %s()", fn->c_text); }
-
-bool fixed_arguments(const FuncNode *node) { return node && !(node->flags & FUNC_VARARGS); }
 
 bool holds_classes(const std::vector<UncheckedCall> &calls, const std::vector<int> &given) {
   return std::any_of(calls.begin(), calls.end(), [&](const UncheckedCall &c) { return c.given == given; });
@@ -142,7 +144,7 @@ bool holds_classes(const std::vector<UncheckedCall> &calls, const std::vector<in
 // parameters.  Before any has, it is kept with the reports that its check
 // would give here, for the definition that a later file may give.
 void check_arguments(Sym *fn, const FuncNode *node, std::span<Sym *const> args) {
-  if (!fixed_arguments(node)) return;
+  if (!node) return;
   std::vector<int> given = argument_classes(args);
   if (!(node->flags & FUNC_ARGS_KNOWN)) {
     // A function-valued parameter has no definition.
@@ -235,7 +237,7 @@ void unchecked_calls_file_done(bool kept) {
   if (!kept) return;
   for (auto &[fn, file_calls] : calls) {
     const FuncNode *node = sym_func_record(fn);
-    if (!fixed_arguments(node) || (node->flags & FUNC_ARGS_KNOWN)) continue;
+    if (!node || (node->flags & FUNC_ARGS_KNOWN)) continue;
     std::vector<UncheckedCall> &waiting = unchecked_calls.earlier[fn];
     for (UncheckedCall &call : file_calls)
       if (!holds_classes(waiting, call.given)) waiting.push_back(std::move(call));
@@ -244,7 +246,7 @@ void unchecked_calls_file_done(bool kept) {
 
 void check_earlier_calls(const Sym *fn) {
   const FuncNode *node = sym_func_record(fn);
-  if (!fixed_arguments(node) || !(node->flags & FUNC_ARGS_KNOWN)) return;
+  if (!node || !(node->flags & FUNC_ARGS_KNOWN)) return;
   auto found = unchecked_calls.earlier.find(fn);
   if (found == unchecked_calls.earlier.end()) return;
   std::vector<UncheckedCall> calls = std::move(found->second);

@@ -32,16 +32,16 @@ struct BuiltinEntry {
 extern int int_value_cell;
 extern double real_value_cell;
 
-// A call of a fixed-argument function that a file translated before any
+// A call of a user function that a file translated before any
 // definition gave its parameters: a later file may define the function,
 // and the call must fit that definition as a call after it would.  Each
-// holds the class group of its arguments (ARG_FUNCTION for a function)
+// holds the class group of its arguments (function_arg_class for a function)
 // and the reports its check would have given where it stands.  Calls of
 // one function whose arguments are of the same classes fare alike: only
 // the first is kept, which is the one a check reports.
 struct UncheckedCall {
   std::vector<int> given;
-  HeldReport count_report;              // its count of arguments differs
+  HeldReport count_report;              // its count of fixed arguments differs
   std::vector<HeldReport> arg_reports;  // that argument's class differs
 };
 // The calls by function, in the order of their first use.

@@ -6,12 +6,17 @@
 
 #include <string>
 
+#include "core/classes.h"
+
 struct Sym;
 
 constexpr int FUNC_VARARGS = 1;     // flags bit 0: variable argument count
 constexpr int FUNC_ARGS_KNOWN = 2;  // flags bit 1: arg_classes holds the definition's parameters
-// What arg_classes records of a function-valued parameter.
-constexpr int ARG_FUNCTION = -1;
+// What arg_classes records of a function-valued parameter, and what a call
+// gives for a function: a number below 0 by the class group of its result
+// (VoidFunc for a procedure), the C type that a call through the parameter
+// reads.
+constexpr int function_arg_class(int cls) { return -1 - class_group(cls); }
 
 struct FuncNode {
   char *name;
@@ -28,9 +33,9 @@ struct FuncNode {
   int tmp_decls_at;
   int tmp_decls_size;
   // nargs entries: each parameter's class group as the definition's header
-  // found it (ARG_FUNCTION for a function, Integer's for an undeclared one,
-  // an int in the C; 0 takes any), once FUNC_ARGS_KNOWN is set; the calls
-  // are checked against it.
+  // found it (function_arg_class of a function's, Integer's for an
+  // undeclared one, an int in the C; 0 takes any), once FUNC_ARGS_KNOWN is
+  // set; the calls are checked against it.
   int *arg_classes;
   FuncNode *older;
   FuncNode *newer;

@@ -74,7 +74,7 @@ constexpr OpTable dot_add_sub_table = op_table(dot_add_sub_rows, CONFLICT, "(%s 
 
 constexpr OpRow mul_rows[] = {
     {STR, INT, {"vkStringMul(%s, %s)"}, "LR", SymClass::String},
-    {STR, REAL, {"vkStringMul(%s, (int)%s)"}, "LR", SymClass::String},
+    {STR, REAL, {"vkStringMul(%s, (int)int_fix(%s))"}, "LR", SymClass::String},
     {INT, INT, {"(%s * %s)"}, "LR", SymClass::Integer},
     {INT, REAL, {"((double)%s * %s)"}, "LR", SymClass::Real},
     {REAL, INT, {"(%s * (double)%s)"}, "LR", SymClass::Real},

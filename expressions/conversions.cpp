@@ -70,8 +70,9 @@ const ConvRow conv_table[] = {
 
     // A number that no Integer holds becomes the nearer end of the Integer
     // range, NaN 0 (int_rint, int_fix of the runtime), here and in an Index:
-    // C's own conversion of it is undefined.
-    {INT, STR, "atoi(vkStringString(%s))", ConvObject::Number},
+    // C's own conversion of it is undefined, and so is atoi's of digits
+    // beyond the range (vekt_atoi reads them so).
+    {INT, STR, "vekt_atoi(vkStringString(%s))", ConvObject::Number},
     {INT, INT, "(%s)", ConvObject::Number},
     {INT, REAL, "(int)int_rint(%s)", ConvObject::Number},
     {INT, COMP, "(int)int_fix(CompRealPart(%s))", ConvObject::Number},

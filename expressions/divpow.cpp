@@ -112,7 +112,9 @@ constexpr OpRow left_div_rows[] = {
 // A polynomial raised to a negative constant is the reciprocal's power.
 // Complex to a Real power keeps the exponent's fraction: z^0.5 is not z^0.
 // The powers of polynomials and rationals take an int exponent, which no
-// infinity or NaN converts to.
+// infinity or NaN converts to; a Real exponent's fraction is dropped, and
+// one beyond the int range is its nearer end (int_fix), where C's own
+// conversion is undefined.
 constexpr const char *NOT_FINITE = "Exponent must be a finite number";
 constexpr OpRow pow_rows[] = {
     {INT, INT, {"int_power(%s, %s)"}, "LR", SymClass::Integer},
@@ -128,11 +130,11 @@ constexpr OpRow pow_rows[] = {
     {.left = POLY, .right = INT, .templ = {"RatPow(RatDenoDef(%s), abs(%s))"}, .args = "LR",
      .cls = SymClass::Rational, .elem = K_A, .test = Test::ExpNegative},
     {POLY, INT, {"PolyPow(%s, %s)"}, "LR", SymClass::Polynomial, K_A},
-    {.left = POLY, .right = REAL, .templ = {"RatPow(RatDenoDef(%s), (int)fabs(%s))"}, .args = "LR",
+    {.left = POLY, .right = REAL, .templ = {"RatPow(RatDenoDef(%s), (int)int_fix(fabs(%s)))"}, .args = "LR",
      .cls = SymClass::Rational, .elem = K_A, .test = Test::ExpNegative},
-    {POLY, REAL, {"PolyPow(%s, (int)%s)"}, "LR", SymClass::Polynomial, K_A},
+    {POLY, REAL, {"PolyPow(%s, (int)int_fix(%s))"}, "LR", SymClass::Polynomial, K_A},
     {RAT, INT, {"RatPow(%s, %s)"}, "LR", SymClass::Rational, K_A},
-    {RAT, REAL, {"RatPow(%s, (int)%s)"}, "LR", SymClass::Rational, K_A},
+    {RAT, REAL, {"RatPow(%s, (int)int_fix(%s))"}, "LR", SymClass::Rational, K_A},
     {MAT, INT, {"MatPow(%s, %s)"}, "LR", SymClass::Matrix, K_A},
     {ARR, INT, {"MatPowElem(%s, %s)"}, "LR", SymClass::Array, K_A},
     {ARR, REAL, {"MatPowElemToReal(%s, %s)"}, "LR", SymClass::Array, K_A},

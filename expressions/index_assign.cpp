@@ -6,6 +6,7 @@
 // or ||, a piece of that operand's C), and pushes the right-hand side as
 // the assignment's value, which the enclosing statement then writes.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/assign_tmp.h"
@@ -356,6 +357,21 @@ constexpr SliceStoreRow slice_store_table[] = {
     {"vkStringSetSubString(%s, %s, %s, %s, %s)", "ListSetSubElements2(%s, %s, %s, %s, %s)", "Mabsx"},
 };
 
+// A Real end or step of a string slice reaches the runtime as an int: its
+// fraction is dropped, and one beyond the int range is its nearer end
+// (int_fix), where C's own conversion is undefined.  The part becomes an
+// Integer temporary of that text, shown as it was.
+Sym *as_int_part(Sym *part) {
+  if (part->cls != SymClass::Real) return part;
+  std::string text;
+  text_set(text, strfmt("(int)int_fix(%s)", part->c_text));
+  Sym *whole = SymDef(text.c_str(), SymClass::Integer, nullptr);
+  std::string_view shown = sym_disp_view(part);
+  SymSetDispN(whole, shown.data(), shown.size());
+  SymTmpUndef(part);
+  return whole;
+}
+
 void store_slice(Sym *target, const std::vector<Sym *> &parts, Sym *x, bool list) {
   bind_assign_tmp(x);
   const SliceStoreRow &row = slice_store_table[parts.size()];
@@ -423,6 +439,7 @@ void op_assign_string_slice() {
   for (size_t k = parts.size(); k-- > 0;)
     if (parts[k]->cls != SymClass::Integer && parts[k]->cls != SymClass::Real)
       symbols_error("Argument must be a number", s, parts[k]);
+  for (Sym *&part : parts) part = as_int_part(part);
   store_slice(s, parts, c, false);
 }
 

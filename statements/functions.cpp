@@ -138,18 +138,19 @@ void pop_arguments(Sym *fsym, int n) {
   check_duplicate_names(popped.data(), n);
 }
 
-// Records the classes of a fixed-argument function's parameters, against
-// which its calls are checked, those of the earlier files too.  An
-// undeclared parameter is an int in the C (declare_undeclared_parameters):
-// it takes what an Integer parameter takes.
+// Records the classes of a function's parameters (of a variable-argument
+// function, the named ones), against which its calls are checked, those
+// of the earlier files too.  An undeclared parameter is an int in the C
+// (declare_undeclared_parameters): it takes what an Integer parameter
+// takes.
 void record_parameters(Sym *fsym) {
   FuncNode *node = sym_func_record(fsym);
-  if (!node || (node->flags & FUNC_VARARGS)) return;
+  if (!node) return;
   std::vector<int> classes(node->nargs);
   for (int k = 0; k < node->nargs; ++k) {
     const Sym *param = node->args[k];
     classes[k] = !param                           ? 0
-                 : sym_is_function(param)          ? ARG_FUNCTION
+                 : sym_is_function(param)          ? function_arg_class(param->cls)
                  : param->kind == SymKind::NewName ? class_group(SymClass::Integer)
                  : is_value_class(param->cls)      ? class_group(param->cls)
                                                    : 0;

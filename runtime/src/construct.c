@@ -63,10 +63,12 @@ static Matrix vec_to_diag(const char *routine, Matrix v, int k)
 	return m;
 }
 
-/* Diagonal k of m as a column. */
+/* Diagonal k of m as a column; one that lies outside m is empty.  The
+ * first place counts in a long long: -k of the smallest int is none. */
 static Matrix diag_to_vec(const char *routine, Matrix m, int k)
 {
-	int row = k < 0 ? -k : 0, col = k > 0 ? k : 0, n = 0, i;
+	long long row = k < 0 ? -(long long)k : 0, col = k > 0 ? k : 0;
+	int n = 0, i;
 	Matrix v;
 
 	vkrt_mat_arg(m, routine);
@@ -74,7 +76,7 @@ static Matrix diag_to_vec(const char *routine, Matrix m, int k)
 		n++;
 	v = vkrt_mat_new(routine, n, n ? 1 : 0, vkrt_mat_complex(m));
 	for (i = 0; i < n; i++)
-		vkrt_mat_set(v, i, vkrt_mat_at(m, (row + i) * m->cols + col + i));
+		vkrt_mat_set(v, i, vkrt_mat_at(m, (int)((row + i) * m->cols + col + i)));
 	return v;
 }
 
@@ -103,7 +105,8 @@ Matrix MatBlockDiag(int n, ...)
 {
 	va_list ap;
 	Matrix *parts, m;
-	int k, rows = 0, cols = 0, cplx = 0, r0 = 0, c0 = 0;
+	int k, cplx = 0, r0 = 0, c0 = 0;
+	long long rows = 0, cols = 0;	/* parts of no elements add rows too */
 
 	if (n < 0)
 		vkrt_error("MatBlockDiag", "Not appropriate number %d", n);
@@ -116,13 +119,15 @@ Matrix MatBlockDiag(int n, ...)
 		cplx |= vkrt_mat_complex(parts[k]);
 	}
 	va_end(ap);
-	m = vkrt_mat_new("MatBlockDiag", rows, cols, cplx);
+	if (rows > 0x7fffffff || cols > 0x7fffffff)
+		vkrt_error("MatBlockDiag", "Not appropriate column or row number %lldx%lld", rows, cols);
+	m = vkrt_mat_new("MatBlockDiag", (int)rows, (int)cols, cplx);
 	for (k = 0; k < n; k++) {
 		Matrix p = parts[k];
 		int i, j;
 		for (i = 0; i < p->rows; i++)
 			for (j = 0; j < p->cols; j++)
-				vkrt_mat_set(m, (r0 + i) * cols + c0 + j, vkrt_mat_at(p, i * p->cols + j));
+				vkrt_mat_set(m, (int)((r0 + i) * cols + c0 + j), vkrt_mat_at(p, i * p->cols + j));
 		r0 += p->rows;
 		c0 += p->cols;
 	}

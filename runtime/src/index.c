@@ -80,6 +80,9 @@ void vkrt_positions_run(struct vkrt_positions *p, int first, int count, const ch
 
 	if (first < 1)
 		vkrt_error(routine, "Not appropriate index %d", first);
+	/* The last position must be an int as the others are. */
+	if (count > 0 && (long long)first + count - 1 > 0x7fffffff)
+		vkrt_error(routine, "Not appropriate index %lld", (long long)first + count - 1);
 	positions_alloc(p, count > 0 ? count : 0, routine);
 	for (k = 0; k < p->n; k++)
 		p->at[k] = first + k;

@@ -11,6 +11,8 @@
  * its elements row by row and must hold the positions. */
 #include "vkrt.h"
 
+#include <limits.h>
+
 static Matrix checked(Matrix m, const char *routine)
 {
 	vkrt_check(m, routine);
@@ -66,10 +68,13 @@ static Matrix gather(Matrix m, struct vkrt_positions *rows, struct vkrt_position
  * They are copied, since b may be the matrix stored into. */
 static double *values_for(Matrix b, int rows, int cols, int by_shape, const char *routine)
 {
-	int k, n = rows * cols, single;
+	int k, n, single;
 	double *v;
 
 	checked(b, routine);
+	if ((long long)rows * cols > INT_MAX)
+		vkrt_error(routine, "Not appropriate column or row number %dx%d", rows, cols);
+	n = rows * cols;
 	single = elements(b) == 1;
 	if (!single && (by_shape ? b->rows != rows || b->cols != cols : elements(b) != n)) {
 		if (by_shape)
@@ -93,7 +98,7 @@ static Matrix scatter(Matrix m, struct vkrt_positions *rows, struct vkrt_positio
 	if (b->elem_class == MAT_COMPLEX)
 		vkrt_mat_to_complex(m);
 	if (rows->n && cols->n)
-		vkrt_mat_grow(m, last_of(rows), last_of(cols));
+		vkrt_mat_grow(m, last_of(rows), last_of(cols), routine);
 	for (i = 0; i < rows->n; i++)
 		for (j = 0; j < cols->n; j++) {
 			double *x = &v[2 * (i * cols->n + j)];
@@ -133,9 +138,9 @@ static Matrix vec_scatter(Matrix m, struct vkrt_positions *p, Matrix b, const ch
 	if (b->elem_class == MAT_COMPLEX)
 		vkrt_mat_to_complex(m);
 	if (p->n && (elements(m) == 0 || m->rows == 1))
-		vkrt_mat_grow(m, 1, last);
+		vkrt_mat_grow(m, 1, last, routine);
 	else if (p->n && m->cols == 1)
-		vkrt_mat_grow(m, last, 1);
+		vkrt_mat_grow(m, last, 1, routine);
 	else if (last > elements(m))
 		vkrt_error(routine, "Element %d is out of a %dx%d matrix", last, m->rows, m->cols);
 	for (k = 0; k < p->n; k++)

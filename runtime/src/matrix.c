@@ -3,6 +3,7 @@
  * elements in that order. */
 #include "vkrt.h"
 
+#include <limits.h>
 #include <stdarg.h>
 
 static int is_complex(Matrix m)
@@ -76,12 +77,19 @@ static void matrix_print_value(const vkrt_object *o, FILE *fp, int indent)
 
 static VKRT_CLASS(matrix_class, matrix_release, matrix_copy, matrix_print_value);
 
+/* Elements are counted and placed with ints: a shape of more elements
+ * than an int counts would place them outside the matrix. */
+static void check_shape(int rows, int cols, const char *routine)
+{
+	if (rows < 0 || cols < 0 || (long long)rows * cols > INT_MAX)
+		vkrt_error(routine, "Not appropriate column or row number %dx%d", rows, cols);
+}
+
 static Matrix make(const char *routine, const char *name, int rows, int cols, int elem_class)
 {
 	Matrix m;
 
-	if (rows < 0 || cols < 0)
-		vkrt_error(routine, "Not appropriate column or row number %dx%d", rows, cols);
+	check_shape(rows, cols, routine);
 	m = (Matrix)vkrt_new(&matrix_class, sizeof *m, name);
 	m->elem_class = elem_class;
 	m->rows = rows;
@@ -225,7 +233,7 @@ static void to_complex(Matrix m)
 }
 
 /* Grows m to at least rows x cols, keeping its elements in place. */
-static void grow(Matrix m, int rows, int cols)
+static void grow(Matrix m, int rows, int cols, const char *routine)
 {
 	Matrix old;
 	int i, j;
@@ -234,6 +242,7 @@ static void grow(Matrix m, int rows, int cols)
 		return;
 	rows = rows > m->rows ? rows : m->rows;
 	cols = cols > m->cols ? cols : m->cols;
+	check_shape(rows, cols, routine);
 	old = MatDup(m);
 	free(m->data);
 	m->data = vkrt_alloc(sizeof *m->data * (size_t)rows * (size_t)cols * (is_complex(m) ? 2 : 1));
@@ -380,19 +389,33 @@ Matrix C_MatConst(Complex c)
 }
 
 /* first, first + step, ... up to last; a step of 0 gives first alone when
- * last equals it. */
+ * last equals it.  An end or a step that is NaN gives no element, as a
+ * last behind first does (the step of [a:b] is the sign of b - a, 0 for
+ * NaN); a series of more elements than a matrix holds (an infinite one
+ * among them) is refused: C's conversion of its count to an int would be
+ * undefined. */
 Matrix MatSeries(double first, double last, double step)
 {
 	Matrix m;
-	double span = last - first;
+	double span = last - first, steps;
+	char from[32], to[32], by[32];
 	int n, k;
 
+	if (isnan(span) || isnan(step))
+		return make("MatSeries", "", 0, 0, MAT_REAL);
 	if (step == 0.0) {
 		if (span != 0.0)
 			vkrt_error("MatSeries", "Step is zero");
 		return MatConst(first);
 	}
-	n = span / step < 0 ? 0 : (int)floor(span / step + 1e-10) + 1;
+	steps = span / step;
+	if (steps < 0)
+		n = 0;
+	else if ((steps = floor(steps + 1e-10)) >= INT_MAX)
+		vkrt_error("MatSeries", "Too many elements from %s to %s by %s", vkrt_real_text(first, from, sizeof from),
+			   vkrt_real_text(last, to, sizeof to), vkrt_real_text(step, by, sizeof by));
+	else
+		n = (int)steps + 1;
 	m = make("MatSeries", "", n ? 1 : 0, n, MAT_REAL);
 	for (k = 0; k < n; k++)
 		put(m, k, first + k * step, 0.0);
@@ -507,7 +530,7 @@ static Matrix store(Matrix m, int i, int j, double re, double im, int complex, c
 		vkrt_error(routine, "Element (%d, %d) is out of a matrix", i, j);
 	if (complex)
 		to_complex(m);
-	grow(m, i, j);
+	grow(m, i, j, routine);
 	put(m, (i - 1) * m->cols + (j - 1), re, im);
 	return m;
 }
@@ -732,9 +755,9 @@ void vkrt_mat_put(Matrix m, int k, double re, double im)
 	put(m, k, re, im);
 }
 
-void vkrt_mat_grow(Matrix m, int rows, int cols)
+void vkrt_mat_grow(Matrix m, int rows, int cols, const char *routine)
 {
-	grow(m, rows, cols);
+	grow(m, rows, cols, routine);
 }
 
 void vkrt_mat_to_complex(Matrix m)

@@ -2,6 +2,8 @@
  * codes, and searches for a character. */
 #include "vkrt.h"
 
+#include <limits.h>
+
 /* The texts of vekt_itoa and ftoa live in a ring of buffers, so that a few
  * conversions in one expression do not overwrite each other before the
  * string made of each has copied it. */
@@ -33,6 +35,16 @@ char *ftoa(double x)
 double stringToDouble(const char *text)
 {
 	return strtod(text ? text : "", 0);
+}
+
+/* The Integer that the text begins with, after blanks, as atoi reads it;
+ * 0 when it begins with none.  Digits beyond the Integer range give its
+ * nearer end, where atoi's result is undefined. */
+int vekt_atoi(const char *text)
+{
+	long long n = strtoll(text ? text : "", 0, 10);
+
+	return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
 }
 
 /* A copy that the caller keeps; putenv keeps the text it is given. */

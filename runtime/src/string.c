@@ -133,7 +133,8 @@ vkString vkStringAdd(vkString a, vkString b)
 	return s;
 }
 
-/* n copies of s one after the other; 0 copies are the empty string. */
+/* n copies of s one after the other; 0 copies, or copies of the empty
+ * string, are the empty string. */
 vkString vkStringMul(vkString s, int n)
 {
 	vkString r;
@@ -144,7 +145,7 @@ vkString vkStringMul(vkString s, int n)
 	if (n < 0 || (len > 0 && n > INT_MAX / len))
 		vkrt_error("vkStringMul", "Not appropriate count %d", n);
 	r = vkStringDef("", len * n);
-	for (k = 0; k < n; k++)
+	for (k = 0; len > 0 && k < n; k++)
 		memcpy(r->text + (size_t)k * (size_t)len, vkStringString(s), (size_t)len);
 	return r;
 }

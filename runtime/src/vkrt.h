@@ -137,11 +137,11 @@ void vkrt_positions_free(struct vkrt_positions *p);
 
 /* Element k (0-based, row by row) of a real or complex matrix; growing a
  * matrix keeps its elements in place; making it complex keeps its values;
- * a new matrix of the shape and element kind, a failure reported for the
- * routine (matrix.c). */
+ * a new matrix of the shape and element kind.  A shape of more elements
+ * than an int counts is a failure, reported for the routine (matrix.c). */
 void vkrt_mat_get(Matrix m, int k, double *re, double *im);
 void vkrt_mat_put(Matrix m, int k, double re, double im);
-void vkrt_mat_grow(Matrix m, int rows, int cols);
+void vkrt_mat_grow(Matrix m, int rows, int cols, const char *routine);
 void vkrt_mat_to_complex(Matrix m);
 Matrix vkrt_mat_make(const char *routine, int rows, int cols, int elem_class);
 

@@ -32,6 +32,9 @@ int main(void)
 	mat("diag2vec", MatDiagToVec(A));
 	mat("diag2vec_above", MatDiagToVec2(A, 1));
 	mat("diag2vec_below", MatDiagToVec2(A, -1));
+	/* a diagonal outside the matrix is empty, also the farthest an int numbers */
+	mat("diag2vec_outside", MatDiagToVec2(A, -2147483647 - 1));
+	mat("diag2vec_outside_above", MatDiagToVec2(A, 2147483647));
 	mat("blockdiag", MatBlockDiag(3, MatConst(9.0), V, MatCatColumns(2, MatConst(1.0), MatConst(2.0))));
 	mat("fliplr", MatFlipLR(A));
 	mat("flipud", MatFlipUD(A));
@@ -42,6 +45,11 @@ int main(void)
 	mat("shift_right", MatShiftRight(A, 2));
 	mat("shift_left", MatShiftLeft(A, -1));
 	mat("reshape", MatReshape(MatDup(A), 3, 2));
+	/* a series with a NaN end or step has no element */
+	mat("series", MatSeries(1.0, 2.0, 0.5));
+	mat("series_nan", MatSeries(1.0, NaN, 1.0));
+	mat("series_nan_step", MatSeries(1.0, 2.0, NaN));
+	mat("series_nan_both", MatSeries(NaN, NaN, 0.0));
 	mat("vectorprod", MatVectorProduct(MatRowVec(3, 1.0, 0.0, 0.0), MatRowVec(3, 0.0, 1.0, 0.0)));
 	mat("realtocomp", MatRealToComp(V));
 	mat("realandimag", MatRealAndImag(V, MatRowVec(2, -1.0, 1.0)));

@@ -1,8 +1,9 @@
 /* Ends the program through each kind of runtime failure, chosen by the
  * first argument: a stand-in routine, operands of unfit sizes, a subscript
  * out of range, a list element read as the wrong class, the failures of
- * the computing routines, a file descriptor that is not open, and a bad
- * argument of a string or list built-in. */
+ * the computing routines, a file descriptor that is not open, a bad
+ * argument of a string or list built-in, and counts, shapes and positions
+ * beyond what an int holds. */
 #include <VeKTRC.h>
 
 void execerror_recovery(void)
@@ -58,5 +59,17 @@ int main(int argc, char *argv[])
 		vkStringFgets(0, 0);
 	else if (!strcmp(argv[1], "strmul"))
 		vkStringMul(vkStringStringDef("-"), -1);
+	else if (!strcmp(argv[1], "series"))
+		MatSeries(0.0, 1e10, 1.0);
+	else if (!strcmp(argv[1], "shape"))
+		MatZDef2(65536, 65536);
+	else if (!strcmp(argv[1], "grow"))
+		MatSetValue(A, 65536, 65536, 1.0);
+	else if (!strcmp(argv[1], "scatter"))
+		MatSetSubMatrix2(A, 1, 65536, 1, 1, 65536, 1, MatConst(1.0));
+	else if (!strcmp(argv[1], "blockdiag"))
+		MatBlockDiag(3, MatDef("", 2147483647, 0), MatDef("", 2147483647, 0), MatConst(1.0));
+	else if (!strcmp(argv[1], "put"))
+		vkStringPut(vkStringStringDef("abc"), 2147483647, vkStringStringDef("xy"));
 	return 0;
 }

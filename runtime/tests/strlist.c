@@ -68,6 +68,9 @@ int main(int argc, char *argv[])
 	printf("itoa %s %s\n", vekt_itoa(-42), vekt_itoa(0));
 	printf("ftoa %s %s %s %s\n", ftoa(1.5), ftoa(-0.0), ftoa(Inf), ftoa(1e20));
 	printf("atof %g %g %g\n", stringToDouble(" 2.5e1x"), stringToDouble("abc"), stringToDouble("-inf"));
+	/* digits beyond the Integer range read as its nearer end */
+	printf("atoi %d %d %d %d %d\n", vekt_atoi(" -42x"), vekt_atoi("abc"), vekt_atoi("+2147483647"),
+	       vekt_atoi("99999999999999999999999"), vekt_atoi("-2147483649"));
 	dup = StringDup("copy");
 	printf("dup %s %d\n", dup, StringDup((char *)0) == 0);
 	free(dup);

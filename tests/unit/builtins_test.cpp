@@ -396,20 +396,20 @@ TEST_F(BuiltinTest, RemainderPowerAndRoundingToZero) {
       {"pow", {"z", "i"}, "CompPow(z, i)", COMP},
       {"pow", {"p", "2"}, "PolyPow(p, 2)", POLY, 0},
       {"pow", {"cp", "-2"}, "RatPow(RatDenoDef(cp), abs(-2))", RAT, 1},
-      {"pow", {"p", "-2.0"}, "RatPow(RatDenoDef(p), (int)fabs(-2.0))", RAT, 0},
-      {"pow", {"p", "2.0"}, "PolyPow(p, (int)2.0)", POLY, 0},
+      {"pow", {"p", "-2.0"}, "RatPow(RatDenoDef(p), (int)int_fix(fabs(-2.0)))", RAT, 0},
+      {"pow", {"p", "2.0"}, "PolyPow(p, (int)int_fix(2.0))", POLY, 0},
       {"pow", {"cr", "i"}, "RatPow(cr, i)", RAT, 1},
       {"pow", {"CA", "i"}, "MatPow(CA, i)", MAT, 1},
       {"pow", {"PX", "i"}, "MatPowElem(PX, i)", ARR, 2},
       {"pow", {"N", "i"}, nullptr},
       {"pow", {"i", "x"}, "vektPower((double)i, x)", REAL},
       {"pow", {"x", "y"}, "vektPower(x, y)", REAL},
-      {"pow", {"z", "x"}, "CompPow(z, (int)x)", COMP},
+      {"pow", {"z", "x"}, "CompPow(z, (int)int_fix(x))", COMP},
       // no infinity converts to the int exponent
       {"pow", {"p", "Inf"}, nullptr},
       {"pow", {"r", "Inf"}, nullptr},
       {"pow", {"z", "Inf"}, nullptr},
-      {"pow", {"r", "x"}, "RatPow(r, (int)x)", RAT, 0},
+      {"pow", {"r", "x"}, "RatPow(r, (int)int_fix(x))", RAT, 0},
       {"pow", {"CX", "x"}, "MatPowElemToReal(CX, x)", ARR, 1},
       {"pow", {"A", "x"}, nullptr},
       {"pow", {"i", "z"}, "CompPow2(CompDef(\"\",(double)i,0.0), z)", COMP},
@@ -609,7 +609,7 @@ TEST_F(BuiltinTest, ConstructionAndShape) {
       {"fliplr", {"PA"}, "MatFlipLR(PA)", MAT, 0},
       {"flipud", {"X"}, "MatFlipUD(X)", ARR, 0},
       {"rotateDown", {"A"}, "MatRotateDown(A, 1)", MAT, 0},
-      {"rotateDown", {"A", "x"}, "MatRotateDown(A, x)", MAT, 0},
+      {"rotateDown", {"A", "x"}, "MatRotateDown(A, (int)int_fix(x))", MAT, 0},
       {"rotateDown", {"CX", "i"}, "MatRotateDown(CX, i)", ARR, 1},
       // The routine takes an int: an object there would not compile.
       {"rotateDown", {"CX", "s"}, nullptr},
@@ -794,7 +794,7 @@ TEST_F(BuiltinTest, OnlyKnownValuesChooseTheCall) {
   // A folded negation is a constant.
   res = call("pow", std::vector<const char *>{"p", "-2.0"});
   ASSERT_NE(res, nullptr) << err;
-  EXPECT_STREQ(res->c_text, "RatPow(RatDenoDef(p), (int)fabs(-2.0))");
+  EXPECT_STREQ(res->c_text, "RatPow(RatDenoDef(p), (int)int_fix(fabs(-2.0)))");
   EXPECT_EQ(res->cls, SymClass::Rational);
 
   // A temporary's value may come from a variable: the inverse of x carries
@@ -803,7 +803,7 @@ TEST_F(BuiltinTest, OnlyKnownValuesChooseTheCall) {
   ASSERT_NE(neg, nullptr) << err;
   res = call("pow", std::vector<Sym *>{arg("p"), neg});
   ASSERT_NE(res, nullptr) << err;
-  EXPECT_STREQ(res->c_text, "PolyPow(p, (int)(1.0 / -4.0))");
+  EXPECT_STREQ(res->c_text, "PolyPow(p, (int)int_fix((1.0 / -4.0)))");
   Sym *inf = call("inv", {"0.0"});
   ASSERT_NE(inf, nullptr) << err;
   EXPECT_EQ(call("norm", std::vector<Sym *>{arg("A"), inf}), nullptr);
@@ -825,7 +825,7 @@ TEST_F(BuiltinTest, InverseValueStaysOnItsResult) {
   EXPECT_EQ(s->value.d, 0.0);
   Sym *res = call("pow", std::vector<Sym *>{arg("p"), s});
   ASSERT_NE(res, nullptr) << err;
-  EXPECT_STREQ(res->c_text, "PolyPow(p, (int)sin(x))");
+  EXPECT_STREQ(res->c_text, "PolyPow(p, (int)int_fix(sin(x)))");
   EXPECT_EQ(res->cls, SymClass::Polynomial);
   Sym *k = call("Rows", {"A"});
   ASSERT_NE(k, nullptr) << err;

@@ -445,7 +445,9 @@ TEST(Indexing, AssignmentToPolynomialsStringsAndLists) {
           {"s(X) = u;", "\tvkStringSetSubString2(s, MatIndexOneElem(X), u),\n\tu;\n"},
           {"s(:) = u;", "\tvkStringPut(s, 1, u),\n\tu;\n"},
           {"s(a:) = u;", "\tvkStringPut(s, a, u),\n\tu;\n"},
-          {"s(x:b) = u;", "\tvkStringSetSubString(s, x, b, int_sgn(b-x), u),\n\tu;\n"},
+          {"s(x:b) = u;",
+           "\t(Integer_assign_tmp1 = (int)int_fix(x), vkStringSetSubString(s, Integer_assign_tmp1, b, "
+           "int_sgn(b-Integer_assign_tmp1), u)),\n\tu;\n"},
           {"s(a:st:b) = u;", "\tvkStringSetSubString(s, a, b, st, u),\n\tu;\n"},
           {"L(i) = j;", "\tListSetElement(L, i, 2, j),\n\tj;\n"},
           {"L(i) = K;", "\tListSetElement(L, i, 10, K),\n\tK;\n"},

@@ -519,7 +519,7 @@ TEST_F(ConversionTest, EveryConversionInBothVersions) {
        SymClass::String, -1},
       {"String", "Matrix A", "vkStringStringDef(MatMat2String(A))", "String(A)", SymClass::String, -1},
       {"String", "Index I", "vkStringStringDef(MatMat2String(I))", "String(I)", SymClass::String, -1},
-      {"Integer", "String s", "atoi(vkStringString(s))", "Integer(s)", SymClass::Integer, -1},
+      {"Integer", "String s", "vekt_atoi(vkStringString(s))", "Integer(s)", SymClass::Integer, -1},
       {"Integer", "Integer i", "(i)", "Integer(i)", SymClass::Integer, -1},
       {"Integer", "Real x", "(int)int_rint(x)", "Integer(x)", SymClass::Integer, -1},
       {"Integer", "Complex c", "(int)int_fix(CompRealPart(c))", "Integer(c)", SymClass::Integer, -1},

@@ -64,6 +64,12 @@ const char *const STORE_BEFORE_COMPLEX =
 const char *const G1_COMPLEX =
     "g1 =\n                   (1,2)                   (3,0)                   (0,0)\n"
     "                   (0,0)                   (0,0)                   (1,2)\n";
+const char *const VARARGS_CALLEE =
+    "Func Real twice(y)\n  Real y;\n{\n  return 2.0 * y;\n}\n"
+    "Func Real scale(k, x, ...)\n  Integer k;\n  Real x;\n{\n  print nargs;\n  return k * x;\n}\n";
+const char *const VARARGS_CALLER_MISFIT = "Real scale(...);\nFunc void main()\n{\n  print scale(3, 4);\n}\n";
+const char *const VARARGS_MISFIT_REPORT =
+    "\"caller.vp\", in main(), \"(signed int)4(Constant,Integer)\", Incompatible types in argument of scale()\n";
 const char *const TWO_DEFINES =
     "#define N 3\n#define M 4\nFunc void main()\n{\n  Integer x;\n  x = 1;\n  x = ;\n}\n";
 
@@ -554,6 +560,114 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"m", {"m"}, "ans = 3\nans = 2\nb"}}},
+
+    // A Real that a call or an operator takes as an int, and a text's digits
+    // made an Integer, have one result beyond the range, NaN 0; counts and
+    // shapes beyond it stop the program; the values given to the named
+    // parameters of a variable-argument function, and functions given for
+    // function-valued parameters, fit their classes.
+    {"reals_taken_as_ints_beyond_the_range",
+     {{"m.vp", "Func void main()\n{\n  String s, t;\n  Real big, nan;\n  Matrix A;\n  Complex z;\n  s = \"ab\";\n"
+               "  big = 3e10;\n  nan = NaN;\n  t = s * 2.5;\n  print t;\n  t = s * nan;\n  print t;\n"
+               "  t = \"\" * big;\n  print t;\n  A = [1, 2, 3];\n"
+               "  print rotateRight(A, 1.5), rotateLeft(A, big), shiftRight(A, -big), shiftLeft(A, nan);\n"
+               "  z = (0, 1);\n  print pow(z, 2.5), pow(z, big), pow(z, nan);\n"
+               "  print Integer(\"99999999999\"), Integer(\"-99999999999\"), Integer(\" 42x\"), Integer(\"x\");\n"
+               "  t = \"abcdef\";\n  t(2.9:4.2) = \"XYZ\";\n  print t;\n  print [1:nan], [nan:2:5];\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"},
+       "t = \"abab\"\nt = \"\"\nt = \"\"\nans =\n           3           1           2\n"
+       "ans =\n           2           3           1\nans =\n           0           0           0\n"
+       "ans =\n           1           2           3\nans = (-1,0)\nans = (0,-1)\nans = (1,0)\n"
+       "ans = 2147483647\nans = -2147483648\nans = 42\nans = 0\nt = \"aXYZef\"\nans = []\nans = []\n"}}},
+    {"a_string_repeated_beyond_the_range",
+     {{"m.vp", "Func void main()\n{\n  String s;\n  Real big;\n  s = \"ab\";\n  big = 3e10;\n  print 1;\n"
+               "  s = s * big;\n  print s;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans = 1\n", 255, "Not appropriate count 2147483647 in vkStringMul().\n"}}},
+    {"an_infinite_series",
+     {{"m.vp", "Func void main()\n{\n  Real last;\n  last = Inf;\n  print [1:3];\n  print [1:last];\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans =\n           1           2           3\n", 255,
+       "Too many elements from 1 to Inf by 1 in MatSeries().\n"}}},
+    {"diagonals_outside_and_a_matrix_grown_beyond_the_range",
+     {{"m.vp", "Func void main()\n{\n  Matrix A;\n  Integer n;\n  n = 65536;\n  A = [[1, 2], [3, 4]];\n"
+               "  print diag2vec(A, -2147483647 - 1), diag2vec(A, 2147483647);\n  A(n, n) = 1;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans = []\nans = []\n", 255, "Not appropriate column or row number 65536x65536 in MatSetValue().\n"}}},
+    {"a_matrix_made_beyond_the_range",
+     {{"m.vp", "Func void main()\n{\n  Matrix A;\n  Integer n;\n  n = 65536;\n  A = Z(n, n);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "", 255, "Not appropriate column or row number 65536x65536 in MatZDef2().\n"}}},
+    {"a_string_stored_past_the_last_position",
+     {{"m.vp", "Func void main()\n{\n  String s;\n  s = \"abc\";\n  s(2147483647:) = \"xy\";\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "", 255, "Not appropriate index 2147483648 in vkStringPut().\n"}}},
+    {"variable_arguments_given_a_real_for_an_integer",
+     {{"m.vp", "Func Real scale(k, x, ...)\n  Integer k;\n  Real x;\n{\n  return k * x;\n}\n"
+               "Func void main()\n{\n  print scale(1.5);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"1.5(Constant,Real)\", Incompatible types in argument of scale()\n"},
+    {"variable_arguments_defined_after_the_call",
+     {{"m.vp", "Real scale(...);\nFunc void main()\n{\n  Matrix A;\n  A = [1, 2];\n  print scale(2, A);\n}\n"
+               "Func Real scale(k, x, ...)\n  Integer k;\n  Real x;\n{\n  return k * x;\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"A(DefinedVar,Matrix)\", Incompatible types in argument of scale()\n"},
+    {"variable_arguments_given_a_number_for_a_function",
+     {{"m.vp", "Func Real apply(f, n, ...)\n  Real f();\n  Integer n;\n{\n  return f(n);\n}\n"
+               "Func Real twice(y)\n  Integer y;\n{\n  return 2.0 * y;\n}\n"
+               "Func void main()\n{\n  print apply(twice, 4);\n  print apply(3, twice);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"(signed int)3(Constant,Integer)\", Incompatible types in argument of apply()\n"},
+    {"variable_arguments_defined_in_a_later_source",
+     {{"caller.vp", VARARGS_CALLER_MISFIT}, {"callee.vp", VARARGS_CALLEE}},
+     {},
+     255,
+     VARARGS_MISFIT_REPORT},
+    {"variable_arguments_defined_in_an_earlier_source",
+     {{"callee.vp", VARARGS_CALLEE}, {"caller.vp", VARARGS_CALLER_MISFIT}},
+     {},
+     255,
+     VARARGS_MISFIT_REPORT},
+    // A function given for a function-valued parameter is called through
+    // it as a function of the parameter's class.
+    {"a_real_function_for_an_integer_function",
+     {{"m.vp", "Func Integer apply(f)\n  Integer f();\n{\n  return f(3);\n}\n"
+               "Func Real half(y)\n  Integer y;\n{\n  return y / 2.0;\n}\n"
+               "Func void main()\n{\n  print apply(half);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"half(UserFunc,Real)\", Incompatible types in argument of apply()\n"},
+    {"a_procedure_for_a_function_of_variable_arguments",
+     {{"m.vp", "Func Real apply(f, ...)\n  Real f();\n{\n  return f(4);\n}\n"
+               "Func void show(y)\n  Integer y;\n{\n  print y;\n}\n"
+               "Func void main()\n{\n  print apply(show);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"show(UserProc,VoidFunc)\", Incompatible types in argument of apply()\n"},
+    {"variable_arguments_beyond_the_named_ones",
+     {{"caller.vp", "Real scale(...);\nReal twice();\nFunc void main()\n{\n  Matrix A;\n  A = [1, 2];\n"
+                    "  print scale(2, 1.5, \"extra\", A, {1}, twice);\n  print scale(3);\n  print scale();\n}\n"},
+      {"callee.vp", VARARGS_CALLEE}},
+     {},
+     0,
+     "",
+     {{"caller", {"caller", "callee"}, "nargs = 6\nans = 3\nnargs = 1\nans = 0\nnargs = 0\nans = 0\n"}}},
 };
 
 void PrintTo(const WholeCase &c, std::ostream *out) { *out << c.name; }

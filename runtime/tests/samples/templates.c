@@ -104,7 +104,7 @@ void templates(s, i, j, x, z, p, r, A, L)
 
 	/* arithmetic and element-wise operators */
 	s = vkStringAdd(s, s);
-	s = vkStringMul(s, (int)x);
+	s = vkStringMul(s, (int)int_fix(x));
 	z = CompAdd1((double)i, z);
 	z = CompSub2(z, x);
 	z = CompMul(z, z);
@@ -180,10 +180,11 @@ void templates(s, i, j, x, z, p, r, A, L)
 	r = RatScaleC(r, CompInv(z));
 	i = int_power(i, i);
 	z = CompPow2(CompDef("", (double)i,0.0), z);
-	z = CompPow(z, (int)x);
+	z = CompPow(z, (int)int_fix(x));
 	p = PolyPow(p, i);
 	r = RatPow(RatDenoDef(p), abs(i));
-	r = RatPow(RatDenoDef(p), (int)fabs(x));
+	r = RatPow(RatDenoDef(p), (int)int_fix(fabs(x)));
+	p = PolyPow(p, (int)int_fix(x));
 	A = MatPow(A, i);
 
 	/* literals */
@@ -224,7 +225,7 @@ void templates(s, i, j, x, z, p, r, A, L)
 	s = vkStringStringDef(CompToString(z, (char *)0, (char *)0));
 	s = vkStringStringDef(PolyToString(p, (char **)0, 0, (p)->var));
 	s = vkStringStringDef(MatMat2String(A));
-	i = atoi(vkStringString(s)) + (int)int_rint(x) + (int)int_fix(CompRealPart(z));
+	i = vekt_atoi(vkStringString(s)) + (int)int_rint(x) + (int)int_fix(CompRealPart(z));
 	x = stringToDouble(vkStringString(s));
 	A = MatString2Mat(vkStringString(s));
 	A = MatFlipLR(MatApply(PolyCoef(p), int_rint));
@@ -379,7 +380,7 @@ void templates(s, i, j, x, z, p, r, A, L)
 	L = ListMatSize(A);
 	A = MatDiagToVec(MatDiagToVec2(MatVecToDiag2(A, i), i));
 	A = MatFlipLR(MatFlipUD(A));
-	A = MatRotateDown(MatRotateUp(MatRotateLeft(MatRotateRight(A, 1), i), 1), 1);
+	A = MatRotateDown(MatRotateUp(MatRotateLeft(MatRotateRight(A, 1), i), (int)int_fix(x)), 1);
 	A = MatShiftDown(MatShiftUp(MatShiftLeft(MatShiftRight(A, 1), i), 1), 1);
 	A = MatReshape(MatDup(A), i, j);
 	A = MatVectorProduct(A, A);

@@ -169,13 +169,13 @@ void t(s, i, j, x, y, c, p, cp, r, A, CA, X, CX, PX, I, J)
 
 	vektPower(x, (double)(signed int)2);
 
-	CompPow(c, (int)x);
+	CompPow(c, (int)int_fix(x));
 
 	PolyPow(p, (signed int)2);
 
 	RatPow(RatDenoDef(p), abs((- (signed int)2)));
 
-	RatPow(RatDenoDef(p), (int)fabs((- 2.0)));
+	RatPow(RatDenoDef(p), (int)int_fix(fabs((- 2.0))));
 
 	RatPow(r, j);
 
@@ -229,9 +229,9 @@ void cells(p, t)
 
 	(q = (1.0 / (- 4.0)));
 
-	PolySetName(PolyAssign(u, PolyPow(p, (int)sin(t))), "u");
+	PolySetName(PolyAssign(u, PolyPow(p, (int)int_fix(sin(t)))), "u");
 
-	RatSetName(RatAssign(v, RatNumeDef(PolyPow(p, (int)(1.0 / (- 4.0))))), "v");
+	RatSetName(RatAssign(v, RatNumeDef(PolyPow(p, (int)int_fix((1.0 / (- 4.0)))))), "v");
 
 	ListFrees(list_last);
 	RatFrees(rat_last);

@@ -75,7 +75,7 @@ void every()
 
 	vkStringSetName(vkStringAssign(s, s), "s");
 
-	(k = atoi(vkStringString(s)));
+	(k = vekt_atoi(vkStringString(s)));
 
 	(k = (i));
 

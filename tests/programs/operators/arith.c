@@ -196,7 +196,7 @@ void t(s, u, i, j, x, y, c, d, p, cp, r, cr, A, B, CA, PA, RA, X, Y, CX, PX, RX,
 
 	vkStringMul(s, i);
 
-	vkStringMul(s, (int)x);
+	vkStringMul(s, (int)int_fix(x));
 
 	(i * j);
 

@@ -258,11 +258,11 @@ void t(s, u, i, j, x, y, c, d, p, cp, r, cr, A, B, CA, PA, RA, X, Y, CX, PX, RX,
 
 	RatPow(RatDenoDef(cp), abs((- (signed int)2)));
 
-	PolyPow(p, (int)x);
+	PolyPow(p, (int)int_fix(x));
 
-	PolyPow(p, (int)2.0);
+	PolyPow(p, (int)int_fix(2.0));
 
-	RatPow(RatDenoDef(p), (int)fabs((- 2.0)));
+	RatPow(RatDenoDef(p), (int)int_fix(fabs((- 2.0))));
 
 	PolyPow(p, (- i));
 
@@ -270,7 +270,7 @@ void t(s, u, i, j, x, y, c, d, p, cp, r, cr, A, B, CA, PA, RA, X, Y, CX, PX, RX,
 
 	RatPow(r, i);
 
-	RatPow(r, (int)x);
+	RatPow(r, (int)int_fix(x));
 
 	MatPow(A, i);
 
