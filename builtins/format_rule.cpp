@@ -19,37 +19,21 @@ constexpr FormatValue format_values[] = {
     {SymClass::Real, 'r'},
 };
 
-// What a conversion reads, by its length modifier: the letter of the one
-// class whose values C passes as that type; NO_VALUE for a type that no
-// value has (long, long double, a wide character or string, a pointer);
-// REFUSED for %n, which writes the count so far through a pointer.  A
-// pair of a length modifier and a conversion that stands in no row is no
-// conversion of C (%hf, %Ls, %y).  A null length stands for any.
+// What a conversion reads, by its length modifier: the runtime's table,
+// which its check of a format that is not constant reads too.  A null
+// length stands for any.
 constexpr char NO_VALUE = '-';
 constexpr char REFUSED = '!';
+constexpr const char *ANY_LENGTH = nullptr;
 struct ConversionRow {
   const char *length;
   const char *conversions;
   char takes;
 };
 constexpr ConversionRow conversion_rows[] = {
-    {"", "diouxXc", 'i'},
-    // an int that printf prints as a char or a short: an int on the way
-    {"hh", "diouxX", 'i'},
-    {"h", "diouxX", 'i'},
-    {"l", "diouxX", NO_VALUE},
-    {"ll", "diouxX", NO_VALUE},
-    {"j", "diouxX", NO_VALUE},
-    {"z", "diouxX", NO_VALUE},
-    {"t", "diouxX", NO_VALUE},
-    // l has no effect on the conversions of a double
-    {"", "fFeEgGaA", 'r'},
-    {"l", "fFeEgGaA", 'r'},
-    {"L", "fFeEgGaA", NO_VALUE},
-    {"", "s", 's'},
-    {"l", "cs", NO_VALUE},
-    {"", "p", NO_VALUE},
-    {nullptr, "n", REFUSED},
+#define FORMAT_ROW(length, conversions, takes) {length, conversions, takes},
+#include "runtime/src/format_rows.def"
+#undef FORMAT_ROW
 };
 
 constexpr const char *FLAGS = "-+ #0";

@@ -7,13 +7,14 @@
 // are, leave values over, write through a pointer (%n) or are no
 // conversions of C is refused: at translation for a constant format, by
 // the runtime's check before the call for any other.  The runtime's check
-// (runtime/src/format.c) reads the same rule; a test drives both with one
+// (runtime/src/format.c) reads the same table of conversions
+// (runtime/src/format_rows.def); a test drives both engines with one
 // table of formats.
 //
 // A conversion: "%", flags of "-+ #0" in any number, a
 // width (digits, or "*", which takes an Integer value), a precision ("."
 // and digits, none, or "*"), a length modifier, and the conversion, which
-// the table in format_rule.cpp pairs with the length modifier.  "%%" (no
+// the table of conversions pairs with the length modifier.  "%%" (no
 // more, no less) writes one percent sign and takes no value.
 #pragma once
 

@@ -12,39 +12,25 @@
  * table of formats: a conversion is "%", flags of "-+ #0",
  * a width (digits or "*", which takes an Integer), a precision ("." and
  * digits, none, or "*"), a length modifier and the conversion, which the
- * table below pairs with the length modifier; "%%" takes no value. */
+ * table of format_rows.def pairs with the length modifier (the translator
+ * reads it too); "%%" takes no value. */
 #include "vkrt.h"
 
 #include <stdarg.h>
 
-/* What a conversion reads, by its length modifier: the letter of the one
- * class whose values C passes as that type; NO_VALUE for a type that no
- * value has (long, long double, a wide character or string, a pointer);
- * REFUSED for %n, which writes the count so far through a pointer.  A
- * pair of a length modifier and a conversion that stands in no row is no
- * conversion of C.  A null length stands for any. */
+/* What a conversion reads, by its length modifier (format_rows.def); a
+ * null length stands for any. */
 #define NO_VALUE '-'
 #define REFUSED '!'
+#define ANY_LENGTH 0
 static const struct conversion_row {
 	const char *length;
 	const char *conversions;
 	char takes;
 } conversion_rows[] = {
-	{"", "diouxXc", 'i'},
-	{"hh", "diouxX", 'i'},
-	{"h", "diouxX", 'i'},
-	{"l", "diouxX", NO_VALUE},
-	{"ll", "diouxX", NO_VALUE},
-	{"j", "diouxX", NO_VALUE},
-	{"z", "diouxX", NO_VALUE},
-	{"t", "diouxX", NO_VALUE},
-	{"", "fFeEgGaA", 'r'},
-	{"l", "fFeEgGaA", 'r'},
-	{"L", "fFeEgGaA", NO_VALUE},
-	{"", "s", 's'},
-	{"l", "cs", NO_VALUE},
-	{"", "p", NO_VALUE},
-	{0, "n", REFUSED},
+#define FORMAT_ROW(length, conversions, takes) {length, conversions, takes},
+#include "format_rows.def"
+#undef FORMAT_ROW
 };
 #define CONVERSION_ROWS (sizeof conversion_rows / sizeof conversion_rows[0])
 static const char flags[] = "-+ #0";
