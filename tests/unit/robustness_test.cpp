@@ -25,6 +25,9 @@
 //     the program (randu_seed and randn_seed seed from the clock);
 //   - two programs that both ran out of time: alike, whatever each had
 //     printed by then;
+//   - two programs that differ where the source calls a function that it
+//     declares but does not define: the test links it with the name left
+//     unresolved, and the call goes nowhere;
 //   - two programs that differ where a compiler reports that the C reads an
 //     Integer or Real local of the program before it sets it: the language
 //     gives such a variable no value until then (its C declaration has no
@@ -537,7 +540,7 @@ std::vector<Variant> variants_of(size_t k, const std::vector<const CCompiler *> 
 constexpr auto program_timeout = std::chrono::seconds(5);
 constexpr auto program_second_timeout = std::chrono::seconds(30);
 constexpr rlim_t program_memory = rlim_t(1) << 30;
-constexpr rlim_t program_output = rlim_t(16) << 20;
+constexpr rlim_t program_output = rlim_t(1) << 20;
 const EnvChanges program_environment = {{"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C"}, {"TZ", "UTC0"}};
 
 Command program_command(const std::string &dir, std::chrono::seconds deadline) {
@@ -569,6 +572,12 @@ std::string unsteady_reason(const std::string &c) {
   }
   return "";
 }
+
+// A program whose source calls a function that it declares but does not
+// define links only because the test leaves the name unresolved (a program
+// of several sources links it from another); the call goes nowhere, and
+// how it fails, or whether the program starts at all, is the loader's.
+const char *const undefined_function_reason = "a call of a function that the program does not define";
 
 const char *const unset_local_reason = "an Integer or Real local read before it is set, which the compilers report";
 
@@ -742,10 +751,12 @@ void build_and_run(ProgramCheck &check, const std::vector<size_t> &batch) {
       [&](size_t b, const RunResult &result) { builds[b] = result; }, check.width);
 
   std::vector<size_t> to_run;  // into batch
+  std::vector<bool> incomplete(batch.size());  // linked with names left unresolved
   for (size_t m = 0; m < batch.size(); ++m) {
     bool sound = true;
     for (size_t k = 0; k < per; ++k) {
       const Variant &v = variants[m][k];
+      incomplete[m] = incomplete[m] || !unresolved_names(builds[m * per + k].err).empty();
       BuildOutcome b = build_outcome(builds[m * per + k]);
       BuildCounts &counts = check.builds[v.cc->name];
       counts.compiled += b.compiled;
@@ -783,6 +794,7 @@ void build_and_run(ProgramCheck &check, const std::vector<size_t> &batch) {
     std::string left_out = unsteady_reason(c);
     std::string fault;
     for (size_t k = 1; k < per && fault.empty(); ++k) fault = run_difference(ran[0], ran[k]);
+    if (left_out.empty() && !fault.empty() && incomplete[m]) left_out = undefined_function_reason;
     if (left_out.empty() && !fault.empty()) {
       std::vector<RunResult> reports;
       for (const Variant &v : variants[m]) {
@@ -839,9 +851,9 @@ TEST(Robustness, CorpusTranslates) {
 // and ends with a status of its own (translated by either translator) is
 // compared and equal; one that prints for ever is stopped at the limit of
 // its output, alike under both; one that never ends times out under both;
-// one that seeds the random numbers from the clock is left out, and so is
-// one that prints an Integer and a Real it may not have set, should its
-// programs differ.
+// one that seeds the random numbers from the clock is left out, and so
+// are one that prints an Integer and a Real it may not have set and one
+// that calls a function it does not define, should their programs differ.
 TEST(Robustness, ProgramsRunSideBySide) {
   std::vector<const CCompiler *> present = installed_compilers();
   if (present.size() < 2) GTEST_SKIP() << "the programs run side by side under two compilers";
@@ -855,6 +867,7 @@ TEST(Robustness, ProgramsRunSideBySide) {
       {"clock", "Func void main()\n{\n  Integer s;\n  s = rand(\"seed\");\n  print s;\n}\n", false, false},
       {"unset", "Func void main()\n{\n  Integer k, n;\n  Real x;\n  n = 3;\n  if (n > 5) {\n    k = 1;\n    x = 2.0;\n"
                 "  }\n  print k, x;\n}\n", false, false},
+      {"undefined", "Matrix g();\nFunc void main()\n{\n  print 1;\n  print g();\n}\n", false, false},
   };
   std::vector<Translation> outcomes = translate_all(jobs);
   for (size_t i = 0; i < jobs.size(); ++i)
@@ -863,7 +876,7 @@ TEST(Robustness, ProgramsRunSideBySide) {
   std::map<size_t, std::pair<std::string, RunResult>> seen;
   ProgramCheck check{jobs, outcomes, present, log, 0};
   check.observe = [&](size_t i, const std::string &verdict, const RunResult &r) { seen[i] = {verdict, r}; };
-  build_and_run(check, {0, 1, 2, 3, 4, 5});
+  build_and_run(check, {0, 1, 2, 3, 4, 5, 6});
   for (size_t i : {0, 1}) {
     EXPECT_EQ(seen[i].first, "equal") << jobs[i].what;
     EXPECT_EQ(seen[i].second.out, "ans = 3\n") << jobs[i].what;
@@ -874,6 +887,7 @@ TEST(Robustness, ProgramsRunSideBySide) {
   EXPECT_EQ(seen[3].first, "timed out");
   EXPECT_EQ(seen[4].first, unsteady_routines[0].why);
   EXPECT_TRUE(seen[5].first == "equal" || seen[5].first == unset_local_reason) << seen[5].first;
+  EXPECT_TRUE(seen[6].first == "equal" || seen[6].first == undefined_function_reason) << seen[6].first;
   EXPECT_EQ(check.runs.run, jobs.size());
   EXPECT_EQ(log.count, 0);
 }
