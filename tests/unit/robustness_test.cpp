@@ -521,8 +521,10 @@ struct Variant {
 // whose behaviour is undefined shows whether the two compilers read it
 // differently or an optimiser takes liberties with it; and by turns each
 // optimiser meets the other compiler's plain reading, for the cost of the
-// one pair of builds that the link check makes anyway.  (All four builds
-// find little more, at twice the cost.)
+// one pair of builds that the link check makes anyway.  All four builds
+// find little more at twice the cost, and two at -O0 miss what only an
+// optimiser makes of undefined C (a loop whose int overflows runs for
+// ever at -O2 and ends at -O0 under either compiler).
 std::vector<Variant> variants_of(size_t k, const std::vector<const CCompiler *> &present) {
   size_t turn = Rng{k}.below(2);
   std::vector<Variant> variants;
