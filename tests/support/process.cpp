@@ -27,9 +27,9 @@ const char *const translator_variables[] = {
     "INCLUDE", "LIB", "VEKT_REGISTRY_FILE", "RECORD_CC_LOG", "RECORD_CC_STATUS", "RECORD_CC_PIDFILE",
     "RECORD_CC_SLEEP", "RECORD_CC_TOUCH", "RECORD_CC_OUTPUT", "VEKT_SCRATCH_LIST"};
 
-std::vector<std::string> child_environment(const EnvChanges &changes) {
+std::vector<std::string> child_environment(const EnvChanges &changes, bool alone) {
   std::map<std::string, std::string> env;
-  for (char **e = environ; *e; ++e) {
+  for (char **e = environ; *e && !alone; ++e) {
     const char *eq = strchr(*e, '=');
     if (eq) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
   }
@@ -114,7 +114,7 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
   if (command.address_space || command.file_size) {
     std::vector<std::string> argv_texts = {command.program};
     argv_texts.insert(argv_texts.end(), command.args.begin(), command.args.end());
-    std::vector<std::string> env_texts = child_environment(command.env);
+    std::vector<std::string> env_texts = child_environment(command.env, command.env_alone);
     std::vector<char *> argv = pointers(argv_texts), envp = pointers(env_texts);
     std::string err = files + "/err";
     const char *const streams[3] = {in.c_str(), out.c_str(), err.c_str()};
@@ -164,7 +164,7 @@ Child::Child(const Command &command) : deadline(std::chrono::steady_clock::now()
 
   std::vector<std::string> argv_texts = {command.program};
   argv_texts.insert(argv_texts.end(), command.args.begin(), command.args.end());
-  std::vector<std::string> env_texts = child_environment(command.env);
+  std::vector<std::string> env_texts = child_environment(command.env, command.env_alone);
   std::vector<char *> argv = pointers(argv_texts), envp = pointers(env_texts);
 
   struct sigaction ignore {}, previous[2] {};

@@ -27,6 +27,7 @@ struct Command {
   std::string program;            // the path of the program; PATH is not searched
   std::vector<std::string> args;  // the arguments after the program's name
   EnvChanges env;                 // changes to the environment
+  bool env_alone = false;         // the environment is env alone, nothing of the test's
   std::string dir;                // the working directory; empty: the test's
   std::string input;              // the text of the standard input
   bool ignore_sigint = false;     // start with SIGINT ignored
