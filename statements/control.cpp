@@ -136,6 +136,7 @@ void write_return(const char *statement) {
   out_puts(statement);
   emit_indent(level);
   out_puts("}\n");
+  if (level == 1) gen.return_end = out_tell();
   assign_tmp_fold();
 }
 

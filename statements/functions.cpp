@@ -305,6 +305,7 @@ void op_func_body_begin() {
   ++gen.indent_level;
   gen.gen_arg_decls = 0;
   gen.return_written = 0;
+  gen.return_end = -1;
 }
 
 void op_func_args_init() {
@@ -339,6 +340,11 @@ void op_func_end() {
     std::string_view frees = pool_lines(PoolLine::Frees, true, 1);
     out_write(frees.data(), frees.size());
   }
+  // C leaves the value of a function that reaches its closing brace
+  // undefined: there the program ends with a message instead.  A body
+  // whose last statement is a return needs no such line.
+  if (gen.fresh.cur_func->kind == SymKind::UserFunc && !global_var_file && out_tell() != gen.return_end)
+    out_printf("\tvekt_no_return(\"%s\");\n", gen.fresh.cur_func->c_text);
   --gen.indent_level;
   emit_indent(gen.indent_level);
   put(global_var_file ? "#endif\n" : "}\n");

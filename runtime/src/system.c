@@ -143,6 +143,13 @@ double int_rint(double x)
 	return int_fix(rint(x));
 }
 
+/* A function with a result class that reaches its closing brace: C gives
+ * its caller no value, so the program ends here. */
+_Noreturn void vekt_no_return(const char *function)
+{
+	vkrt_error(function, "Function returns no value");
+}
+
 /* An Integer to an Integer power: the real power, brought into the range
  * as an Integer() of it is (10 ^ 10 is the largest Integer). */
 int int_power(int a, int b)

@@ -28,6 +28,9 @@
 //   - two programs that differ where the source calls a function that it
 //     declares but does not define: the test links it with the name left
 //     unresolved, and the call goes nowhere;
+//   - two programs that stop, alike but for the routine named, at two
+//     routines that this runtime lacks: C leaves unspecified which
+//     argument of a call runs first;
 //   - two programs that differ where a compiler reports that the C reads an
 //     Integer or Real local of the program before it sets it: the language
 //     gives such a variable no value until then (its C declaration has no
@@ -606,6 +609,26 @@ bool reads_unset_local(const std::string &c, const std::vector<RunResult> &repor
   return false;
 }
 
+const char *const stand_ins_reason = "two that stopped at two routines that this runtime lacks, in C's order of the arguments";
+
+// Whether two programs ended alike, each at a stand-in of the runtime (a
+// routine this runtime lacks stops the program naming itself), and differ
+// only in the routine named: C leaves unspecified which argument of a call
+// runs first, and gcc and clang take them in opposite orders.
+bool stopped_at_stand_ins(const RunResult &a, const RunResult &b) {
+  static const std::regex stand_in("[A-Za-z_][A-Za-z_0-9]*\\(\\) is not available in this runtime\\.\n");
+  // The lines before the last, and whether the last is a stand-in's.
+  auto split = [](const std::string &err) -> std::pair<std::string, bool> {
+    size_t line = err.size() < 2 ? std::string::npos : err.rfind('\n', err.size() - 2);
+    size_t last = line == std::string::npos ? 0 : line + 1;
+    return {err.substr(0, last), std::regex_match(err.substr(last), stand_in)};
+  };
+  auto [before_a, stopped_a] = split(a.err);
+  auto [before_b, stopped_b] = split(b.err);
+  return !a.timed_out && !b.timed_out && a.status == b.status && a.signal == b.signal && a.out == b.out &&
+         stopped_a && stopped_b && before_a == before_b;
+}
+
 std::string how_it_ended(const RunResult &r) {
   if (r.timed_out) return "no end within the deadline";
   if (r.signal) return std::string("killed by signal ") + strsignal(r.signal);
@@ -797,6 +820,8 @@ void build_and_run(ProgramCheck &check, const std::vector<size_t> &batch) {
     std::string fault;
     for (size_t k = 1; k < per && fault.empty(); ++k) fault = run_difference(ran[0], ran[k]);
     if (left_out.empty() && !fault.empty() && incomplete[m]) left_out = undefined_function_reason;
+    if (left_out.empty() && !fault.empty() && per == 2 && stopped_at_stand_ins(ran[0], ran[1]))
+      left_out = stand_ins_reason;
     if (left_out.empty() && !fault.empty()) {
       std::vector<RunResult> reports;
       for (const Variant &v : variants[m]) {
@@ -854,8 +879,9 @@ TEST(Robustness, CorpusTranslates) {
 // compared and equal; one that prints for ever is stopped at the limit of
 // its output, alike under both; one that never ends times out under both;
 // one that seeds the random numbers from the clock is left out, and so
-// are one that prints an Integer and a Real it may not have set and one
-// that calls a function it does not define, should their programs differ.
+// are one that prints an Integer and a Real it may not have set, one
+// that calls a function it does not define and one that stops at one of
+// two routines this runtime lacks, should their programs differ.
 TEST(Robustness, ProgramsRunSideBySide) {
   std::vector<const CCompiler *> present = installed_compilers();
   if (present.size() < 2) GTEST_SKIP() << "the programs run side by side under two compilers";
@@ -870,6 +896,7 @@ TEST(Robustness, ProgramsRunSideBySide) {
       {"unset", "Func void main()\n{\n  Integer k, n;\n  Real x;\n  n = 3;\n  if (n > 5) {\n    k = 1;\n    x = 2.0;\n"
                 "  }\n  print k, x;\n}\n", false, false},
       {"undefined", "Matrix g();\nFunc void main()\n{\n  print 1;\n  print g();\n}\n", false, false},
+      {"stand-ins", "Func void main()\n{\n  Matrix Z;\n  print 1;\n  Z = [3, -$];\n}\n", false, false},
   };
   std::vector<Translation> outcomes = translate_all(jobs);
   for (size_t i = 0; i < jobs.size(); ++i)
@@ -878,7 +905,7 @@ TEST(Robustness, ProgramsRunSideBySide) {
   std::map<size_t, std::pair<std::string, RunResult>> seen;
   ProgramCheck check{jobs, outcomes, present, log, 0};
   check.observe = [&](size_t i, const std::string &verdict, const RunResult &r) { seen[i] = {verdict, r}; };
-  build_and_run(check, {0, 1, 2, 3, 4, 5, 6});
+  build_and_run(check, {0, 1, 2, 3, 4, 5, 6, 7});
   for (size_t i : {0, 1}) {
     EXPECT_EQ(seen[i].first, "equal") << jobs[i].what;
     EXPECT_EQ(seen[i].second.out, "ans = 3\n") << jobs[i].what;
@@ -890,6 +917,8 @@ TEST(Robustness, ProgramsRunSideBySide) {
   EXPECT_EQ(seen[4].first, unsteady_routines[0].why);
   EXPECT_TRUE(seen[5].first == "equal" || seen[5].first == unset_local_reason) << seen[5].first;
   EXPECT_TRUE(seen[6].first == "equal" || seen[6].first == undefined_function_reason) << seen[6].first;
+  EXPECT_TRUE(seen[7].first == "equal" || seen[7].first == stand_ins_reason) << seen[7].first;
+  EXPECT_EQ(seen[7].second.status, 255);
   EXPECT_EQ(check.runs.run, jobs.size());
   EXPECT_EQ(log.count, 0);
 }

@@ -487,6 +487,25 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"m", {"m"}, "", 255, "Too many values for the format in error().\n"}}},
+    // A function with a result class that reaches its closing brace gives
+    // no value: the program ends there.  A body that ends in a return, or
+    // returns on the path it takes, runs as before.
+    {"function_that_reaches_its_end",
+     {{"m.vp", "Func Matrix twice(f)\n  Matrix f();\n{\n}\nFunc Matrix g()\n{\n  return [1 2];\n}\n"
+               "Func Real half(x)\n  Real x;\n{\n  if (x > 0) {\n    return x / 2;\n  } else {\n    return 0.0;\n  }\n}\n"
+               "Func Integer sign(n)\n  Integer n;\n{\n  if (n > 0) {\n    return 1;\n  }\n}\n"
+               "Func void main()\n{\n  print half(3.0), half(-1.0), sign(4);\n  print twice(g);\n  print sign(-4);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans = 1.5\nans = 0\nans = 1\n", 255, "Function returns no value in twice().\n"}},
+     true},
+    {"integer_main_that_reaches_its_end",
+     {{"m.vp", "Func Integer main()\n{\n  print 1;\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans = 1\n", 255, "Function returns no value in main().\n"}}},
     // Every object global is set up before main's first statement, wherever it is declared.
     {"object_global_after_main",
      {{"m.vp", "void fill();\nFunc void main()\n{\n  fill();\n}\nMatrix late;\nFunc void fill()\n{\n  late = [1, 2];\n"

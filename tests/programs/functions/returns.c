@@ -59,3 +59,47 @@ void greet(s)
 	vkStringFrees(str_last);
 	CompFrees(comp_last);
 }
+
+int sign(n)
+	int n;
+{
+
+
+	if ( (n > (signed int)00) ) {
+		{
+			return ((signed int)1);
+		}
+	} else {
+		{
+			return ((- (signed int)1));
+		}
+	}
+	vekt_no_return("sign");
+}
+
+vkString either(s, n)
+	vkString s;
+	int n;
+{
+
+	Complex comp_last = COMP_DEF;
+	vkString str_last = STRING_DEF;
+	Matrix mat_last = MAT_DEF;
+	Polynomial poly_last = POLY_DEF;
+	Rational rat_last = RAT_DEF;
+	List list_last = LIST_DEF;
+
+
+	if ( (n > (signed int)00) ) {
+		{
+			CompFrees(comp_last);
+			vkStringFrees(str_last);
+			MatFrees(mat_last);
+			PolyFrees(poly_last);
+			RatFrees(rat_last);
+			ListFrees(list_last);
+			return (s);
+		}
+	}
+	vekt_no_return("either");
+}

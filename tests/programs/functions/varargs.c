@@ -144,4 +144,5 @@ Matrix where(va_alist) va_dcl
 	MatFrees(mat_last);
 	vkStringFrees(str_last);
 	CompFrees(comp_last);
+	vekt_no_return("where");
 }
