@@ -91,7 +91,10 @@ OutputBuffer output_buffer;
 FILE *output_open(FILE *target) {
   out.target = target;
   buf.size = 0;
-  out.written = target ? ftell(target) : 0;
+  // A target without places (a pipe) counts from the start of the output,
+  // so that places in it compare as they do in a file.
+  long at = target ? ftell(target) : 0;
+  out.written = at < 0 ? 0 : at;
   out.marks = 0;
   out.direct = target == stderr || (target && isatty(fileno(target)));
   cookie_io_functions_t io = {nullptr, stream_write, nullptr, nullptr};
@@ -144,7 +147,7 @@ void out_write_rest(const char *text, size_t n) {
 
 long out_tell() {
   if (!direct_to_buffer()) return ftell(out_file);
-  return out.written < 0 ? -1 : out.written + static_cast<long>(buf.size);
+  return out.written + static_cast<long>(buf.size);
 }
 
 void out_tabs_rest(int n) {

@@ -32,7 +32,9 @@ void out_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 inline void out_puts(const char *text);
 inline void out_write(const char *text, size_t n);
 inline void out_tabs(int n);
-// The place in out_file that the next write takes, as ftell gives it.
+// The place in out_file that the next write takes, as ftell gives it;
+// in a target without places (a pipe), the count written since the output
+// began.
 long out_tell();
 
 // A place in the output of out_file, kept in the buffer until it is

@@ -342,8 +342,10 @@ void op_func_end() {
   }
   // C leaves the value of a function that reaches its closing brace
   // undefined: there the program ends with a message instead.  A body
-  // whose last statement is a return needs no such line.
-  if (gen.fresh.cur_func->kind == SymKind::UserFunc && !global_var_file && out_tell() != gen.return_end)
+  // whose last statement is a return needs no such line; where the output
+  // has no place to tell, the line stays.
+  long at = out_tell();
+  if (gen.fresh.cur_func->kind == SymKind::UserFunc && !global_var_file && (at < 0 || at != gen.return_end))
     out_printf("\tvekt_no_return(\"%s\");\n", gen.fresh.cur_func->c_text);
   --gen.indent_level;
   emit_indent(gen.indent_level);

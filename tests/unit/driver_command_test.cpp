@@ -207,6 +207,24 @@ TEST(DriverCommand, ConsoleTranslation) {
   EXPECT_EQ(bad.status, 255);
 }
 
+// The C written into a pipe is the C written into a file: what the
+// generator decides by places in the output (an empty statement after a
+// label that ends a switch, the stop of a function that reaches its end
+// and not after a last return) does not depend on the target having them.
+TEST(DriverCommand, ConsoleTranslationIntoAPipeOrAFile) {
+  TempDir dir;
+  const char *const source =
+      "Func Integer f(n)\n  Integer n;\n{\n  switch (n) {\n  case 1:\n    n = 2;\n  default:\n  }\n}\n"
+      "Func Integer g(n)\n  Integer n;\n{\n  return n;\n}\n";
+  RunResult piped = run({.program = "/bin/sh", .args = {"-c", "\"$0\" -O1 | cat", VEKC_BIN}, .input = source});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  RunResult filed = run(VEKC_BIN, {"-O1"}, {}, source);
+  ASSERT_EQ(filed.status, 0) << filed.err;
+  EXPECT_EQ(filed.out, piped.out);
+  EXPECT_NE(piped.out.find("\t\tdefault:\n\t\t;\n\t}\n\tvekt_no_return(\"f\");\n}\n"), std::string::npos) << piped.out;
+  EXPECT_NE(piped.out.find("\t\treturn (n);\n\t}\n}\n"), std::string::npos) << piped.out;
+}
+
 TEST(DriverCommand, UsageText) {
   const char *const usage =
       "  vekc [options] [vp-files|c-files|o-files|libraries]\n"
