@@ -27,6 +27,7 @@
 int int_value_cell = 0;
 double real_value_cell = 0.0;
 UncheckedCalls unchecked_calls;
+FunctionArgumentTable function_arguments;
 
 namespace {
 
@@ -140,6 +141,49 @@ bool holds_classes(const std::vector<UncheckedCall> &calls, const std::vector<in
   return std::any_of(calls.begin(), calls.end(), [&](const UncheckedCall &c) { return c.given == given; });
 }
 
+// A call through a function-valued parameter, or a function given for one,
+// must fit the given function: a call of the C pointer converts nothing.
+void check_given_function(const Sym *given, const std::vector<int> &classes, std::span<Sym *const> args) {
+  const FuncNode *node = sym_func_record(given);
+  if (!node || !(node->flags & FUNC_ARGS_KNOWN)) return;
+  int fault = call_fault(node, classes);
+  if (fault == COUNT_DIFFERS) call_error("In correct number of arguments", given);
+  if (fault == CALL_FITS) return;
+  text_set(msg_buf, mismatch_message(given));
+  symbol_error(msg_buf.c_str(), args.empty() ? const_cast<Sym *>(given) : args[fault]);
+}
+
+// A call through the parameter fn of the function being written: kept
+// with the parameter, and checked against the functions given for it.
+void call_through_parameter(const Sym *fn, const std::vector<int> &given, std::span<Sym *const> args) {
+  const FuncNode *owner = sym_func_record(gen.fresh.cur_func);
+  if (!owner) return;
+  for (int k = 0; k < owner->nargs; ++k) {
+    if (owner->args[k] != fn) continue;
+    FunctionArgument &a = function_arguments[{func_c_name(gen.fresh.cur_func), k}];
+    if (std::find(a.calls.begin(), a.calls.end(), given) != a.calls.end()) return;
+    a.calls.push_back(given);
+    for (const Sym *f : a.given) check_given_function(f, given, args);
+    return;
+  }
+}
+
+// The functions that a call of fn gives for its function-valued
+// parameters: kept with the parameter, and checked against the calls
+// through it.  Before a definition has told which parameters take
+// functions, every function given is kept.
+void functions_given(const Sym *fn, const FuncNode *node, std::span<Sym *const> args) {
+  bool known = node->flags & FUNC_ARGS_KNOWN;
+  for (int k = 0; k < static_cast<int>(args.size()); ++k) {
+    if (known && (k >= node->nargs || node->arg_classes[k] >= 0)) continue;
+    if (!sym_is_function(args[k]) || SymInScope(args[k])) continue;
+    FunctionArgument &a = function_arguments[{func_c_name(fn), k}];
+    if (std::find(a.given.begin(), a.given.end(), args[k]) != a.given.end()) continue;
+    a.given.push_back(args[k]);
+    for (const std::vector<int> &call : a.calls) check_given_function(args[k], call, {});
+  }
+}
+
 // A call is checked where it stands once a definition has given the
 // parameters.  Before any has, it is kept with the reports that its check
 // would give here, for the definition that a later file may give.
@@ -147,8 +191,13 @@ void check_arguments(Sym *fn, const FuncNode *node, std::span<Sym *const> args) 
   if (!node) return;
   std::vector<int> given = argument_classes(args);
   if (!(node->flags & FUNC_ARGS_KNOWN)) {
-    // A function-valued parameter has no definition.
-    if (SymInScope(fn)) return;
+    // A function-valued parameter has no definition: the functions given
+    // for it have.
+    if (SymInScope(fn)) {
+      call_through_parameter(fn, given, args);
+      return;
+    }
+    functions_given(fn, node, args);
     std::vector<UncheckedCall> &calls = unchecked_calls.this_pass[fn];
     if (holds_classes(calls, given)) return;
     std::string name = strfmt("%s()", fn->c_text);
@@ -164,6 +213,7 @@ void check_arguments(Sym *fn, const FuncNode *node, std::span<Sym *const> args) 
     text_set(msg_buf, mismatch_message(fn));
     symbol_error(msg_buf.c_str(), args[fault]);
   }
+  functions_given(fn, node, args);
 }
 
 // The user's main is written as the file's static VektMain, and C's own
@@ -226,6 +276,13 @@ void op_call() {
   if (sym_is_builtin(fn)) call_builtin(fn, args, complex_arg);
   else if (sym_is_function(fn)) call_user(fn, args);
   else symbol_error("Not appropriate function", fn);
+}
+
+void function_arguments_defined(const Sym *fn) {
+  std::string name = func_c_name(fn);
+  for (auto it = function_arguments.lower_bound({name, 0}); it != function_arguments.end() && it->first.first == name;
+       ++it)
+    it->second.calls.clear();
 }
 
 void unchecked_calls_pass_begin() { unchecked_calls.this_pass.clear(); }

@@ -3,7 +3,10 @@
 // It reaches a built-in through the handler that its symbol holds.
 #pragma once
 
+#include <map>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/diag.h"
@@ -51,6 +54,23 @@ struct UncheckedCalls {
   UncheckedCallTable earlier;    // of the files read before it
 };
 extern UncheckedCalls unchecked_calls;
+
+// What meets at a function-valued parameter: the class groups of each
+// call through it in its function's body, and the functions given for it
+// by the calls of that function (file-scope ones, which last the run).
+// Each given function must take each such call, as a call of it by name
+// must; whichever of the two comes second is checked against the first,
+// so either order is checked in one pass.  Kept for the run, by the C name
+// of the parameter's function and the parameter's place.
+struct FunctionArgument {
+  std::vector<std::vector<int>> calls;
+  std::vector<const Sym *> given;
+};
+using FunctionArgumentTable = std::map<std::pair<std::string, int>, FunctionArgument>;
+extern FunctionArgumentTable function_arguments;
+// A definition of fn begins: the calls through its parameters are those
+// its body is about to make.
+void function_arguments_defined(const Sym *fn);
 
 // A pass over a file (a source or a start-up file) begins.
 void unchecked_calls_pass_begin();

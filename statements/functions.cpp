@@ -156,6 +156,7 @@ void record_parameters(Sym *fsym) {
                                                    : 0;
   }
   FuncNodeSetArgClasses(node, classes.data());
+  function_arguments_defined(fsym);
   check_earlier_calls(fsym);
 }
 

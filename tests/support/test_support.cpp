@@ -137,6 +137,7 @@ SourceInput::SourceInput(const std::string &text) {
   lexer_reset();
   file_decls_reset();
   unchecked_calls_pass_begin();
+  function_arguments.clear();
   src_file = fopen(path.c_str(), "r");
   line_no = 2;
 }

@@ -383,6 +383,45 @@ const WholeCase whole_cases[] = {
      0,
      "",
      {{"caller", {"caller", "callee"}, "ans = 3.5\nans = 0.5\n"}}},
+    // A function given for a function-valued parameter must take the calls
+    // through it, as a call by name must: the body before the call, the
+    // call before the body, the two in two sources in either order.
+    {"functions_given_that_take_the_calls_through_the_parameter",
+     {{"m.vp", "Func Real sq(x)\n  Real x;\n{\n  return x * x;\n}\nFunc void show(A)\n  Matrix A;\n{\n  print A;\n}\n"
+               "Func Real apply(f, x)\n  Real f();\n  Real x;\n{\n  return f(x);\n}\n"
+               "Func void each(p, A)\n  void p();\n  Matrix A;\n{\n  p(A);\n}\n"
+               "Func void main()\n{\n  print apply(sq, 3.0);\n  each(show, [1, 2]);\n}\n"}},
+     {},
+     0,
+     "",
+     {{"m", {"m"}, "ans = 9\nans =\n           1           2\n"}}},
+    {"function_given_after_the_calls_through_the_parameter",
+     {{"m.vp", "Func Real sq(x)\n  Real x;\n{\n  return x * x;\n}\nFunc Real apply(f, n)\n  Real f();\n  Integer n;\n"
+               "{\n  return f(n);\n}\nFunc void main()\n{\n  print apply(sq, 3);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in main(), \"sq(UserFunc,Real)\", Incompatible types in argument of sq()\n"},
+    {"function_given_before_the_calls_through_the_parameter",
+     {{"m.vp", "Real apply();\nFunc Real two(x, y)\n  Real x, y;\n{\n  return x * y;\n}\n"
+               "Func void main()\n{\n  print apply(two, 3.0);\n}\n"
+               "Func Real apply(f, x)\n  Real f();\n  Real x;\n{\n  return f(x);\n}\n"}},
+     {},
+     255,
+     "\"m.vp\", in apply(),  \"two()\", In correct number of arguments\n"},
+    {"function_given_in_a_source_before_the_calls_through_the_parameter",
+     {{"caller.vp", "Real apply();\nFunc Real sq(x)\n  Real x;\n{\n  return x * x;\n}\n"
+                    "Func void main()\n{\n  print apply(sq, 3);\n}\n"},
+      {"callee.vp", "Func Real apply(f, n)\n  Real f();\n  Integer n;\n{\n  return f(n);\n}\n"}},
+     {},
+     255,
+     "\"callee.vp\", in apply(), \"n(DefinedVar,Integer)\", Incompatible types in argument of sq()\n"},
+    {"function_given_in_a_source_after_the_calls_through_the_parameter",
+     {{"callee.vp", "Func Real apply(f, n)\n  Real f();\n  Integer n;\n{\n  return f(n);\n}\n"},
+      {"caller.vp", "Real apply();\nFunc Real sq(x)\n  Real x;\n{\n  return x * x;\n}\n"
+                    "Func void main()\n{\n  print apply(sq, 3);\n}\n"}},
+     {},
+     255,
+     "\"caller.vp\", in main(), \"sq(UserFunc,Real)\", Incompatible types in argument of sq()\n"},
     {"omitted_variable_arguments_read_zero",
      {{"m.vp", "Func Real scale(k, x, ...)\n  Integer k;\n  Real x;\n{\n  print k, x;\n  return k * x;\n}\n"
                "Func void main()\n{\n  Real y;\n  y = scale(2);\n  y = scale();\n  print scale(3, 0.5);\n}\n"}},
