@@ -87,8 +87,9 @@ struct GenState {
   int switch_depth = 0;    // switch bodies around the statement
   int return_written = 0;  // the body has written a return with a value
   // The place in the output just after the last return that the body's
-  // own level wrote (-1: none), which its end compares with its own place
-  // to learn whether control can reach the closing brace.
+  // own level wrote (-1: none, and outside a body), which its end compares
+  // with its own place to learn whether control can reach the closing
+  // brace.
   long return_end = -1;
   int gen_in_func = 0;     // between a function's header and its end
   int gen_arg_decls = 0;   // the header's parameter declarations are being written

@@ -348,6 +348,7 @@ void op_func_end() {
   long at = out_tell();
   if (gen.fresh.cur_func->kind == SymKind::UserFunc && !global_var_file && (at < 0 || at != gen.return_end))
     out_printf("\tvekt_no_return(\"%s\");\n", gen.fresh.cur_func->c_text);
+  gen.return_end = -1;
   --gen.indent_level;
   emit_indent(gen.indent_level);
   put(global_var_file ? "#endif\n" : "}\n");
