@@ -28,9 +28,9 @@
 //   - two programs that differ where the source calls a function that it
 //     declares but does not define: the test links it with the name left
 //     unresolved, and the call goes nowhere;
-//   - two programs that stop, alike but for the routine named, at two
-//     routines that this runtime lacks: C leaves unspecified which
-//     argument of a call runs first;
+//   - two programs that stop, alike but for the message, at two errors of
+//     the runtime (or two routines that it lacks) in the arguments of one
+//     call: C leaves unspecified which argument runs first;
 //   - two programs that differ where a compiler reports that the C reads an
 //     Integer or Real local of the program before it sets it: the language
 //     gives such a variable no value until then (its C declaration has no
@@ -609,19 +609,22 @@ bool reads_unset_local(const std::string &c, const std::vector<RunResult> &repor
   return false;
 }
 
-const char *const stand_ins_reason = "two that stopped at two routines that this runtime lacks, in C's order of the arguments";
+const char *const runtime_stops_reason = "two that stopped at two errors of the runtime, in C's order of the arguments";
 
-// Whether two programs ended alike, each at a stand-in of the runtime (a
-// routine this runtime lacks stops the program naming itself), and differ
-// only in the routine named: C leaves unspecified which argument of a call
-// runs first, and gcc and clang take them in opposite orders.
-bool stopped_at_stand_ins(const RunResult &a, const RunResult &b) {
-  static const std::regex stand_in("[A-Za-z_][A-Za-z_0-9]*\\(\\) is not available in this runtime\\.\n");
-  // The lines before the last, and whether the last is a stand-in's.
+// Whether two programs ended alike, each stopped by the runtime (a routine
+// names itself in its message, "... in Routine()." or, for one that this
+// runtime lacks, "Routine() is not available in this runtime."), and
+// differ only in that message: where two arguments of one call each stop
+// the program, C leaves unspecified which runs first, and gcc and clang
+// take them in opposite orders.
+bool stopped_at_runtime_errors(const RunResult &a, const RunResult &b) {
+  static const std::regex stop("(?:.* in [A-Za-z_][A-Za-z_0-9]*\\(\\)|[A-Za-z_][A-Za-z_0-9]*\\(\\) is not available "
+                               "in this runtime)\\.\n");
+  // The lines before the last, and whether the last is a stop's.
   auto split = [](const std::string &err) -> std::pair<std::string, bool> {
     size_t line = err.size() < 2 ? std::string::npos : err.rfind('\n', err.size() - 2);
     size_t last = line == std::string::npos ? 0 : line + 1;
-    return {err.substr(0, last), std::regex_match(err.substr(last), stand_in)};
+    return {err.substr(0, last), std::regex_match(err.substr(last), stop)};
   };
   auto [before_a, stopped_a] = split(a.err);
   auto [before_b, stopped_b] = split(b.err);
@@ -820,8 +823,8 @@ void build_and_run(ProgramCheck &check, const std::vector<size_t> &batch) {
     std::string fault;
     for (size_t k = 1; k < per && fault.empty(); ++k) fault = run_difference(ran[0], ran[k]);
     if (left_out.empty() && !fault.empty() && incomplete[m]) left_out = undefined_function_reason;
-    if (left_out.empty() && !fault.empty() && per == 2 && stopped_at_stand_ins(ran[0], ran[1]))
-      left_out = stand_ins_reason;
+    if (left_out.empty() && !fault.empty() && per == 2 && stopped_at_runtime_errors(ran[0], ran[1]))
+      left_out = runtime_stops_reason;
     if (left_out.empty() && !fault.empty()) {
       std::vector<RunResult> reports;
       for (const Variant &v : variants[m]) {
@@ -880,8 +883,9 @@ TEST(Robustness, CorpusTranslates) {
 // its output, alike under both; one that never ends times out under both;
 // one that seeds the random numbers from the clock is left out, and so
 // are one that prints an Integer and a Real it may not have set, one
-// that calls a function it does not define and one that stops at one of
-// two routines this runtime lacks, should their programs differ.
+// that calls a function it does not define, and two that stop at one of
+// two routines this runtime lacks or at one of two errors of the runtime,
+// should their programs differ.
 TEST(Robustness, ProgramsRunSideBySide) {
   std::vector<const CCompiler *> present = installed_compilers();
   if (present.size() < 2) GTEST_SKIP() << "the programs run side by side under two compilers";
@@ -897,6 +901,8 @@ TEST(Robustness, ProgramsRunSideBySide) {
                 "  }\n  print k, x;\n}\n", false, false},
       {"undefined", "Matrix g();\nFunc void main()\n{\n  print 1;\n  print g();\n}\n", false, false},
       {"stand-ins", "Func void main()\n{\n  Matrix Z;\n  print 1;\n  Z = [3, -$];\n}\n", false, false},
+      {"runtime errors", "Func Real f(x, y)\n  Real x, y;\n{\n  return x + y;\n}\nFunc void main()\n{\n  Matrix A;\n"
+                         "  A = [1, 2];\n  print 1;\n  print f(A(5), A(7));\n}\n", false, false},
   };
   std::vector<Translation> outcomes = translate_all(jobs);
   for (size_t i = 0; i < jobs.size(); ++i)
@@ -905,7 +911,7 @@ TEST(Robustness, ProgramsRunSideBySide) {
   std::map<size_t, std::pair<std::string, RunResult>> seen;
   ProgramCheck check{jobs, outcomes, present, log, 0};
   check.observe = [&](size_t i, const std::string &verdict, const RunResult &r) { seen[i] = {verdict, r}; };
-  build_and_run(check, {0, 1, 2, 3, 4, 5, 6, 7});
+  build_and_run(check, {0, 1, 2, 3, 4, 5, 6, 7, 8});
   for (size_t i : {0, 1}) {
     EXPECT_EQ(seen[i].first, "equal") << jobs[i].what;
     EXPECT_EQ(seen[i].second.out, "ans = 3\n") << jobs[i].what;
@@ -917,8 +923,10 @@ TEST(Robustness, ProgramsRunSideBySide) {
   EXPECT_EQ(seen[4].first, unsteady_routines[0].why);
   EXPECT_TRUE(seen[5].first == "equal" || seen[5].first == unset_local_reason) << seen[5].first;
   EXPECT_TRUE(seen[6].first == "equal" || seen[6].first == undefined_function_reason) << seen[6].first;
-  EXPECT_TRUE(seen[7].first == "equal" || seen[7].first == stand_ins_reason) << seen[7].first;
-  EXPECT_EQ(seen[7].second.status, 255);
+  for (size_t i : {7, 8}) {
+    EXPECT_TRUE(seen[i].first == "equal" || seen[i].first == runtime_stops_reason) << jobs[i].what << seen[i].first;
+    EXPECT_EQ(seen[i].second.status, 255) << jobs[i].what;
+  }
   EXPECT_EQ(check.runs.run, jobs.size());
   EXPECT_EQ(log.count, 0);
 }
