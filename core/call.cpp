@@ -141,16 +141,22 @@ bool holds_classes(const std::vector<UncheckedCall> &calls, const std::vector<in
   return std::any_of(calls.begin(), calls.end(), [&](const UncheckedCall &c) { return c.given == given; });
 }
 
+// Reports a call of fn, of the arguments' class groups, that does not fit
+// its known parameters: the argument at fault is shown, or fn where the
+// arguments stand elsewhere (args empty).
+void check_fits(const Sym *fn, const FuncNode *node, const std::vector<int> &classes, std::span<Sym *const> args) {
+  int fault = call_fault(node, classes);
+  if (fault == COUNT_DIFFERS) call_error("In correct number of arguments", fn);
+  if (fault == CALL_FITS) return;
+  text_set(msg_buf, mismatch_message(fn));
+  symbol_error(msg_buf.c_str(), args.empty() ? const_cast<Sym *>(fn) : args[fault]);
+}
+
 // A call through a function-valued parameter, or a function given for one,
 // must fit the given function: a call of the C pointer converts nothing.
 void check_given_function(const Sym *given, const std::vector<int> &classes, std::span<Sym *const> args) {
   const FuncNode *node = sym_func_record(given);
-  if (!node || !(node->flags & FUNC_ARGS_KNOWN)) return;
-  int fault = call_fault(node, classes);
-  if (fault == COUNT_DIFFERS) call_error("In correct number of arguments", given);
-  if (fault == CALL_FITS) return;
-  text_set(msg_buf, mismatch_message(given));
-  symbol_error(msg_buf.c_str(), args.empty() ? const_cast<Sym *>(given) : args[fault]);
+  if (node && (node->flags & FUNC_ARGS_KNOWN)) check_fits(given, node, classes, args);
 }
 
 // A call through the parameter fn of the function being written: kept
@@ -207,12 +213,7 @@ void check_arguments(Sym *fn, const FuncNode *node, std::span<Sym *const> args) 
     calls.push_back(std::move(call));
     return;
   }
-  int fault = call_fault(node, given);
-  if (fault == COUNT_DIFFERS) call_error("In correct number of arguments", fn);
-  if (fault != CALL_FITS) {
-    text_set(msg_buf, mismatch_message(fn));
-    symbol_error(msg_buf.c_str(), args[fault]);
-  }
+  check_fits(fn, node, given, args);
   functions_given(fn, node, args);
 }
 
